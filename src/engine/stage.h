@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/canvas.h"
+#include "engine/node.h"
+#include "engine/touch_router.h"
+
+namespace zerov {
+
+class Layouts;
+class TextField;
+
+enum class Key { Back, Enter, Backspace, Delete, Left, Right, Home, End };
+
+/// The engine's one object: it runs a scene, steps time, routes input and lists what to draw.
+/// One stage exists at a time, and `stage()` gives it.
+class Stage {
+ public:
+  Stage(Canvas& canvas, Assets& assets);
+  ~Stage();
+
+  Canvas& canvas() { return canvas_; }
+  Assets& assets() { return assets_; }
+  Layouts& layouts() { return *layouts_; }
+  Scheduler& scheduler() { return scheduler_; }
+  /// The design screen: 1280 units wide, and 640 to 960 high.
+  Size size() const { return root_.size(); }
+  /// Holds the scene, and whatever must stay above every scene.
+  Node& root() { return root_; }
+
+  /// Replaces the running scene at once. The scene is made to cover the screen.
+  Node& run_scene(std::unique_ptr<Node> scene, std::function<void()> on_back_key);
+
+  // A frame is `advance`, then the input, then `finish_frame`.
+
+  void advance(Seconds elapsed);
+  /// The time that this frame stands for.
+  Seconds frame_time() const { return frame_time_; }
+  void press(Vec2 point);
+  TouchRouter& touch() { return touch_; }
+  void key(Key key);
+  /// Types into the focused field.
+  void type(std::string_view text);
+  /// Frees the nodes removed in this frame, and lists what is to be drawn.
+  const DrawList& finish_frame();
+
+  TextField* focused_field() const;
+  /// Gives the keyboard to `field`, or to none.
+  void focus(TextField* field);
+
+  void free_later(std::unique_ptr<Node> node) { removed_.push_back(std::move(node)); }
+
+  void quit() { quitting_ = true; }
+  bool quitting() const { return quitting_; }
+
+ private:
+  Canvas& canvas_;
+  Assets& assets_;
+  std::unique_ptr<Layouts> layouts_;
+  Scheduler scheduler_;
+  Node root_;
+  TouchRouter touch_{root_};
+  Handle<> scene_;
+  Handle<TextField> focus_;
+  std::function<void()> on_back_key_;
+  std::vector<std::unique_ptr<Node>> removed_;
+  DrawList draw_list_;
+  Seconds frame_time_ = 1.0 / 60;
+  bool quitting_ = false;
+};
+
+Stage& stage();
+
+/// Makes `node` cover a parent of the screen's size, now and whenever the window is resized.
+void cover_screen(Node& node);
+
+}  // namespace zerov

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/canvas.h"
+
+namespace zerov {
+
+double text_width(std::string_view line, const Font& font);
+
+/// Cuts valid UTF-8 into views of its lines: at line breaks, and, when `width` is above 0, between
+/// words, between ideographs, and inside a word that is too long for a line of its own. The first
+/// line starts `indent` units in. A line keeps the blanks at which it was broken.
+std::vector<std::string_view> wrap_text(std::string_view text, const Font& font, double width,
+                                        double indent = 0);
+
+std::string_view without_trailing_blanks(std::string_view line);
+
+}  // namespace zerov

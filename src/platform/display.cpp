@@ -1,0 +1,185 @@
+#include "platform/display.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/log.h"
+#include "engine/stage.h"
+#include "platform/sdl_painter.h"
+
+namespace zerov {
+namespace {
+
+/// The textures' budget at 1280 pixels of width; it grows with the window.
+constexpr double kTextureBytes = 28 << 20;
+
+/// Keeps SDL's video running for as long as it lives.
+struct Video {
+  Video() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+    // Without a display SDL falls back on drivers that show nothing.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy") throw std::runtime_error("no display found");
+  }
+  ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+void press_key(Stage& stage, const SDL_Keysym& key) {
+  static const std::map<SDL_Keycode, Key> kKeys{
+      {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
+      {SDLK_DELETE, Key::Delete}, {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right},
+      {SDLK_HOME, Key::Home},     {SDLK_END, Key::End}};
+  if (key.sym == SDLK_v && (key.mod & (KMOD_CTRL | KMOD_GUI))) {
+    const std::unique_ptr<char, Freed<SDL_free>> clipboard(SDL_GetClipboardText());
+    stage.type(clipboard.get());
+  } else if (const auto found = kKeys.find(key.sym); found != kKeys.end()) {
+    stage.key(found->second);
+  }
+}
+
+}  // namespace
+
+struct Display::State {
+  std::optional<Video> video;
+  std::unique_ptr<SDL_Window, Freed<SDL_DestroyWindow>> window;
+  Surface memory;
+  Renderer renderer;
+  std::optional<TextureCache> textures;
+  Viewport viewport;
+  DrawList shown;
+  bool stale = true;  ///< the same list would not give the same frame
+  long frames_drawn = 0;
+
+  void start(SDL_Renderer* made, const Assets& assets) {
+    renderer.reset(checked(made));
+    textures.emplace(*renderer, assets);
+    fit();
+  }
+
+  void fit() {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &width, &height);
+    viewport = Viewport::fitted(width, height);
+    stale = true;
+  }
+
+  /// Mouse positions are in window points, which a dense screen draws as several pixels.
+  Vec2 point_at(int x, int y) const {
+    int points = 1;
+    int pixels = 1;
+    SDL_GetWindowSize(window.get(), &points, nullptr);
+    SDL_GetRendererOutputSize(renderer.get(), &pixels, nullptr);
+    return viewport.to_design(Vec2(x, y) * (double(pixels) / points));
+  }
+};
+
+Display::Display(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Display::~Display() = default;
+
+std::unique_ptr<Display> Display::open_window(const Assets& assets, const std::string& title,
+                                              int width, int height) {
+  auto state = std::make_unique<State>();
+  state->video.emplace();
+  state->window.reset(
+      checked(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)));
+  SDL_SetWindowMinimumSize(state->window.get(), 640, 320);
+  state->start(SDL_CreateRenderer(state->window.get(), -1, 0), assets);
+  return std::unique_ptr<Display>(new Display(std::move(state)));
+}
+
+std::unique_ptr<Display> Display::offscreen(const Assets& assets, int width, int height) {
+  auto state = std::make_unique<State>();
+  state->memory = make_surface(width, height);
+  state->start(SDL_CreateSoftwareRenderer(state->memory.get()), assets);
+  return std::unique_ptr<Display>(new Display(std::move(state)));
+}
+
+Size Display::design_size() const { return state_->viewport.design; }
+
+std::optional<Size> Display::picture_size(const std::string& path) {
+  const PictureFile* file = state_->textures->picture_file(path);
+  return file ? std::optional(file->size) : std::nullopt;
+}
+
+double Display::text_width(std::string_view line, const Font& font) {
+  return state_->textures->fonts().width(line, font);
+}
+
+void Display::draw(const DrawList& list) {
+  State& state = *state_;
+  if (!state.stale && list == state.shown) return;
+  state.shown = list;
+
+  SDL_Renderer& renderer = *state.renderer;
+  SDL_RenderSetClipRect(&renderer, nullptr);
+  SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
+  SDL_RenderClear(&renderer);
+  for (const DrawCommand& command : list) {
+    guarded([&] { paint_command(renderer, *state.textures, state.viewport, command); });
+  }
+  SDL_RenderPresent(&renderer);
+
+  const double density = std::max(1.0, state.viewport.density);
+  state.stale = state.textures->end_frame(kTextureBytes * density * density);
+  ++state.frames_drawn;
+}
+
+void Display::reload() {
+  state_->textures->clear();
+  state_->stale = true;
+}
+
+void Display::pump_events(Stage& stage) {
+  State& state = *state_;
+  for (SDL_Event event; !stage.quitting() && SDL_PollEvent(&event);) {
+    switch (event.type) {
+      case SDL_QUIT: stage.quit(); break;
+      case SDL_WINDOWEVENT: state.fit(); break;
+      case SDL_RENDER_DEVICE_RESET: reload(); break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        stage.press(state.point_at(event.button.x, event.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        stage.touch().move(state.point_at(event.motion.x, event.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        stage.touch().release(state.point_at(event.button.x, event.button.y));
+        break;
+      case SDL_MOUSEWHEEL:
+        stage.touch().wheel(state.point_at(event.wheel.mouseX, event.wheel.mouseY),
+                            event.wheel.preciseY - event.wheel.preciseX);
+        break;
+      case SDL_TEXTINPUT: stage.type(event.text.text); break;
+      case SDL_KEYDOWN: press_key(stage, event.key.keysym); break;
+      case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_ESCAPE) stage.key(Key::Back);
+        break;
+    }
+  }
+}
+
+long Display::frames_drawn() const { return state_->frames_drawn; }
+
+bool Display::save_png(const DrawList& list, const std::string& file) {
+  if (!state_->memory) return false;
+  draw(list);
+  draw(list);
+  const Surface flat(SDL_ConvertSurfaceFormat(state_->memory.get(), SDL_PIXELFORMAT_RGB24, 0));
+  return flat && IMG_SavePNG(flat.get(), file.c_str()) == 0;
+}
+
+Color Display::color_at(Vec2 point) const {
+  const SDL_Rect place = state_->viewport.to_pixels(Rect{point, {}});
+  const SDL_Rect one{place.x, place.y, 1, 1};
+  Color color;
+  SDL_RenderReadPixels(state_->renderer.get(), &one, SDL_PIXELFORMAT_RGB24, &color, 3);
+  return color;
+}
+
+}  // namespace zerov

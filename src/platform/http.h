@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/geometry.h"
+
+namespace zerov {
+
+inline constexpr std::size_t kLargestHttpBody = 16 << 20;
+
+struct HttpRequest {
+  std::string url;
+  std::optional<std::string> body;  ///< makes it a POST
+  Seconds timeout = 60;
+};
+
+struct HttpResponse {
+  int status = 0;  ///< 0 when no whole answer came
+  std::string body;
+
+  bool ok() const { return status == 200; }
+};
+
+/// HTTP and HTTPS, and nothing else, without ever blocking.
+class Http {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+
+  virtual ~Http() = default;
+
+  /// `done` runs exactly once, from a later `poll`.
+  virtual void send(HttpRequest request, Callback done) = 0;
+  virtual void poll() = 0;
+};
+
+std::unique_ptr<Http> make_curl_http();
+
+}  // namespace zerov

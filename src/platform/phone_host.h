@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zerov {
+
+/// The app that hosts the client on a phone: one method for each call into it. A result is absent
+/// when the call failed. No call waits for the user; callbacks come from a later `poll`.
+class PhoneHost {
+ public:
+  using Callback = std::function<void()>;
+  using TextCallback = std::function<void(const std::string&)>;
+
+  struct Vibration {
+    int wait = 100;  ///< in milliseconds, as are the next three
+    int buzz = 10;
+    int second_wait = 100;
+    int second_buzz = 1000;
+    int repeat_from = -1;  ///< -1: once
+  };
+
+  struct SocialLogin {
+    TextCallback on_success;
+    TextCallback on_failure;
+    TextCallback on_profile;  ///< given the profile as JSON
+  };
+
+  virtual ~PhoneHost() = default;
+  virtual void poll() = 0;
+
+  // The device
+
+  virtual void setEnterBackFunctionID(Callback on_foreground, Callback on_background) = 0;
+  /// 0 when the client is to open its own screens.
+  virtual int getCurView() = 0;
+  virtual std::optional<std::string> getMacID() = 0;
+  virtual void mVibrator1(const Vibration& pattern) = 0;
+  /// The file's bytes as Base64.
+  virtual std::optional<std::string> getByteFromImage(const std::string& path) = 0;
+
+  // Logs and usage events
+
+  virtual std::optional<std::string> cclog(const std::string& line) = 0;
+  virtual bool cclogwritetofile(const std::string& line) = 0;
+  virtual void uMengUser(const std::string& event) = 0;
+  virtual void uMeneguser_time(const std::string& event, const std::string& name, int seconds) = 0;
+
+  // Adverts
+
+  virtual void set_adverts(bool on) = 0;
+  virtual void init_tracker(const std::string& kind) = 0;
+  /// Calls back when the quit dialog may show.
+  virtual void _showExitAdv(Callback on_done) = 0;
+  virtual void _showfullScreenAdv() = 0;
+  virtual void _showRateDialog(int with_adverts) = 0;
+
+  // The social network and push messages
+
+  virtual std::optional<std::string> loginWithFacebook(SocialLogin callbacks) = 0;
+  virtual void RegiserOnOurServer(TextCallback on_push_id) = 0;
+  virtual void setRegisterSuccess() = 0;
+};
+
+}  // namespace zerov

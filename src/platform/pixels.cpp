@@ -1,0 +1,147 @@
+#include "platform/pixels.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace zerov {
+namespace {
+
+// These must agree with cmake/render_picture.cmake.
+constexpr double kPngDensity = 2;
+constexpr double kJpegDensity = 1.5;
+constexpr Uint32 kLongestSide = 4096;
+
+/// One pixel of `kPixelFormat` as it lies in memory.
+struct Pixel {
+  Uint8 b, g, r, a;
+};
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN);
+
+void for_each_pixel(SDL_Surface& surface, auto change) {
+  for (int y = 0; y < surface.h; ++y) {
+    auto* row = reinterpret_cast<Pixel*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch);
+    for (int x = 0; x < surface.w; ++x) change(row[x], x, y);
+  }
+}
+
+struct Dimensions {
+  Uint32 width = 0;
+  Uint32 height = 0;
+};
+
+// SDL_image cannot tell a picture's size without decoding it, which is what a bomb is made for.
+
+Dimensions png_dimensions(SDL_RWops* file) {
+  constexpr int kWidthOffset = 16;
+  SDL_RWseek(file, kWidthOffset, RW_SEEK_SET);
+  return {SDL_ReadBE32(file), SDL_ReadBE32(file)};
+}
+
+Dimensions jpeg_dimensions(SDL_RWops* file) {
+  SDL_RWseek(file, 2, RW_SEEK_SET);
+  for (;;) {
+    const Uint16 marker = SDL_ReadBE16(file);
+    const Uint16 length = SDL_ReadBE16(file);
+    if (marker < 0xFFC0 || length < 2) return {};
+    const bool frame_header = marker <= 0xFFCF && marker != 0xFFC4 && marker != 0xFFCC;
+    SDL_RWseek(file, frame_header ? 1 : length - 2, RW_SEEK_CUR);
+    if (!frame_header) continue;
+    const Uint16 height = SDL_ReadBE16(file);
+    return {SDL_ReadBE16(file), height};
+  }
+}
+
+Surface decode(const std::string& file) {
+  const Surface loaded(IMG_Load(file.c_str()));
+  return Surface(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), kPixelFormat, 0) : nullptr);
+}
+
+/// Halves first while it can, because a linear filter skips pixels beyond that.
+void resample(SDL_Surface* from, SDL_Rect part, SDL_Surface* to, const SDL_Rect& place) {
+  if (SDL_RectEmpty(&part) || SDL_RectEmpty(&place)) return;
+  Surface smaller;
+  while (part.w > 2 * place.w + 1 || part.h > 2 * place.h + 1) {
+    Surface half = make_surface(std::max(place.w, part.w / 2), std::max(place.h, part.h / 2));
+    SDL_SoftStretchLinear(from, &part, half.get(), nullptr);
+    smaller = std::move(half);
+    from = smaller.get();
+    part = {0, 0, from->w, from->h};
+  }
+  SDL_SoftStretchLinear(from, &part, to, &place);
+}
+
+/// Where the three slices of one axis begin and end. Edges too wide for it shrink together.
+std::array<int, 4> cuts(double first, double last, double density, int length) {
+  const double fit = std::min(density, first + last > 0 ? length / (first + last) : density);
+  const int start = static_cast<int>(std::lround(first * fit));
+  return {0, start, std::max(start, length - static_cast<int>(std::lround(last * fit))), length};
+}
+
+void grey_out(SDL_Surface& surface) {
+  for_each_pixel(surface, [](Pixel& p, int, int) {
+    p.r = p.g = p.b = static_cast<Uint8>((p.r * 77 + p.g * 150 + p.b * 29) >> 8);
+  });
+}
+
+void round_off(SDL_Surface& surface) {
+  const Vec2 radius{surface.w / 2.0, surface.h / 2.0};
+  for_each_pixel(surface, [&](Pixel& p, int x, int y) {
+    const double reach = std::hypot((x + 0.5) / radius.x - 1, (y + 0.5) / radius.y - 1);
+    p.a = static_cast<Uint8>(p.a * std::clamp((1 - reach) * radius.x, 0.0, 1.0));
+  });
+}
+
+void unpremultiply(SDL_Surface& surface) {
+  for_each_pixel(surface, [](Pixel& p, int, int) {
+    if (p.a == 0 || p.a == 255) return;
+    for (Uint8* channel : {&p.r, &p.g, &p.b}) *channel = std::min(255, *channel * 255 / p.a);
+  });
+}
+
+}  // namespace
+
+std::optional<PictureFile> inspect_picture(const std::string& file, bool our_own) {
+  const std::unique_ptr<SDL_RWops, Freed<SDL_RWclose>> in(SDL_RWFromFile(file.c_str(), "rb"));
+  if (!in) return std::nullopt;
+  const bool png = IMG_isPNG(in.get());
+  if (!png && !IMG_isJPG(in.get())) return std::nullopt;
+  const auto [width, height] = png ? png_dimensions(in.get()) : jpeg_dimensions(in.get());
+  if (width == 0 || height == 0 || std::max(width, height) > kLongestSide) return std::nullopt;
+  if (!our_own && !decode(file)) return std::nullopt;
+  const double density = !our_own ? 1 : png ? kPngDensity : kJpegDensity;
+  return PictureFile{file, {width / density, height / density}, density, !png};
+}
+
+Surface render_picture(const PictureFile& file, const Picture& picture, Size box, int width,
+                       int height) {
+  const Surface source = decode(file.path);
+  if (!source) return nullptr;
+  // Filtering straight alpha would bleed the black of clear pixels into every edge.
+  if (!file.opaque) {
+    SDL_PremultiplyAlpha(source->w, source->h, kPixelFormat, source->pixels, source->pitch,
+                         kPixelFormat, source->pixels, source->pitch);
+  }
+
+  const Insets& edge = picture.slice;
+  const auto from_x = cuts(edge.left, edge.right, file.density, source->w);
+  const auto from_y = cuts(edge.top, edge.bottom, file.density, source->h);
+  const auto to_x = cuts(edge.left, edge.right, width / box.width, width);
+  const auto to_y = cuts(edge.top, edge.bottom, height / box.height, height);
+  Surface result = make_surface(width, height);
+  for (int cell = 0; cell < 9; ++cell) {
+    const auto slice = [x = cell % 3, y = cell / 3](const auto& xs, const auto& ys) {
+      return SDL_Rect{xs[x], ys[y], xs[x + 1] - xs[x], ys[y + 1] - ys[y]};
+    };
+    resample(source.get(), slice(from_x, from_y), result.get(), slice(to_x, to_y));
+  }
+
+  if (!file.opaque) unpremultiply(*result);
+  if (picture.grey) grey_out(*result);
+  if (picture.round) round_off(*result);
+  return result;
+}
+
+}  // namespace zerov

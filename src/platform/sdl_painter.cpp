@@ -1,0 +1,127 @@
+#include "platform/sdl_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/display.h"
+
+namespace zerov {
+namespace {
+
+int whole(double value) { return static_cast<int>(std::lround(std::clamp(value, -1e6, 1e6))); }
+
+SDL_Vertex vertex(Vec2 pixel, Color color, Vec2 uv = {}) {
+  return {{float(pixel.x), float(pixel.y)},
+          {color.r, color.g, color.b, color.a},
+          {float(uv.x), float(uv.y)}};
+}
+
+void paint_solid(SDL_Renderer& renderer, const Viewport& viewport, const DrawCommand& command) {
+  const auto& [r, g, b, a] = command.color;
+  SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
+  if (command.transform.b == 0 && command.transform.c == 0) {
+    const SDL_Rect rect = viewport.to_pixels(command.transform.apply(Rect{{}, command.size}));
+    SDL_SetRenderDrawColor(&renderer, r, g, b, a);
+    SDL_RenderFillRect(&renderer, &rect);
+    return;
+  }
+  std::vector<SDL_Vertex> corners;
+  for (const Vec2 corner : {Vec2{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
+    const Vec2 point = command.transform.apply(command.size.at(corner));
+    corners.push_back(vertex(viewport.to_pixels(point), command.color));
+  }
+  SDL_RenderGeometry(&renderer, nullptr, corners.data(), int(corners.size()), nullptr, 0);
+}
+
+/// A fan from the centre through the corners that the sweep has passed.
+void paint_sweep(SDL_Renderer& renderer, SDL_Texture* texture, const SDL_Rect& place,
+                 const DrawCommand& command) {
+  const auto at = [&](Vec2 uv) {
+    return vertex(Vec2(place.x, place.y) + Size(place.w, place.h).at(uv), command.color, uv);
+  };
+  const auto on_edge = [&](double turn) {
+    const Vec2 ray{std::sin(turn * 2 * std::numbers::pi), -std::cos(turn * 2 * std::numbers::pi)};
+    const Vec2 uv = Vec2{0.5, 0.5} + ray * (0.5 / std::max(std::abs(ray.x), std::abs(ray.y)));
+    return at({std::clamp(uv.x, 0.0, 1.0), std::clamp(uv.y, 0.0, 1.0)});
+  };
+  std::vector<SDL_Vertex> fan;
+  for (double from = 0, corner = 0.125; from < command.sweep; from = corner, corner += 0.25) {
+    fan.insert(fan.end(), {at({0.5, 0.5}), on_edge(from), on_edge(std::min(corner, command.sweep))});
+  }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderGeometry(&renderer, texture, fan.data(), int(fan.size()), nullptr, 0);
+}
+
+void paint_textured(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
+                    const DrawCommand& command) {
+  const Transform& transform = command.transform;
+  const double zoom_y = std::hypot(transform.c, transform.d);
+  if (zoom_y == 0 || transform.determinant() == 0) return;
+  const Vec2 zoom{std::abs(transform.determinant()) / zoom_y, zoom_y};
+  const auto [entry, exact] = textures.find(command, viewport.density, zoom);
+  SDL_Texture* texture = entry.texture.get();
+  if (!texture) return;
+
+  const bool text = std::holds_alternative<TextRun>(command.what);
+  const Size extent = text ? Size{entry.pixels.width / entry.density.x,
+                                  entry.pixels.height / entry.density.y}
+                           : command.size;
+  Size pixels{extent.width * zoom.x * viewport.density, extent.height * zoom.y * viewport.density};
+  if (text && exact && std::abs(zoom.x - zoom.y) < 1e-3) pixels = entry.pixels;
+  const Vec2 corner = viewport.to_pixels(transform.apply(command.size.centre())) - pixels.centre();
+  const SDL_Rect place{whole(corner.x), whole(corner.y), whole(pixels.width), whole(pixels.height)};
+  if (SDL_RectEmpty(&place)) return;
+
+  const bool covers = entry.opaque && command.color.a == 255;
+  SDL_SetTextureBlendMode(texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  if (command.sweep < 1) return paint_sweep(renderer, texture, place, command);
+
+  const Color tint = text ? kWhite : command.color;  // a text is rasterised in its colour
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, command.color.a);
+  const double degrees = std::atan2(transform.c, transform.d) * 180 / std::numbers::pi;
+  const auto flip = transform.determinant() < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  SDL_RenderCopyEx(&renderer, texture, nullptr, &place, degrees, nullptr, flip);
+}
+
+}  // namespace
+
+Viewport Viewport::fitted(int width, int height) {
+  const Size frame(std::max(width, 1), std::max(height, 1));
+  const double fitted_height = std::round(kDesignWidth * frame.height / frame.width);
+  const Size design{kDesignWidth,
+                    std::clamp(fitted_height, kLowestDesignHeight, kHighestDesignHeight)};
+  const double density = fitted_height < kLowestDesignHeight ? frame.height / design.height
+                                                             : frame.width / design.width;
+  const Vec2 margin = frame.centre() - design.centre() * density;
+  return {design, density, {std::round(margin.x), std::round(margin.y)}};
+}
+
+Vec2 Viewport::to_pixels(Vec2 point) const {
+  return margin + Vec2{point.x, design.height - point.y} * density;
+}
+
+SDL_Rect Viewport::to_pixels(const Rect& rect) const {
+  const Vec2 from = to_pixels(Vec2{rect.origin.x, rect.top()});
+  const Vec2 to = to_pixels(Vec2{rect.right(), rect.origin.y});
+  return {whole(from.x), whole(from.y), std::max(1, whole(to.x) - whole(from.x)),
+          std::max(1, whole(to.y) - whole(from.y))};
+}
+
+Vec2 Viewport::to_design(Vec2 pixel) const {
+  const Vec2 point = (pixel - margin) * (1 / density);
+  return {point.x, design.height - point.y};
+}
+
+void paint_command(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
+                   const DrawCommand& command) {
+  const SDL_Rect clip = viewport.to_pixels(command.clip);
+  SDL_RenderSetClipRect(&renderer, &clip);
+  if (std::holds_alternative<Solid>(command.what)) return paint_solid(renderer, viewport, command);
+  paint_textured(renderer, textures, viewport, command);
+}
+
+}  // namespace zerov

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/texture_cache.h"
+
+namespace zerov {
+
+/// Where the design screen lies in the frame.
+struct Viewport {
+  Size design;
+  double density = 1;  ///< pixels a unit
+  Vec2 margin;         ///< in pixels
+
+  static Viewport fitted(int width, int height);
+
+  bool operator==(const Viewport&) const = default;
+  Vec2 to_pixels(Vec2 point) const;
+  SDL_Rect to_pixels(const Rect& rect) const;
+  Vec2 to_design(Vec2 pixel) const;
+};
+
+void paint_command(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
+                   const DrawCommand& command);
+
+}  // namespace zerov

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/phone_host.h"
+
+namespace zerov {
+
+/// A host for the desktop on which everything succeeds, so that the phone's paths run here too.
+/// It logs each call as "host: " and its name. Each data folder is a device of its own.
+class StandInHost : public PhoneHost {
+ public:
+  explicit StandInHost(const std::string& data_dir);
+
+  void poll() override;
+
+  void setEnterBackFunctionID(Callback on_foreground, Callback on_background) override;
+  int getCurView() override { return 0; }
+  std::optional<std::string> getMacID() override { return device_id_; }
+  void mVibrator1(const Vibration& pattern) override;
+  std::optional<std::string> getByteFromImage(const std::string& path) override;
+
+  std::optional<std::string> cclog(const std::string& line) override { return line; }
+  bool cclogwritetofile(const std::string& line) override;
+  void uMengUser(const std::string& event) override;
+  void uMeneguser_time(const std::string& event, const std::string& name, int seconds) override;
+
+  void set_adverts(bool on) override;
+  void init_tracker(const std::string& kind) override;
+  void _showExitAdv(Callback on_done) override;
+  void _showfullScreenAdv() override;
+  void _showRateDialog(int with_adverts) override;
+
+  std::optional<std::string> loginWithFacebook(SocialLogin callbacks) override;
+  void RegiserOnOurServer(TextCallback on_push_id) override;
+  void setRegisterSuccess() override;
+
+ protected:
+  void later(Callback callback) { due_.push_back(std::move(callback)); }
+
+ private:
+  std::string folder_;
+  std::string device_id_;
+  std::vector<Callback> due_;
+};
+
+}  // namespace zerov
