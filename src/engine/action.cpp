@@ -44,7 +44,8 @@ Action timed(Seconds duration, Ease ease, std::function<Apply(Node&)> begin) {
 }
 
 Action instant(std::function<void(Node&)> effect) {
-  return timed(0, Ease::Linear, [=](Node& node) { return [&node, effect](double) { effect(node); }; });
+  return timed(0, Ease::Linear,
+               [=](Node& node) { return [&node, effect](double) { effect(node); }; });
 }
 
 /// Takes a property from its value at the start to what `target` makes of that value.

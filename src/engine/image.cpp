@@ -19,8 +19,8 @@ void Image::set_picture(const std::string& path) {
   const auto natural = checked_picture_size(path);
   picture_.path = natural ? path : "";
   if (!natural || size_fixed_) return;
-  Node::set_size({natural->width - bleed_.left - bleed_.right,
-                  natural->height - bleed_.top - bleed_.bottom});
+  Node::set_size(
+      {natural->width - bleed_.left - bleed_.right, natural->height - bleed_.top - bleed_.bottom});
 }
 
 void Image::set_size(Size size) {

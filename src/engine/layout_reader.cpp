@@ -219,10 +219,10 @@ std::unique_ptr<Node> make(Keys& keys) {
 
 std::unique_ptr<Node> make_widget(Keys& keys) {
   static const std::map<std::string, std::unique_ptr<Node> (*)(Keys&)> kMakers{
-      {"node", make<Node>},          {"image", make<Image>},       {"label", make<Label>},
-      {"button", make<Button>},      {"check", make<CheckBox>},    {"progress", make<Progress>},
-      {"slider", make<Slider>},      {"field", make<TextField>},   {"scroll", make<ScrollView>},
-      {"list", make<ListView>},      {"rich", make<RichText>},     {"skeleton", make<Skeleton>}};
+      {"node", make<Node>},     {"image", make<Image>},     {"label", make<Label>},
+      {"button", make<Button>}, {"check", make<CheckBox>},  {"progress", make<Progress>},
+      {"slider", make<Slider>}, {"field", make<TextField>}, {"scroll", make<ScrollView>},
+      {"list", make<ListView>}, {"rich", make<RichText>},   {"skeleton", make<Skeleton>}};
   const char* implied = keys.find("picture") ? "image" : keys.find("text") ? "label" : "node";
   return named(json(keys.get<std::string>("type", implied)), kMakers)(keys);
 }

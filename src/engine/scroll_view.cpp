@@ -144,10 +144,9 @@ void ScrollView::paint_over(const Painter& painter) const {
   const double view = view_length();
   const double length = std::min(view, std::max(kShortestBar, view * view / content_length_));
   const double start = (view - length) * within_ends(offset_) / max_offset();
-  const Rect bar =
-      vertical()
-          ? Rect{{size().width - kBarThickness, view - start - length}, {kBarThickness, length}}
-          : Rect{{start, 0}, {length, kBarThickness}};
+  const Rect bar = vertical() ? Rect{{size().width - kBarThickness, view - start - length},
+                                     {kBarThickness, length}}
+                              : Rect{{start, 0}, {length, kBarThickness}};
   painter.fill(bar, {170, 190, 230, static_cast<std::uint8_t>(bar_opacity_)});
 }
 

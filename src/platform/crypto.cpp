@@ -58,9 +58,9 @@ std::optional<std::string> ProtectedStore::get(const std::string& name) const {
   const auto sealed = read_file(folder_ + "/" + name);
   if (!secret_key || !sealed || sealed->size() < kSealSize) return std::nullopt;
   std::string secret(sealed->size() - kSealSize, '\0');
-  const bool opened = crypto_secretbox_open_easy(out(secret), in(*sealed) + kNonceSize,
-                                                 sealed->size() - kNonceSize, in(*sealed),
-                                                 in(*secret_key)) == 0;
+  const bool opened =
+      crypto_secretbox_open_easy(out(secret), in(*sealed) + kNonceSize, sealed->size() - kNonceSize,
+                                 in(*sealed), in(*secret_key)) == 0;
   return opened ? std::optional(secret) : std::nullopt;
 }
 

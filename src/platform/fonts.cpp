@@ -91,9 +91,11 @@ Surface Fonts::render(const TextRun& run, Color color, double density) {
   for (const Stretch& stretch : split_by_font(run.text, run.font.path)) {
     const auto raster = [&](int outline, Color ink) {
       TTF_Font* font = &open(stretch.font, pixels, outline);
-      return Surface(TTF_RenderUTF8_Blended(font, stretch.text.c_str(), {ink.r, ink.g, ink.b, 255}));
+      return Surface(
+          TTF_RenderUTF8_Blended(font, stretch.text.c_str(), {ink.r, ink.g, ink.b, 255}));
     };
-    const int y = margin + TTF_FontAscent(&primary) - TTF_FontAscent(&open(stretch.font, pixels, 0));
+    const int y =
+        margin + TTF_FontAscent(&primary) - TTF_FontAscent(&open(stretch.font, pixels, 0));
     if (rim > 0) rims.push_back({raster(rim, run.outline_color), {x - rim, y - rim, 0, 0}});
     faces.push_back({raster(0, color), {x, y, 0, 0}});
     if (faces.back().surface) x += faces.back().surface->w;

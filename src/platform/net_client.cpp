@@ -56,8 +56,10 @@ class TcpClient final : public NetClient {
     began_ = Steady::now();
     link_ = std::make_shared<Link>(io_);
     link_->resolver.async_resolve(host, std::to_string(port), step([this](const auto& endpoints) {
-      asio::async_connect(link_->socket, endpoints, step([this](const auto&) { established(); }));
-    }));
+                                    asio::async_connect(
+                                        link_->socket, endpoints,
+                                        step([this](const auto&) { established(); }));
+                                  }));
   }
 
   void send(const NetStream& stream) override {

@@ -47,7 +47,8 @@ void paint_sweep(SDL_Renderer& renderer, SDL_Texture* texture, const SDL_Rect& p
   };
   std::vector<SDL_Vertex> fan;
   for (double from = 0, corner = 0.125; from < command.sweep; from = corner, corner += 0.25) {
-    fan.insert(fan.end(), {at({0.5, 0.5}), on_edge(from), on_edge(std::min(corner, command.sweep))});
+    fan.insert(fan.end(),
+               {at({0.5, 0.5}), on_edge(from), on_edge(std::min(corner, command.sweep))});
   }
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
@@ -65,9 +66,9 @@ void paint_textured(SDL_Renderer& renderer, TextureCache& textures, const Viewpo
   if (!texture) return;
 
   const bool text = std::holds_alternative<TextRun>(command.what);
-  const Size extent = text ? Size{entry.pixels.width / entry.density.x,
-                                  entry.pixels.height / entry.density.y}
-                           : command.size;
+  const Size extent =
+      text ? Size{entry.pixels.width / entry.density.x, entry.pixels.height / entry.density.y}
+           : command.size;
   Size pixels{extent.width * zoom.x * viewport.density, extent.height * zoom.y * viewport.density};
   if (text && exact && std::abs(zoom.x - zoom.y) < 1e-3) pixels = entry.pixels;
   const Vec2 corner = viewport.to_pixels(transform.apply(command.size.centre())) - pixels.centre();

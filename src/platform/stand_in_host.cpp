@@ -72,10 +72,10 @@ void StandInHost::_showRateDialog(int with_adverts) { note("_showRateDialog {}",
 
 std::optional<std::string> StandInHost::loginWithFacebook(SocialLogin callbacks) {
   note("loginWithFacebook");
-  const std::string profile = fmt::format(
-      R"({{"id":"social{}","name":"Robin Vale","gender":"female",)"
-      R"("picture":{{"data":{{"url":"https:\/\/social.invalid\/robin.png"}}}}}})",
-      device_id_);
+  const std::string profile =
+      fmt::format(R"({{"id":"social{}","name":"Robin Vale","gender":"female",)"
+                  R"("picture":{{"data":{{"url":"https:\/\/social.invalid\/robin.png"}}}}}})",
+                  device_id_);
   later([callbacks = std::move(callbacks), profile] {
     callbacks.on_success("success");
     callbacks.on_profile(profile);

@@ -107,7 +107,8 @@ Store::Store(const std::string& file) {
     code = open(file);
   }
   if (code != SQLITE_OK) {
-    log_warning("nothing will be saved, because " + file + " does not open: " + sqlite3_errstr(code));
+    log_warning("nothing will be saved, because " + file +
+                " does not open: " + sqlite3_errstr(code));
     open(":memory:");
   }
 }

@@ -1,0 +1,34 @@
+#include "core/settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace zerov {
+
+Settings Settings::parse(const std::string& text) {
+  const nlohmann::json json = nlohmann::json::parse(text);
+  Settings settings;
+  settings.update_manifest_url = json.value("update_manifest_url", settings.update_manifest_url);
+  settings.api_url = json.value("api_url", settings.api_url);
+  settings.game_host = json.value("game_host", settings.game_host);
+  settings.game_port = json.value("game_port", settings.game_port);
+  return settings;
+}
+
+std::optional<Settings> Settings::read(const std::string& file) {
+  const auto text = read_file(file);
+  if (!text) {
+    log_error("settings file not found: " + file);
+    return std::nullopt;
+  }
+  try {
+    return parse(*text);
+  } catch (const std::exception& error) {
+    log_error("settings file " + file + " is broken: " + error.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace zerov

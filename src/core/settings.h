@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zerov {
+
+/// The operator's settings, from one JSON file. Every field has the value that the shipped file
+/// gives it, so that a partial file still runs.
+struct Settings {
+  /// The manifest of the asset update; empty for none, and the client starts at once.
+  std::string update_manifest_url;
+  /// The HTTP API, the address that ends in "api.php"; head pictures lie in its folder.
+  std::string api_url = "http://127.0.0.1:8780/Qelva/api.php";
+  /// The game server.
+  std::string game_host = "127.0.0.1";
+  int game_port = 7788;
+
+  /// Reads the file; nothing, with a log line, when it is missing or broken.
+  static std::optional<Settings> read(const std::string& file);
+  /// Reads JSON text; throws on a value of the wrong kind.
+  static Settings parse(const std::string& json);
+};
+
+}  // namespace zerov
