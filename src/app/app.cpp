@@ -1,5 +1,9 @@
 #include "app/app.h"
 
+#include "core/null_bk.h"
+#include "core/scene.h"
+#include "core/ui_common.h"
+#include "core/ui_show_string.h"
 #include "engine/log.h"
 
 namespace zerov {
@@ -7,9 +11,18 @@ namespace zerov {
 App::App(Platform platform, AppOptions options)
     : platform_(platform), stage_(platform.canvas, platform.assets) {
   build<Services>(platform, std::move(options.settings), std::move(options.data_dir));
-  auto scene = std::make_unique<Node>();
-  scene->set_background({12, 18, 40, 255});
-  stage_.run_scene(std::move(scene), [this] { stage_.quit(); });
+  start();
+}
+
+void App::start() {
+  // The load order: texts and game data, the shared screens, then the game's modules, and the
+  // message hub after every module whose handlers it holds.
+  build<Scenes>();
+  build<null_bk>();
+  build<UIShowString>();
+  build<UICommon>();
+  build<UICommon1>();
+  Scene::create(SceneType::Normal);
 }
 
 App::~App() {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/node.h"
+
+namespace zerov {
+
+// Placing and animating panels' boxes.
+
+inline constexpr double kDialogSmallScale = 0.3;
+inline constexpr Seconds kDialogPopIn = 0.15;
+inline constexpr Seconds kDialogPopOut = 0.1;
+
+/// The design screen: 1280 units wide, as high as the window's shape makes it.
+Size screenSize();
+
+/// Centres the node's bounding box on the design screen, in its parent's space (for a panel's
+/// box, the panel that spans the screen from the origin). A null node: nothing.
+void moveCenter(Node* node);
+
+/// Grows the box from 0.3 of its size to its whole size.
+void showDialog(Node* box, Seconds duration = kDialogPopIn);
+
+/// Shrinks the box, then removes the panel by panel alone. Nothing unless both are given.
+void disDialog(Node* box, Node* panel);
+
+}  // namespace zerov

@@ -1,0 +1,93 @@
+#include "core/ui_show_string.h"
+
+#include "core/scene.h"
+#include "core/ui.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/log.h"
+
+namespace zerov {
+namespace {
+
+constexpr char kToastPicture[] = "res/temp/toumingdu2.png";
+constexpr char kBannerPicture[] = "res/temp/transparent1.png";
+constexpr double kToastFontSize = 24;
+constexpr double kBannerFontSize = 30;
+constexpr int kToastDepth = 999;
+constexpr double kToastWidening = 0.2;  ///< of the picture's own width
+constexpr double kShowPad = 6;
+constexpr double kShowOnlyPad = 10;
+constexpr double kShowBelowTop = 15;
+constexpr Seconds kFullView = 1.2;
+constexpr Seconds kShowOnlyExtra = 0.5;
+constexpr Seconds kFade = 1;
+constexpr Seconds kSlide = 0.5;
+constexpr Seconds kBannerStay = 2;
+constexpr int kLeavingTag = 1;  ///< a reconnect banner that is sliding away
+
+/// A line of text on the stretched picture, both centred on the node's origin.
+std::unique_ptr<Node> make_toast(const std::string& text, Color colour, double pad) {
+  auto toast = std::make_unique<Node>();
+  auto label = std::make_unique<Label>(text, kToastFontSize);
+  label->set_color(colour);
+  auto& picture = toast->emplace<Image>(kToastPicture);
+  const Size own = picture.size();
+  picture.set_size({label->size().width + kToastWidening * own.width, label->size().height + pad});
+  toast->add(std::move(label));
+  return toast;
+}
+
+void put_toast(std::unique_ptr<Node> toast, const char* name, Node& parent, Vec2 place,
+               Seconds full_view) {
+  parent.remove_child(name);
+  toast->set_name(name);
+  toast->set_position(place);
+  Node& added = parent.add(std::move(toast), kToastDepth);
+  added.run(act::sequence({act::delay(full_view), act::fade_out(kFade), act::remove()}));
+}
+
+}  // namespace
+
+void UIShowString::show(const std::optional<std::string>& text, ToastOptions options) {
+  if (!text) return;
+  log_trace(*text);
+  Node& parent = options.parent ? *options.parent : MainScene();
+  const Vec2 place =
+      options.position.value_or(Vec2{parent.size().width / 2, screenSize().height - kShowBelowTop});
+  put_toast(make_toast(*text, options.colour.value_or(kWhite), kShowPad), "tips", parent, place,
+            kFullView + options.seconds);
+}
+
+void UIShowString::show_only(const std::optional<std::string>& text, ToastOptions options) {
+  if (!text) return;
+  Node& parent = options.parent ? *options.parent : MainScene();
+  const Vec2 place = options.position.value_or(parent.size().centre());
+  put_toast(make_toast(*text, options.colour.value_or(kWhite), kShowOnlyPad), "show_only", parent,
+            place, kFullView + kShowOnlyExtra);
+}
+
+void UIShowString::show_game_tip(const std::string& text) {
+  Scene& scene = MainScene();
+  scene.remove_child("game_tips");
+  auto banner = std::make_unique<Image>(kBannerPicture);
+  banner->set_name("game_tips");
+  banner->emplace<Label>(text, kBannerFontSize).set_position(banner->size().centre());
+  const Size screen = screenSize();
+  const double half = banner->size().height / 2;
+  banner->set_position({screen.width / 2, screen.height + half});
+  Node& added = scene.add(std::move(banner));
+  added.run(act::sequence({act::move_to(kSlide, {screen.width / 2, screen.height - half}),
+                           act::delay(kBannerStay), act::fade_out(kFade), act::remove()}));
+}
+
+void UIShowString::hide_top_ui() {
+  Node* banner = MainScene().get_child(kReconnectBannerName);
+  if (!banner || banner->tag() == kLeavingTag) return;
+  banner->set_tag(kLeavingTag);
+  const Size screen = screenSize();
+  banner->run(act::sequence(
+      {act::move_to(kSlide, {screen.width / 2, screen.height + banner->size().height / 2}),
+       act::remove()}));
+}
+
+}  // namespace zerov

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/module.h"
+#include "engine/node.h"
+
+namespace zerov {
+
+struct ToastOptions {
+  std::optional<Color> colour;   ///< white when none
+  Node* parent = nullptr;        ///< the running scene when none
+  std::optional<Vec2> position;  ///< in the parent's space
+  Seconds seconds = 2;           ///< `show` only: how much longer it stays in full view
+};
+
+/// Short messages that need no answer and remove themselves: two toasts and a top banner. None
+/// is a panel: the back key never reaches them, taps pass through them, and they stand on the
+/// running scene above every panel. A newer message of a kind replaces the older at once.
+class UIShowString : public Module {
+ public:
+  /// A toast near the top edge, logged. No text: nothing happens.
+  void show(const std::optional<std::string>& text, ToastOptions options = {});
+  /// A toast in the middle of the parent, 2.7 seconds in all.
+  void show_only(const std::optional<std::string>& text, ToastOptions options = {});
+  /// A banner that slides down from behind the top edge.
+  void show_game_tip(const std::string& text);
+  /// Slides away the reconnect banner, if it is up.
+  void hide_top_ui();
+};
+
+/// The name of the reconnect banner on the running scene, shared with the socket's wait signs.
+inline constexpr char kReconnectBannerName[] = "net_sprite";
+
+}  // namespace zerov

@@ -1,0 +1,198 @@
+#include "core/scene.h"
+
+#include <gtest/gtest.h>
+
+#include "core/null_bk.h"
+#include "core/panel.h"
+#include "core/ui.h"
+#include "core/ui_common.h"
+#include "core/ui_show_string.h"
+#include "support/test_app.h"
+
+namespace zerov {
+namespace {
+
+/// A panel of no layout that records what was asked of it.
+class Probe : public Panel {
+ public:
+  Probe(std::string name, Hiding hiding, std::vector<std::string>& journal)
+      : Panel({.ui_name = std::move(name), .hiding = hiding}), journal_(journal) {}
+
+  void show() { open(); }
+  void hide() override {
+    journal_.push_back("hide " + ui_name());
+    Panel::hide();
+  }
+  void remove_fun() override { journal_.push_back("remove " + ui_name()); }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  testing::TestApp client;
+  std::vector<std::string> journal;
+  Probe a{"A", Panel::Hiding::WithModule, journal};
+  Probe b{"B", Panel::Hiding::WithModule, journal};
+  Probe c{"C", Panel::Hiding::ByPanel, journal};
+  Probe d{"D", Panel::Hiding::WithModule, journal};
+
+  void back() { client.driver().run("back"); }
+};
+
+TEST_F(SceneTest, BackKeyActsOnTheNewestShownPanel) {
+  a.show();
+  b.show();
+  c.show();
+  b.hide();
+  d.show();
+  journal.clear();
+  back();
+  back();
+  back();
+  EXPECT_EQ(journal, (std::vector<std::string>{"hide D", "hide C", "hide A"}));
+  EXPECT_TRUE(MainScene().show_list().empty());
+  back();  // nothing left: nothing happens
+}
+
+TEST_F(SceneTest, TearDownsRunOnlyForPanelsStillListed) {
+  for (int round = 0; round < 3; ++round) {
+    a.show();
+    a.hide();
+  }
+  c.show();
+  c.hide();
+  journal.clear();
+  Scene::create();
+  EXPECT_EQ(journal, (std::vector<std::string>{"remove C"}));
+}
+
+TEST_F(SceneTest, ShowAfterASceneChangeBuildsAFreshPanel) {
+  a.show();
+  Node* old_panel = MainScene().isChild("A");
+  Scene::create();
+  client.wait(0.05);
+  EXPECT_FALSE(a.is_up());
+  a.show();
+  EXPECT_TRUE(a.is_up());
+  EXPECT_NE(MainScene().isChild("A"), nullptr);
+  (void)old_panel;
+}
+
+TEST_F(SceneTest, BackdropsLeaveInAnyOrderTakingOnlyTheirOwnEntry) {
+  auto& backdrops = the<null_bk>();
+  Node& first = backdrops.show();
+  Node& second = backdrops.show({}, 1, 128);
+  EXPECT_NE(first.name(), second.name());
+  a.show();
+  backdrops.hide(&first);
+  ASSERT_EQ(MainScene().show_list().size(), 2u);
+  EXPECT_EQ(MainScene().show_list()[0].name, second.name());
+  backdrops.hide(&second);
+  ASSERT_EQ(MainScene().show_list().size(), 1u);
+  EXPECT_EQ(MainScene().show_list()[0].name, "A");
+}
+
+TEST_F(SceneTest, TapOnABackdropRunsItsFunctionOnlyWhenReleasedOnIt) {
+  int taps = 0;
+  Node& backdrop = the<null_bk>().show([&] { ++taps; });
+  backdrop.set_name("tapped_backdrop");
+  client.tap("tapped_backdrop");
+  EXPECT_EQ(taps, 1);
+  client.driver().run("drag tapped_backdrop 2000 0");
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(ScreenHelpers, MoveCenterPlacesTheBoundingBoxInTheMiddle) {
+  testing::TestApp client;
+  Node node(Size{400, 200});
+  node.set_anchor({0, 0});
+  moveCenter(&node);
+  EXPECT_EQ(node.position(), Vec2(440, 260));
+}
+
+class DialogTest : public SceneTest {
+ protected:
+  UICommon& dialog = the<UICommon>();
+  int first = 0;
+  int second = 0;
+
+  void ask(std::string message) {
+    dialog.show(
+        std::move(message), "No", "Yes", [&] { ++first; }, [&] { ++second; });
+  }
+  std::string message() { return client.find("UICommon.back.Label_2")->text(); }
+};
+
+TEST_F(DialogTest, ASecondConfirmWhileOneIsUpIsDropped) {
+  ask("first");
+  ask("second");
+  client.wait(0.1);
+  EXPECT_EQ(message(), "first");
+  client.tap("UICommon.back.btn_shop");
+  EXPECT_EQ(second, 1);
+  EXPECT_FALSE(dialog.is_up());
+  EXPECT_TRUE(MainScene().show_list().empty()) << "the backdrop's entry went with the dialog";
+}
+
+TEST_F(DialogTest, BackKeyClosesTheConfirmWithoutEitherFunction) {
+  a.show();
+  ask("leave?");
+  back();
+  EXPECT_FALSE(dialog.is_up());
+  EXPECT_EQ(first + second, 0);
+  EXPECT_TRUE(a.is_up());
+}
+
+TEST_F(DialogTest, AButtonMayChainAnotherConfirm) {
+  dialog.show("one", {}, {}, [&] { ask("two"); }, {});
+  client.tap("UICommon.back.btn_look");
+  client.wait(0.1);
+  ASSERT_TRUE(dialog.is_up());
+  EXPECT_EQ(message(), "two");
+}
+
+TEST_F(DialogTest, OneButtonNoticeRunsItsFunctionHoweverItCloses) {
+  int closed = 0;
+  the<UICommon1>().show("lost", "OK", [&] { ++closed; });
+  back();
+  EXPECT_EQ(closed, 1);
+  the<UICommon1>().show("lost", "OK", [&] { ++closed; });
+  client.tap("UICommon1.back.btn_shop");
+  EXPECT_EQ(closed, 2);
+  EXPECT_TRUE(MainScene().show_list().empty());
+}
+
+TEST_F(SceneTest, ToastsReplaceTheirOwnKindAndRemoveThemselves) {
+  auto& toasts = the<UIShowString>();
+  toasts.show_only("one");
+  toasts.show_only("two");
+  toasts.show("top");
+  client.wait(0.1);
+  int toasts_up = 0;
+  for (const auto& child : MainScene().children()) toasts_up += child->name() == "show_only";
+  EXPECT_EQ(toasts_up, 1);
+  EXPECT_EQ(client.find("show_only")->children().back()->text(), "two");
+  client.wait(2.5);
+  EXPECT_NE(client.find("show_only"), nullptr);
+  client.wait(0.2);
+  EXPECT_EQ(client.find("show_only"), nullptr) << "2.7 s in all";
+  EXPECT_NE(client.find("tips"), nullptr) << "4.2 s in all";
+  client.wait(1.5);
+  EXPECT_EQ(client.find("tips"), nullptr);
+}
+
+TEST_F(SceneTest, GameTipSlidesInFromBehindTheTopEdge) {
+  the<UIShowString>().show_game_tip("Blinds up");
+  client.wait(0.05);
+  Node* tip = client.find("game_tips");
+  ASSERT_NE(tip, nullptr);
+  client.wait(0.6);
+  EXPECT_NEAR(tip->screen_box().top(), screenSize().height, 0.5);
+  client.wait(3.1);
+  EXPECT_EQ(client.find("game_tips"), nullptr);
+}
+
+}  // namespace
+}  // namespace zerov
