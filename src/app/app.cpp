@@ -1,12 +1,33 @@
 #include "app/app.h"
 
 #include "core/null_bk.h"
+#include "core/random.h"
 #include "core/scene.h"
 #include "core/ui_common.h"
 #include "core/ui_show_string.h"
+#include "engine/layout.h"
 #include "engine/log.h"
 
 namespace zerov {
+namespace {
+
+constexpr const char* kEffects[] = {
+    "res/sound/allin.ogg",       "res/sound/call.ogg",         "res/sound/check.ogg",
+    "res/sound/chip_reward.ogg", "res/sound/collect_chip.ogg", "res/sound/countdown.ogg",
+    "res/sound/flod.ogg",        "res/sound/kiss.ogg",         "res/sound/mail.ogg",
+    "res/sound/onclick.ogg",     "res/sound/raise.ogg",        "res/sound/deal.ogg",
+    "res/sound/turnstart.ogg",   "res/sound/win.ogg",          "res/sound/allin_1.ogg"};
+constexpr char kMusic[] = "src/res/sound/bgmusic.ogg";
+constexpr const char* kAnimations[] = {"res/effect/allineffect/allineffect",
+                                       "res/effect/jinbidiaoluo/jinbidiaoluo",
+                                       "res/effect/playnow/NewAnimation",
+                                       "res/effect/lobby/yellow",
+                                       "res/effect/sng/lvse",
+                                       "res/effect/meirirengwu/meirirengwu",
+                                       "res/effect/head_hign_light/head_hign_light",
+                                       "res/effect/Arrows/Arrows"};
+
+}  // namespace
 
 App::App(Platform platform, AppOptions options)
     : platform_(platform), stage_(platform.canvas, platform.assets) {
@@ -17,12 +38,35 @@ App::App(Platform platform, AppOptions options)
 void App::start() {
   // The load order: texts and game data, the shared screens, then the game's modules, and the
   // message hub after every module whose handlers it holds.
+  build<Random>(start_seed(platform_.clock.whole_seconds()));
   build<Scenes>();
   build<null_bk>();
   build<UIShowString>();
   build<UICommon>();
   build<UICommon1>();
+
+  if (PhoneHost* host = platform_.host) {
+    host->setEnterBackFunctionID([] {}, [] {});
+    host->init_tracker("video");
+    host->set_adverts(true);
+  }
+  enter_first_screen();
+  pre_load_resouce();
+}
+
+void App::enter_first_screen() {
+  // A phone host showing a view of its own keeps it; the client then creates no scene.
+  if (PhoneHost* host = platform_.host; host && host->getCurView() != 0) {
+    (void)host->getMacID();
+    return;
+  }
   Scene::create(SceneType::Normal);
+}
+
+void App::pre_load_resouce() {
+  for (const char* effect : kEffects) platform_.audio.preload_effect(effect);
+  platform_.audio.preload_music(kMusic);
+  for (const char* animation : kAnimations) stage_.layouts().register_skeleton(animation);
 }
 
 App::~App() {

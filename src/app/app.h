@@ -40,6 +40,9 @@ class App {
 
   /// The second half of start-up, once the assets are up to date.
   void start();
+  void enter_first_screen();
+  /// Sounds and animations are ready before the table first needs them.
+  void pre_load_resouce();
 
   template <class T, class... Args>
   T& build(Args&&... args) {
