@@ -14,10 +14,40 @@ namespace {
 /// The longest that `send` or `poll` may take: well under one frame, with room for a busy machine.
 constexpr auto kLongestCall = 20ms;
 
+/// A certificate for 127.0.0.1 that no authority signed.
+class SelfSigned {
+ public:
+  SelfSigned() : key_(EVP_EC_gen("P-256")), certificate_(X509_new()) {
+    X509_set_version(certificate_, 2);
+    X509_gmtime_adj(X509_getm_notBefore(certificate_), 0);
+    X509_gmtime_adj(X509_getm_notAfter(certificate_), 3600);
+    X509_set_pubkey(certificate_, key_);
+    X509_NAME* name = X509_get_subject_name(certificate_);
+    const auto* host = reinterpret_cast<const unsigned char*>("127.0.0.1");
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, host, -1, -1, 0);
+    X509_set_issuer_name(certificate_, name);
+    X509_sign(certificate_, key_, EVP_sha256());
+  }
+  ~SelfSigned() {
+    X509_free(certificate_);
+    EVP_PKEY_free(key_);
+  }
+
+  std::unique_ptr<httplib::Server> server() const {
+    return std::make_unique<httplib::SSLServer>(certificate_, key_);
+  }
+
+ private:
+  EVP_PKEY* key_;
+  X509* certificate_;
+};
+
 /// A loopback server with the answers the client must cope with.
 class HttpPeer {
  public:
-  HttpPeer() {
+  explicit HttpPeer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
+      : owned_(std::move(server)), server_(*owned_) {
+    scheme_ = dynamic_cast<httplib::SSLServer*>(owned_.get()) ? "https" : "http";
     server_.set_keep_alive_timeout(1);
     server_.Get("/hello", [](const auto&, auto& reply) { reply.set_content("hi", "text/plain"); });
     server_.Get("/to", [](const httplib::Request& request, httplib::Response& reply) {
@@ -52,7 +82,7 @@ class HttpPeer {
   }
 
   std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
   }
   int port() const { return port_; }
   std::string posted() {
@@ -61,7 +91,9 @@ class HttpPeer {
   }
 
  private:
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> owned_;
+  httplib::Server& server_;
+  std::string scheme_;
   int port_ = 0;
   std::thread thread_;
   std::mutex mutex_;
@@ -123,6 +155,17 @@ TEST_F(HttpTest, FollowsOnlyHttpAndAnswersEachUrlOnce) {
     ASSERT_TRUE(fetched.response) << url;
     EXPECT_EQ(fetched.response->status, c.status) << url;
     EXPECT_EQ(fetched.response->body, c.body) << url;
+  }
+}
+
+TEST_F(HttpTest, CertificatesAreVerifiedAlsoAfterARedirect) {
+  const SelfSigned certificate;
+  const HttpPeer secure(certificate.server());
+  for (const std::string& url :
+       {secure.url("/hello"), peer.url("/to?where=" + secure.url("/hello"))}) {
+    const Fetched fetched = fetch(*http, {.url = url, .timeout = 2});
+    ASSERT_TRUE(fetched.response) << url;
+    EXPECT_EQ(fetched.response->status, 0) << url;
   }
 }
 

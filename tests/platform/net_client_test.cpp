@@ -32,6 +32,17 @@ int loopback_listener(int& port) {
   return listener;
 }
 
+/// Reads what reached `socket`; true once the other end has closed.
+bool drained(int socket, std::string& received) {
+  char chunk[4096];
+  for (;;) {
+    const auto count = recv(socket, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (count == 0) return true;
+    if (count < 0) return false;
+    received.append(chunk, count);
+  }
+}
+
 /// The client under test, a game server's end of the connection, and what the client reported.
 class NetClientTest : public testing::Test {
  protected:
@@ -60,8 +71,9 @@ class NetClientTest : public testing::Test {
 
   void start(int port) {
     began = Steady::now();
+    const std::size_t reports = states.size();
     client->connect("127.0.0.1", port);
-    EXPECT_TRUE(states.empty()) << "reported from inside connect";
+    EXPECT_EQ(states.size(), reports) << "reported from inside connect";
     EXPECT_EQ(client->state(), NetClientState::Connectting);
   }
 
@@ -87,15 +99,10 @@ class NetClientTest : public testing::Test {
   }
 
   /// What reached the server's end; true once the client has closed its end.
-  bool drain(std::string& received) {
-    char chunk[4096];
-    for (;;) {
-      const auto count = recv(peer_, chunk, sizeof chunk, 0);
-      if (count == 0) return true;
-      if (count < 0) return false;
-      received.append(chunk, count);
-    }
-  }
+  bool drain(std::string& received) { return drained(peer_, received); }
+
+  /// The server's end of the link, which the fixture then forgets.
+  int take_peer() { return std::exchange(peer_, -1); }
 
   void cut() {
     if (peer_ >= 0) close(std::exchange(peer_, -1));
@@ -216,6 +223,17 @@ TEST_F(NetClientTest, CloseReportsDisconnectFromTheNextPoll) {
   EXPECT_EQ(states, (std::vector{NetClientState::Connected, NetClientState::Disconnect}));
   std::string ignored;
   EXPECT_TRUE(poll_until([&] { return drain(ignored); }));
+}
+
+TEST_F(NetClientTest, ConnectingAgainGivesUpTheEarlierLinkWithoutAReport) {
+  link();
+  const int earlier = take_peer();
+  start(port_);
+  ASSERT_TRUE(poll_until([&] { return accepted() && states.size() == 2; }));
+  EXPECT_EQ(states, (std::vector{NetClientState::Connected, NetClientState::Connected}));
+  std::string ignored;
+  EXPECT_TRUE(poll_until([&] { return drained(earlier, ignored); })) << "the earlier link is open";
+  close(earlier);
 }
 
 TEST_F(NetClientTest, HandlerThatClosesStopsTheRestOfTheBatch) {
