@@ -214,6 +214,30 @@ TEST_F(NetClientTest, SendsFramedBodiesOnlyWhileConnected) {
   EXPECT_EQ(received, expected);
 }
 
+TEST_F(NetClientTest, ServerThatReadsSlowlyNeverBlocksAFrame) {
+  constexpr auto kLongestCall = 20ms;  // well under one frame, with room for a busy machine
+  link();
+  const std::string body(kLargestFrameBody, 'b');
+  Steady::duration longest{};
+  const auto timed = [&](const auto& call) {
+    const auto start = Steady::now();
+    call();
+    longest = std::max(longest, Steady::now() - start);
+  };
+  for (int n = 0; n < 8; ++n) {
+    NetStream stream;
+    stream.writeUserData(body);
+    timed([&] { client->send(stream); });
+    timed([&] { client->poll(); });
+  }
+  EXPECT_LT(longest, kLongestCall);
+  std::string received;
+  const std::size_t expected = 8 * framed(body).size();
+  ASSERT_TRUE(poll_until([&] { return drain(received), received.size() >= expected; }));
+  EXPECT_EQ(received.size(), expected);
+  EXPECT_EQ(received.substr(0, kFrameHeaderSize), int_to_net(kLargestFrameBody));
+}
+
 TEST_F(NetClientTest, CloseReportsDisconnectFromTheNextPoll) {
   link();
   client->close();
