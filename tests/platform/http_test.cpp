@@ -184,7 +184,7 @@ TEST_F(HttpTest, StalledServerTimesOutWithoutBlockingAFrame) {
   const Fetched fetched = fetch(*http, {.url = peer.url("/stall"), .timeout = kTimeout});
   ASSERT_TRUE(fetched.response);
   EXPECT_EQ(fetched.response->status, 0);
-  EXPECT_GE(fetched.took, 300ms);
+  EXPECT_GE(fetched.took, 290ms);  // curl may end a millisecond early
   EXPECT_LT(fetched.took, 1s);
   EXPECT_LT(fetched.longest_call, kLongestCall);
 }
