@@ -13,10 +13,15 @@ namespace {
 constexpr long kMostRedirects = 5;
 constexpr char kProtocols[] = "http,https";
 
+struct FreeHeaders {
+  void operator()(curl_slist* headers) const { curl_slist_free_all(headers); }
+};
+
 struct Transfer {
   HttpRequest request;
   Http::Callback done;
   HttpResponse response;
+  std::unique_ptr<curl_slist, FreeHeaders> headers;
 };
 
 std::size_t append_body(char* bytes, std::size_t, std::size_t count, void* target) {
@@ -39,6 +44,10 @@ void configure(CURL* easy, Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, append_body);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.response.body);
   if (request.body) {
+    // Bytes as they are: curl would call them a form, which a server may parse, or refuse when
+    // long.
+    transfer.headers.reset(curl_slist_append(nullptr, "Content-Type: application/octet-stream"));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers.get());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body->size()));
   }
@@ -76,7 +85,10 @@ class CurlHttp final : public Http {
         curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
       }
       finished.push_back(take(message->easy_handle));
-      finished.back().response.status = static_cast<int>(status);
+      HttpResponse& response = finished.back().response;
+      response.status = static_cast<int>(status);
+      if (status == 0)
+        response.body.clear();  // a part, such as a body cut at the cap, is no answer
     }
     for (const Transfer& transfer : finished) guarded([&] { transfer.done(transfer.response); });
   }

@@ -13,12 +13,12 @@ inline constexpr std::size_t kLargestHttpBody = 16 << 20;
 
 struct HttpRequest {
   std::string url;
-  std::optional<std::string> body;  ///< makes it a POST
+  std::optional<std::string> body;  ///< makes it a POST, of application/octet-stream
   Seconds timeout = 60;
 };
 
 struct HttpResponse {
-  int status = 0;  ///< 0 when no whole answer came
+  int status = 0;  ///< 0 when no whole answer came, and then the body is empty
   std::string body;
 
   bool ok() const { return status == 200; }
