@@ -66,7 +66,10 @@ std::optional<std::string> ProtectedStore::get(const std::string& name) const {
 
 bool ProtectedStore::set(const std::string& name, std::string_view secret) {
   if (get(name) == secret) return true;
-  if (!key()) write_file(folder_ + kKeyFile, random_bytes(crypto_secretbox_KEYBYTES));
+  // A key that exists but cannot be read is never replaced: that would lose every secret.
+  if (!file_exists(folder_ + kKeyFile)) {
+    write_file(folder_ + kKeyFile, random_bytes(crypto_secretbox_KEYBYTES));
+  }
   const auto secret_key = key();
   if (!secret_key) return false;
   std::string sealed = random_bytes(kNonceSize);
