@@ -34,7 +34,12 @@ file(MAKE_DIRECTORY ${folder})
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed ERROR_VARIABLE errors)
-  string(REGEX REPLACE "[^\n]*WARN[^\n]*\n?" "" errors "${errors}")
+  # Warnings pass, but for clipping: a recipe too loud is a fault of the recipe.
+  string(REGEX REPLACE "[^\n]*WARN [^\n]*\n?" "" quiet "${errors}")
+  if(errors MATCHES "clipped")
+    set(quiet "${errors}")
+  endif()
+  set(errors "${quiet}")
   if(failed OR NOT errors STREQUAL "")
     message(FATAL_ERROR "sox failed on ${RECIPE}: ${errors}")
   endif()
