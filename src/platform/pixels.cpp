@@ -9,7 +9,8 @@
 namespace zerov {
 namespace {
 
-// These must agree with cmake/render_picture.cmake.
+// Pixels a design unit of our own pictures. These must agree with cmake/render_picture.cmake,
+// which renders art/**/NAME.svg to PNG and art/**/NAME.jpg.svg (full-screen backgrounds) to JPEG.
 constexpr double kPngDensity = 2;
 constexpr double kJpegDensity = 1.5;
 constexpr Uint32 kLongestSide = 4096;
