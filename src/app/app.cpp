@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "account/configuration.h"
 #include "engine/log.h"
 
 namespace zerov {
@@ -7,6 +8,9 @@ namespace zerov {
 App::App(Platform platform, AppOptions options)
     : platform_(platform), stage_(platform.canvas, platform.assets) {
   build<Services>(platform, std::move(options.settings), std::move(options.data_dir));
+  build<configuration>();
+  // Every module is built before the settings are read.
+  the<configuration>().init();
   auto scene = std::make_unique<Node>();
   scene->set_background({12, 18, 40, 255});
   stage_.run_scene(std::move(scene), [this] { stage_.quit(); });
