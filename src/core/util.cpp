@@ -41,13 +41,13 @@ void start_shower(Node& layer) {
   Skeleton& shower = layer.add(stage().layouts().skeleton(kShowerAnimation));
   shower.set_position(kShowerCentre);
   shower.play(kShowerMovement, {.on_complete = [&layer, ended = Handle<>(shower)] {
-                                  // The last animation takes the layer with it.
-                                  if (layer.children().size() > kLastShowerChildren) {
-                                    ended.remove();
-                                  } else {
-                                    layer.remove();
-                                  }
-                                }});
+                // The last animation takes the layer with it.
+                if (layer.children().size() > kLastShowerChildren) {
+                  ended.remove();
+                } else {
+                  layer.remove();
+                }
+              }});
 }
 
 // The busy sign
