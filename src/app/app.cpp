@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "account/configuration.h"
 #include "core/null_bk.h"
 #include "core/random.h"
 #include "core/scene.h"
@@ -44,12 +45,15 @@ void App::start() {
   build<UIShowString>();
   build<UICommon>();
   build<UICommon1>();
+  build<configuration>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});
     host->init_tracker("video");
     host->set_adverts(true);
   }
+  // Every module is built before the settings are read.
+  the<configuration>().init();
   enter_first_screen();
   pre_load_resouce();
 }

@@ -14,6 +14,7 @@ Settings Settings::parse(const std::string& text) {
   settings.api_url = json.value("api_url", settings.api_url);
   settings.game_host = json.value("game_host", settings.game_host);
   settings.game_port = json.value("game_port", settings.game_port);
+  settings.desktop_machine_code = json.value("desktop_machine_code", settings.desktop_machine_code);
   return settings;
 }
 

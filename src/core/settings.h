@@ -15,6 +15,8 @@ struct Settings {
   /// The game server.
   std::string game_host = "127.0.0.1";
   int game_port = 7788;
+  /// The guest identity of a client without a phone host, so every desktop is the same guest.
+  std::string desktop_machine_code = "zerov-desktop-0001";
 
   /// Reads the file; nothing, with a log line, when it is missing or broken.
   static std::optional<Settings> read(const std::string& file);

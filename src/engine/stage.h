@@ -32,6 +32,8 @@ class Stage {
   /// Holds the scene, and whatever must stay above every scene.
   Node& root() { return root_; }
 
+  /// The running scene; null before the first.
+  Node* scene() const { return scene_.get(); }
   /// Replaces the running scene at once. The scene is made to cover the screen.
   Node& run_scene(std::unique_ptr<Node> scene, std::function<void()> on_back_key);
 

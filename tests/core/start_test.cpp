@@ -7,8 +7,8 @@ namespace zerov {
 namespace {
 
 TEST(StartUp, SeedIsTheLastSixDigitsOfTheTimeLowestFirst) {
-  EXPECT_EQ(start_seed(1'767'000'123), 321007u);
-  EXPECT_EQ(start_seed(1'767'000'120), 21007u) << "a leading zero leaves five digits";
+  EXPECT_EQ(start_seed(1'767'000'123), 321000u);
+  EXPECT_EQ(start_seed(1'767'000'120), 21000u) << "a leading zero leaves five digits";
 }
 
 TEST(StartUp, DesignIsFittedToTheWidth) {
