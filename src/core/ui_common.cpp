@@ -2,6 +2,7 @@
 
 #include "core/null_bk.h"
 #include "core/ui.h"
+#include "core/util.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -12,10 +13,13 @@ namespace {
 constexpr char kBoxPicture[] = "res/temp/head_information_box.png";
 constexpr double kDimBackdrop = 128;
 
-void set_label(Node& panel, std::string_view path, const std::optional<std::string>& text) {
-  if (auto* label = dynamic_cast<Label*>(panel.get_child(path)); label && text) {
-    label->set_text(*text);
-  }
+/// A text not given keeps the layout's. Buttons, and the one-button notice, take the app's font.
+void set_label(Node& panel, std::string_view path, const std::optional<std::string>& text,
+               bool custom_font = true) {
+  auto* label = dynamic_cast<Label*>(panel.get_child(path));
+  if (!label) return;
+  if (text) label->set_text(*text);
+  if (custom_font) set_custom_font(label);
 }
 
 Node* build_box(Node& panel) {
@@ -48,7 +52,7 @@ void UICommon::show(std::optional<std::string> message, std::optional<std::strin
 
 void UICommon::ctor(Node& panel) {
   back = build_box(panel);
-  set_label(panel, "back.Label_2", des);
+  set_label(panel, "back.Label_2", des, false);
   set_label(panel, "back.btn_look.Label_5", btn1_str);
   set_label(panel, "back.btn_shop.Label_6", btn2_str);
   bind(panel, "back.btn_look", [this] { btn_look_touch(); });

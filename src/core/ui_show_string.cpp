@@ -1,5 +1,6 @@
 #include "core/ui_show_string.h"
 
+#include "core/logging.h"
 #include "core/scene.h"
 #include "core/ui.h"
 #include "engine/image.h"
@@ -50,7 +51,7 @@ void put_toast(std::unique_ptr<Node> toast, const char* name, Node& parent, Vec2
 
 void UIShowString::show(const std::optional<std::string>& text, ToastOptions options) {
   if (!text) return;
-  log_trace(*text);
+  _log(*text);
   Node& parent = options.parent ? *options.parent : MainScene();
   const Vec2 place =
       options.position.value_or(Vec2{parent.size().width / 2, screenSize().height - kShowBelowTop});

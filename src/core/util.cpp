@@ -80,7 +80,7 @@ void updateScale(Node& node, double width) {
 }
 
 Node& effect_layer_parent() {
-  // Until the scene module offers a layer of its own.
+  // The running scene: effects stand above every panel.
   Node* scene = stage().scene();
   return scene ? *scene : stage().root();
 }
