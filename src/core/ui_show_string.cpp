@@ -19,6 +19,7 @@ constexpr double kToastWidening = 0.2;  ///< of the picture's own width
 constexpr double kShowPad = 6;
 constexpr double kShowOnlyPad = 10;
 constexpr double kShowBelowTop = 15;
+constexpr Insets kToastEnds{20, 20, 20, 20};
 constexpr Seconds kFullView = 1.2;
 constexpr Seconds kShowOnlyExtra = 0.5;
 constexpr Seconds kFade = 1;
@@ -32,6 +33,7 @@ std::unique_ptr<Node> make_toast(const std::string& text, Color colour, double p
   auto label = std::make_unique<Label>(text, kToastFontSize);
   label->set_color(colour);
   auto& picture = toast->emplace<Image>(kToastPicture);
+  picture.set_slice(kToastEnds);  // keeps the pill's round ends round however far it stretches
   const Size own = picture.size();
   picture.set_size({label->size().width + kToastWidening * own.width, label->size().height + pad});
   toast->add(std::move(label));
@@ -53,10 +55,12 @@ void UIShowString::show(const std::optional<std::string>& text, ToastOptions opt
   if (!text) return;
   _log(*text);
   Node& parent = options.parent ? *options.parent : MainScene();
-  const Vec2 place =
-      options.position.value_or(Vec2{parent.size().width / 2, screenSize().height - kShowBelowTop});
-  put_toast(make_toast(*text, options.colour.value_or(kWhite), kShowPad), "tips", parent, place,
-            kFullView + options.seconds);
+  auto toast = make_toast(*text, options.colour.value_or(kWhite), kShowPad);
+  // Its top edge, not its centre, stands 15 below the screen's, so that no line is cut off.
+  const double half_height = toast->children().front()->size().height / 2;
+  const Vec2 place = options.position.value_or(
+      Vec2{parent.size().width / 2, screenSize().height - kShowBelowTop - half_height});
+  put_toast(std::move(toast), "tips", parent, place, kFullView + options.seconds);
 }
 
 void UIShowString::show_only(const std::optional<std::string>& text, ToastOptions options) {
