@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "core/updata.h"
 #include "engine/log.h"
 
 namespace zerov {
@@ -7,6 +8,10 @@ namespace zerov {
 App::App(Platform platform, AppOptions options)
     : platform_(platform), stage_(platform.canvas, platform.assets) {
   build<Services>(platform, std::move(options.settings), std::move(options.data_dir));
+  build<Updata>([this] { start(); }).create();
+}
+
+void App::start() {
   auto scene = std::make_unique<Node>();
   scene->set_background({12, 18, 40, 255});
   stage_.run_scene(std::move(scene), [this] { stage_.quit(); });

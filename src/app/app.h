@@ -38,6 +38,9 @@ class App {
     void (*forget)();
   };
 
+  /// The second half of start-up, once the asset update hands over.
+  void start();
+
   template <class T, class... Args>
   T& build(Args&&... args) {
     auto module = std::make_unique<T>(std::forward<Args>(args)...);
