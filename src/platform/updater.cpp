@@ -57,7 +57,10 @@ Updater::Updater(Http& http, Assets& assets, Places places)
   }
 }
 
-void Updater::emit(const Event& event) const { Listener{listener_}(event); }
+// A fault in the listener costs that event only, and the update goes on.
+void Updater::emit(const Event& event) const {
+  guarded([&, listener = listener_] { listener(event); });
+}
 
 void Updater::fetch(HttpRequest request, Http::Callback done) {
   http_.send(std::move(request), [alive = std::weak_ptr(alive_), done](const auto& response) {

@@ -129,13 +129,13 @@ class Folders {
   fs::path root_;
 };
 
-/// Keeps the log's lines, and still fails the test on an error line.
+/// Keeps the log's lines, and fails the test on an error line that it does not expect.
 struct LogLines {
   std::vector<std::string> lines;
 
-  LogLines() {
-    set_log_sink([this](LogLevel level, std::string_view line) {
-      if (level == LogLevel::Error) ADD_FAILURE() << "error line: " << line;
+  explicit LogLines(bool errors_expected = false) {
+    set_log_sink([this, errors_expected](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Error && !errors_expected) ADD_FAILURE() << "error line: " << line;
       lines.emplace_back(line);
     });
   }
@@ -342,6 +342,26 @@ TEST(Updata, InterruptedUpdateLeavesTheEarlierSetInUse) {
   EXPECT_EQ(server.asked("res/a.json"), 2) << "what the interrupted run fetched is kept";
   EXPECT_EQ(client.assets.read("res/a.json"), "v3");
   EXPECT_EQ(client.assets.read("res/b.json"), "missing");
+}
+
+TEST(Updata, FaultOfTheScreenCostsThatEventAndTheUpdateGoesOn) {
+  Folders folders;
+  UpdateServer server;
+  server.serve("res/a.json", "a");
+  server.serve_version("2", {{"res/a.json", "a"}});
+  Client client(folders, "");
+  LogLines log(true);
+  Updater updater(
+      *client.http, client.assets,
+      {folders.package() + "/res/project_dev.manifest", folders.storage(), server.manifest_url()});
+  bool finished = false;
+  updater.update([&](const Updater::Event& event) {
+    if (event.kind == Updater::Kind::NewVersionFound) throw std::runtime_error("broken font");
+    finished = finished || event.kind == Updater::Kind::UpdateFinished;
+  });
+  client.pump_until([&] { return finished; });
+  EXPECT_TRUE(log.has("broken font"));
+  EXPECT_EQ(client.assets.read("res/a.json"), "a");
 }
 
 TEST(Updata, ScreenShowsTheWholePercentAndItsBackKeyEndsTheApp) {
