@@ -6,6 +6,7 @@
 #include "core/scene.h"
 #include "core/ui_common.h"
 #include "core/ui_show_string.h"
+#include "core/updata.h"
 #include "engine/layout.h"
 #include "engine/log.h"
 
@@ -33,7 +34,7 @@ constexpr const char* kAnimations[] = {"res/effect/allineffect/allineffect",
 App::App(Platform platform, AppOptions options)
     : platform_(platform), stage_(platform.canvas, platform.assets) {
   build<Services>(platform, std::move(options.settings), std::move(options.data_dir));
-  start();
+  build<Updata>([this] { start(); }).create();
 }
 
 void App::start() {

@@ -1,5 +1,7 @@
 #include "platform/updater.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -25,6 +27,12 @@ bool is_data_path(const std::string& path) {
   return path.size() <= kLongestPath && std::regex_match(path, kShape);
 }
 
+/// Checksums compare in the case that `sha256` writes.
+std::string lower_case(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
 std::string text_in(const json& object, const char* key) {
   return object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : "";
 }
@@ -40,10 +48,6 @@ Updater::Updater(Http& http, Assets& assets, Places places)
   make_folder(places_.storage);
   const json local = read_json(places_.local_manifest);
   version_ = packaged_version_ = text_in(local, "version");
-  manifest_url_ = text_in(local, "manifest_url");
-  if (local_manifest_loaded() && manifest_url_.find("://") == std::string::npos) {
-    manifest_url_.insert(0, places_.base_url);
-  }
 
   // A set downloaded for an older package would hide this one's newer files.
   const json record = read_json(places_.storage + kRecordFile);
@@ -53,7 +57,10 @@ Updater::Updater(Http& http, Assets& assets, Places places)
   }
 }
 
-void Updater::emit(const Event& event) const { Listener{listener_}(event); }
+// A fault in the listener costs that event only, and the update goes on.
+void Updater::emit(const Event& event) const {
+  guarded([&, listener = listener_] { listener(event); });
+}
 
 void Updater::fetch(HttpRequest request, Http::Callback done) {
   http_.send(std::move(request), [alive = std::weak_ptr(alive_), done](const auto& response) {
@@ -63,7 +70,7 @@ void Updater::fetch(HttpRequest request, Http::Callback done) {
 
 void Updater::update(Listener listener) {
   listener_ = std::move(listener);
-  fetch({.url = manifest_url_, .timeout = kManifestTimeout},
+  fetch({.url = places_.manifest_url, .timeout = kManifestTimeout},
         [this](const HttpResponse& response) { read_manifest(response); });
 }
 
@@ -83,11 +90,12 @@ bool Updater::plan(const std::string& text) {
   if (!manifest.contains("files") || !manifest["files"].is_object()) return false;
 
   new_set_ = sha256(text).substr(0, 16);
-  for (const auto& [path, checksum] : manifest["files"].items()) {
-    if (!is_data_path(path) || !checksum.is_string()) {
+  for (const auto& [path, value] : manifest["files"].items()) {
+    if (!is_data_path(path) || !value.is_string()) {
       log_warning("the update names a file that it may not: " + path.substr(0, kLongestPath));
       continue;
     }
+    const std::string checksum = lower_case(value.get<std::string>());
     const std::string target = places_.storage + "/" + new_set_ + "/" + path;
     const std::string in_use = assets_.find(path).value_or("");
     const auto matches = [&](const auto& bytes) { return bytes && checksum == sha256(*bytes); };
@@ -102,7 +110,7 @@ bool Updater::plan(const std::string& text) {
 }
 
 void Updater::download_next() {
-  const std::string folder = manifest_url_.substr(0, manifest_url_.rfind('/') + 1);
+  const std::string folder = places_.manifest_url.substr(0, places_.manifest_url.rfind('/') + 1);
   for (; !waiting_.empty() && under_way_ < kParallelDownloads; waiting_.pop_back()) {
     ++under_way_;
     fetch({folder + waiting_.back()}, [this, path = waiting_.back()](const HttpResponse& response) {

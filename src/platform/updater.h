@@ -36,9 +36,11 @@ class Updater {
   };
 
   struct Places {
-    std::string local_manifest;  ///< a file
-    std::string storage;         ///< a folder
-    std::string base_url;        ///< for a manifest address that is not a whole one
+    std::string local_manifest;  ///< a file: {"version": "..."}
+    std::string storage;         ///< a folder, made if it is missing
+    /// The remote manifest: {"version": "...", "files": {"res/...": "SHA-256 in hex"}}. The files
+    /// lie beside it.
+    std::string manifest_url;
   };
 
   using Listener = std::function<void(const Event&)>;
@@ -46,7 +48,8 @@ class Updater {
   /// Puts the set that an earlier run downloaded to use.
   Updater(Http& http, Assets& assets, Places places);
 
-  bool local_manifest_loaded() const { return !manifest_url_.empty(); }
+  /// Whether the local manifest read and names a version.
+  bool local_manifest_loaded() const { return !packaged_version_.empty(); }
   /// The listener may destroy the updater on an event that ends the update.
   void update(Listener listener);
   /// Starts a second later, so that endless retries do not hammer the server.
@@ -65,7 +68,6 @@ class Updater {
   Assets& assets_;
   Places places_;
   Listener listener_;
-  std::string manifest_url_;
   std::string packaged_version_;
   std::string version_;  ///< the one in use
   std::string new_version_;
