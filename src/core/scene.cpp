@@ -9,6 +9,7 @@
 namespace zerov {
 
 Scene::Scene() {
+  cover_screen(*this);  // first, so that the layer is not grown again when the stage covers it
   panel_layer_ = &emplace<Node>();
   panel_layer_->set_name("panel_layer");
   cover_screen(*panel_layer_);

@@ -56,6 +56,10 @@ TEST_F(SceneTest, BackKeyActsOnTheNewestShownPanel) {
   back();  // nothing left: nothing happens
 }
 
+TEST_F(SceneTest, PanelLayerCoversTheScreen) {
+  EXPECT_EQ(MainScene().panel_layer().screen_box(), (Rect{{0, 0}, {1280, 720}}));
+}
+
 TEST_F(SceneTest, TearDownsRunOnlyForPanelsStillListed) {
   for (int round = 0; round < 3; ++round) {
     a.show();
