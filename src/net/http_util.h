@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/module.h"
+#include "engine/timer.h"
+#include "RequestData.pb.h"
+
+namespace zerov {
+
+/// One API query: "?action=NAME&ver=GROUP", then its parameters in order. A value goes in one of
+/// three ways, as its action asks.
+class ApiQuery {
+ public:
+  ApiQuery(std::string_view action, std::string_view group);
+
+  /// A value as the player typed it, or as a host or server gave it: the bytes that would change
+  /// the request (`&`, `#`, `%`, `+`, blanks, control and non-ASCII bytes) are percent-encoded,
+  /// and only those, so that ordinary values stay byte for byte.
+  ApiQuery& add(std::string_view key, std::string_view value);
+  ApiQuery& add(std::string_view key, std::int64_t value);
+  /// A value passed through `encodeURI`, where the action marks it so.
+  ApiQuery& add_uri(std::string_view key, std::string_view value);
+  /// A value that goes as it is: Base64 texts and purchase data.
+  ApiQuery& add_raw(std::string_view key, std::string_view value);
+
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+/// The client of the HTTP API. Every reply body is one serialized `RequestData`.
+class HttpUtil : public Module {
+ public:
+  using Reply = std::function<void(const std::string& body)>;
+  using Failure = std::function<void()>;
+
+  struct Call {
+    Reply on_reply;
+    Failure on_failure;
+    /// A second call of the same action inside this window is refused. None: never throttled.
+    std::optional<Seconds> delay_time;
+  };
+
+  HttpUtil();
+
+  /// Sends the query to the API address, with the login token once logged in. False when the
+  /// throttle refused it: then a tip shows and no callback ever runs.
+  bool php_send(const ApiQuery& query, Call call = {});
+  /// The same for a whole address, such as a head picture's.
+  bool httpSend(const std::string& address, Call call = {});
+  /// The one upload: a POST of `body` to the API address with the query and the token.
+  void post(const ApiQuery& query, std::string body, Reply on_reply, Failure on_failure = {});
+
+  /// The API address, ending in "api.php", and the head-picture base beside it, ending in "/".
+  const std::string& php_URL() const { return php_URL_; }
+  const std::string& photo_URL() const { return photo_URL_; }
+  /// Replaces both, from an API address (the endpoint choice).
+  void set_php_URL(std::string address);
+
+  /// The throttle's running windows, by key; emptied at every scene change.
+  const std::map<std::string, Timer>& schedule_list() const { return schedule_list_; }
+
+ private:
+  std::map<std::string, Timer> schedule_list_;
+  std::string php_URL_;
+  std::string photo_URL_;
+};
+
+/// A reply body decoded; a body that does not decode gives nothing, with a log line.
+std::optional<RequestData> probufData(const std::string& body);
+
+}  // namespace zerov
