@@ -32,8 +32,8 @@ struct UserInfoTable {
   std::int64_t goldCoin = 0;
   int score = 0;  ///< 1 once the tutorial reward was taken
   int broke_times = 0;
-  int vip = 0;      ///< a `Vip_level`
-  int diamond = 0;  ///< a `Diamond_level`
+  int vip = 0;            ///< a `Vip_level`
+  int diamond = 0;        ///< a `Diamond_level`
   int binding_statu = 0;  ///< 0 none left, 1 the social network, 2 an e-mail account, 3 both
   int login_type = 0;
   int first_login = 0;

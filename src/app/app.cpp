@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "core/scene.h"
 #include "core/ui_common.h"
+#include "core/ui_help_and_explain.h"
 #include "core/ui_show_string.h"
 #include "core/updata.h"
 #include "engine/layout.h"
@@ -46,6 +47,7 @@ void App::start() {
   build<UIShowString>();
   build<UICommon>();
   build<UICommon1>();
+  build<UIHelp_and_explain>();
   build<configuration>();
 
   if (PhoneHost* host = platform_.host) {

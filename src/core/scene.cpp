@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "core/panel.h"
+#include "core/services.h"
+#include "core/texts.h"
+#include "core/ui_common.h"
 #include "engine/log.h"
 #include "engine/stage.h"
 
@@ -85,6 +88,21 @@ void Scene::remove_by_name(const Node& panel) {
 
 void Scene::pop_back() {
   if (!shown_.empty()) shown_.pop_back();
+}
+
+void Scene::exit_game() {
+  if (PhoneHost* host = services().host()) {
+    return host->_showExitAdv([scene = Handle<Scene>(this)] {
+      if (scene) scene->funbackcname({});
+    });
+  }
+  funbackcname({});
+}
+
+void Scene::funbackcname(const std::string&) {
+  the<UICommon>().show(std::string(String_table(Text::QuitQuestion)),
+                       std::string(String_table(Text::CancelWord)),
+                       std::string(String_table(Text::ConfirmWord)), {}, [] { stage().quit(); });
 }
 
 void Scene::key_back() {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "RequestData.pb.h"
 #include "core/module.h"
 #include "engine/timer.h"
-#include "RequestData.pb.h"
 
 namespace zerov {
 

@@ -1,0 +1,133 @@
+#include "core/ui_help_and_explain.h"
+
+#include "core/text_util.h"
+#include "core/texts.h"
+#include "core/ui.h"
+#include "core/util.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/rich_text.h"
+#include "engine/scroll_view.h"
+
+namespace zerov {
+namespace {
+
+constexpr char kBoxPicture[] = "res/temp/head_information_box.png";
+constexpr char kTextFont[] = "res/fonts/mangal.ttf";
+constexpr char kDefaultColour[] = "0xffffffff";
+constexpr double kBodySize = 30;
+constexpr double kSubTitleSize = 24;
+constexpr double kLineGap = 20;
+constexpr std::uint8_t kDimBackdrop = 128;
+
+/// "0xAARRGGBB": alpha, red, green, blue; a part that is missing reads as 0.
+Color help_colour(const std::string& text) {
+  const auto parts = get_rgb(text);
+  if (!parts) {
+    log_warning("help colour without an x: " + text);
+    return kWhite;
+  }
+  const auto part = [&](int index) {
+    return static_cast<std::uint8_t>((*parts)[index].value_or(0));
+  };
+  return {part(1), part(2), part(3), part(0)};
+}
+
+}  // namespace
+
+void UIHelp_and_explain::show(std::optional<std::string> text) {
+  if (viewer_up()) return;
+  auto backdrop = std::make_unique<Node>();
+  backdrop->set_anchor({0, 0});
+  backdrop->set_size(screenSize());
+  backdrop->set_background({0, 0, 0, kDimBackdrop});
+  backdrop->on_tap([this](Node&) { hide(); });
+  _bk = MainScene().addUI(std::move(backdrop));
+  _panel = MainScene().showUI(*this);
+  str = std::move(text);
+  if (str) analysis();
+}
+
+void UIHelp_and_explain::ctor(Node& panel) {
+  Node* box = panel.get_child("help");
+  if (auto* image = dynamic_cast<Image*>(box)) image->set_picture(kBoxPicture);
+  moveCenter(box);
+  title = dynamic_cast<Label*>(panel.get_child("help.Label_2"));
+  if (title) title->set_text(String_table(Text::SngHelpTitle));
+  if (Node* close = panel.get_child("help.ok")) close->on_tap([this](Node&) { hide(); });
+  list = dynamic_cast<ListView*>(panel.get_child("help.list"));
+  if (list) list->set_gap(kLineGap);
+  new_line();
+}
+
+void UIHelp_and_explain::hide() {
+  play_sound_effect("res/sound/onclick.ogg");
+  _bk.remove();
+  _bk = nullptr;
+  close();
+}
+
+void UIHelp_and_explain::new_line() {
+  if (!list) return;
+  curText = &list->add(std::make_unique<RichText>(list->size().width));
+}
+
+void UIHelp_and_explain::analysis() {
+  for (const HelpSegment& segment : meke_right_str(*str)) {
+    bool first = true;
+    for (const HelpCommand& command : segment.commands) {
+      line_break_ = breaks_line(command.token);
+      run(command, std::exchange(first, false) ? segment.text : std::string());
+    }
+  }
+}
+
+void UIHelp_and_explain::run(const HelpCommand& command, const std::string& text) {
+  const auto& parameters = command.parameters;
+  switch (command.token) {
+    case HelpToken::Title:
+      if (title) title->set_text(text);
+      return;
+    case HelpToken::SubTitle: return addstr2list(text, std::nullopt, kSubTitleSize);
+    case HelpToken::Line: return addstr2list(text.empty() ? " " : text, std::nullopt, kBodySize);
+    case HelpToken::Picture: {
+      addstr2list(text, std::nullopt, kBodySize);
+      const auto path = help_given(parameters, 0);
+      if (!path || !curText) return;
+      auto picture = std::make_unique<Image>(*path);
+      picture->set_scale(
+          Vec2{help_number(parameters, 1).value_or(1), help_number(parameters, 2).value_or(1)});
+      curText->add_node(std::move(picture));
+      return;
+    }
+    case HelpToken::Font:
+      return addstr2list(text, help_given(parameters, 0),
+                         help_number(parameters, 1).value_or(kBodySize), &command);
+  }
+}
+
+void UIHelp_and_explain::addstr2list(const std::string& text,
+                                     const std::optional<std::string>& colour, double size,
+                                     const HelpCommand* styling) {
+  if (!curText) return;
+  TextStyle style{.font = {kTextFont, size}, .align = Align::Left};
+  if (styling) {
+    const auto& parameters = styling->parameters;
+    const auto outline_colour = help_given(parameters, 2);
+    const auto outline_width = help_given(parameters, 3);
+    if (outline_colour && outline_width) {
+      style.outline = help_number(parameters, 3).value_or(0);
+      style.outline_color = help_colour(*outline_colour);
+    }
+    if (const auto shadow = help_given(parameters, 4)) {
+      style.shadow_color = help_colour(*shadow);
+      style.shadow = {help_number(parameters, 5).value_or(0),
+                      help_number(parameters, 6).value_or(0)};
+    }
+  }
+  if (!text.empty()) curText->add_text(text, style, help_colour(colour.value_or(kDefaultColour)));
+  if (line_break_) new_line();
+}
+
+}  // namespace zerov
