@@ -157,6 +157,37 @@ TEST_F(DevServerTest, ARegisteredAccountLogsInWithItsPasswordOnly) {
   EXPECT_NE(reply(wrong_affixes).msg(), "SUCCESS");
 }
 
+TEST_F(DevServerTest, ABoundGuestBecomesAnAccountThatItsMachineCodeNoLongerOpens) {
+  const RequestData guest = guest_login("machine-a");
+  EXPECT_EQ(guest.taskfinish(), 3) << "both bindings open";
+  const std::string bind = "BangDing&ver=var&email=" + std::string(kEmail) +
+                           "&code=" + code_for(kEmail) +
+                           "&password=" + wrapped(kPassword, affixes.registration) +
+                           "&id=" + std::to_string(guest.userid());
+  EXPECT_EQ(reply(bind, guest.sessionid()).msg(), "SUCCESS");
+  EXPECT_NE(reply(bind, guest.sessionid()).msg(), "SUCCESS") << "bound already";
+
+  const RequestData account = account_login(kEmail, kPassword);
+  EXPECT_EQ(account.userid(), guest.userid());
+  EXPECT_EQ(account.taskfinish(), 1) << "the social network is left";
+  EXPECT_EQ(account.totalnum(), int(LoginKind::Email));
+  EXPECT_NE(guest_login("machine-a").userid(), guest.userid());
+}
+
+TEST_F(DevServerTest, TheRichestListHoldsTheHousePlayersAndFriendsListsThePlayerAlone) {
+  const RequestData login = guest_login("machine-a");
+  const std::string query = "UserRank&ver=var&id=" + std::to_string(login.userid());
+  const RequestData world = reply(query + "&type=1&pageIndex=1", login.sessionid());
+  ASSERT_EQ(world.arr_size(), 9) << "eight house players and the guest";
+  EXPECT_EQ(world.totalnum(), 1);
+  EXPECT_EQ(world.winnum(), 9);
+  EXPECT_TRUE(world.arr(0).starts_with("10001,Mira,http://127.0.0.1:")) << world.arr(0);
+  EXPECT_TRUE(world.arr(0).ends_with(",0,486000")) << world.arr(0);
+  const RequestData friends = reply(query + "&type=0&pageIndex=1", login.sessionid());
+  ASSERT_EQ(friends.arr_size(), 1);
+  EXPECT_TRUE(friends.arr(0).starts_with(std::to_string(login.userid()) + ","));
+}
+
 TEST_F(DevServerTest, ATokenSpeaksOnlyForItsOwnCurrentLogin) {
   const RequestData first = guest_login("machine-a");
   const RequestData other = guest_login("machine-b");
