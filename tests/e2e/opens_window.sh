@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Starts the real client in a virtual display and checks that it runs without an error line.
+set -uo pipefail
+client=$1
+data=$(mktemp -d)
+log=$(mktemp)
+trap 'rm -rf "$data" "$log"' EXIT
+
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp"
+xvfb-run -a -s "-screen 0 1280x720x24" timeout -s INT 4 "$client" --data-dir "$data" 2>"$log"
+status=$?
+cat "$log"
+# 124: still running when the time was up, which is what a healthy client does.
+if [ "$status" -ne 124 ] && [ "$status" -ne 0 ]; then
+  echo "the client ended with status $status" >&2
+  exit 1
+fi
+if grep -qE "^error: |Sanitizer" "$log"; then
+  echo "the client wrote an error line" >&2
+  exit 1
+fi
+echo "the client ran"
