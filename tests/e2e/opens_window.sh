@@ -4,12 +4,17 @@ set -uo pipefail
 client=$1
 data=$(mktemp -d)
 log=$(mktemp)
-trap 'rm -rf "$data" "$log"' EXIT
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+server=$!
+trap 'kill $server 2>/dev/null; rm -rf "$data" "$log" "$display_file"' EXIT
+for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "no virtual display" >&2; exit 1; }
 
 # The display and sound libraries that SDL loads keep memory to the end, with stacks that cannot be
 # followed; our own leaks are caught by the tests that build and destroy the whole client.
-export ASAN_OPTIONS=detect_leaks=0
-xvfb-run -a -s "-screen 0 1280x720x24" timeout -s INT 4 "$client" --data-dir "$data" 2>"$log"
+DISPLAY=":$(cat "$display_file")" ASAN_OPTIONS=detect_leaks=0 \
+  timeout -s INT 4 "$client" --data-dir "$data" 2>"$log"
 status=$?
 cat "$log"
 # 124: still running when the time was up, which is what a healthy client does.
