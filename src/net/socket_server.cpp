@@ -81,6 +81,7 @@ constexpr std::uint8_t kWaitDim = 125;
 /// The dim square's side, in screen widths: it covers the screen at any angle of the spinner.
 constexpr double kWaitDimSide = 5;
 constexpr int kSignOrder = 9999;
+constexpr int kBehindParent = -1;
 constexpr Seconds kWaitRemoval = 60;
 constexpr Seconds kBusyRemoval = 8;
 constexpr double kBannerFontSize = 30;
@@ -101,8 +102,9 @@ bool table_shown() {
 
 std::int64_t now() { return services().clock().whole_seconds(); }
 
-std::unique_ptr<Node> centred_sign(const char* picture) {
+std::unique_ptr<Node> centred_sign(const char* picture, const char* name) {
   auto sign = std::make_unique<Image>(picture);
+  sign->set_name(name);
   sign->set_anchor({0.5, 0.5});
   sign->set_position(screenSize().centre());
   return sign;
@@ -134,7 +136,9 @@ void SocketServer::on_notice(std::function<void(Notice)> listener) {
 
 void SocketServer::processMessage(std::string_view data) {
   game message;
-  if (!message.ParseFromArray(data.data(), static_cast<int>(data.size()))) {
+  // Partial first: a missing `cmd` is our log line, not the library's.
+  if (!message.ParsePartialFromArray(data.data(), static_cast<int>(data.size())) ||
+      !message.IsInitialized()) {
     return log_warning(fmt::format("a message of {} bytes does not decode", data.size()));
   }
   if (message.cmd() != static_cast<int>(Cmd::HeartBeat)) {
@@ -242,10 +246,10 @@ void SocketServer::show_sign(std::unique_ptr<Node> sign, Seconds removal) {
 
 void SocketServer::showWait() {
   if (_wait) return;
-  auto spinner = centred_sign(kWaitPicture);
+  auto spinner = centred_sign(kWaitPicture, kWaitIndicatorName);
   spinner->set_scale(kWaitScale);
   const double side = kWaitDimSide * screenSize().width / kWaitScale;
-  auto& dim = spinner->emplace<Node>(Size{side, side});
+  auto& dim = spinner->add(std::make_unique<Node>(Size{side, side}), kBehindParent);
   dim.set_anchor({0.5, 0.5});
   dim.set_position(spinner->size().centre());
   dim.set_background({0, 0, 0, kWaitDim});
@@ -268,7 +272,7 @@ void SocketServer::auto_hideWait() {
 
 void SocketServer::showBusy() {
   if (_wait) return;
-  show_sign(centred_sign(kBusyPicture), kBusyRemoval);
+  show_sign(centred_sign(kBusyPicture, kWeakSignalName), kBusyRemoval);
 }
 
 void SocketServer::showLoading(const std::string& str) {
