@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "account/configuration.h"
+#include "account/user_info.h"
 #include "core/null_bk.h"
 #include "core/random.h"
 #include "core/scene.h"
@@ -49,6 +50,7 @@ void App::start() {
   build<UICommon1>();
   build<UIHelp_and_explain>();
   build<configuration>();
+  build<UserInfoUtil>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});
@@ -56,6 +58,7 @@ void App::start() {
     host->set_adverts(true);
   }
   // Every module is built before the settings are read.
+  the<UserInfoUtil>().getImageSrc();
   the<configuration>().init();
   enter_first_screen();
   pre_load_resouce();
