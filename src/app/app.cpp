@@ -11,6 +11,9 @@
 #include "core/updata.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "net/http_util.h"
+#include "net/net.h"
+#include "net/socket_server.h"
 
 namespace zerov {
 namespace {
@@ -51,6 +54,11 @@ void App::start() {
   build<UIHelp_and_explain>();
   build<configuration>();
   build<UserInfoUtil>();
+  // The network early: the modules that own commands register their handlers when built. The
+  // heartbeat starts with `net`.
+  build<HttpUtil>();
+  build<SocketServer>();
+  build<net>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});
