@@ -191,8 +191,7 @@ void SocketServer::server_heart(const game&) {
 
 void SocketServer::broadcast1(const game& message) {
   _log(fmt::format("msgid:{} value:{}", message.msgid(), message.value()));
-  if (message.msgid() == kBalancePush)
-    UserInfo().goldCoin = std::max<std::int64_t>(message.value(), 0);
+  if (message.msgid() == kBalancePush) the<UserInfoUtil>().updata_goldcoin(message.value());
   if (message.msgid() == kForcedLogout) push_out_logout();
   for (const int index : message.indexs()) {
     const auto notice = static_cast<Notice>(index);
