@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "account/configuration.h"
+#include "account/user_info.h"
 #include "core/null_bk.h"
 #include "core/random.h"
 #include "core/scene.h"
@@ -10,6 +11,9 @@
 #include "core/updata.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "net/http_util.h"
+#include "net/net.h"
+#include "net/socket_server.h"
 
 namespace zerov {
 namespace {
@@ -49,6 +53,12 @@ void App::start() {
   build<UICommon1>();
   build<UIHelp_and_explain>();
   build<configuration>();
+  build<UserInfoUtil>();
+  // The network early: the modules that own commands register their handlers when built. The
+  // heartbeat starts with `net`.
+  build<HttpUtil>();
+  build<SocketServer>();
+  build<net>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});
