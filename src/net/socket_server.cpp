@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "account/login_scene.h"
 #include "account/user_info.h"
 #include "core/logging.h"
 #include "core/scene.h"
@@ -12,11 +13,13 @@
 #include "core/ui.h"
 #include "core/ui_common.h"
 #include "core/ui_show_string.h"
+#include "core/util.h"
 #include "engine/action.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "game.pb.h"
+#include "net/http_util.h"
 #include "net/net.h"
 
 namespace zerov {
@@ -207,7 +210,15 @@ void SocketServer::broadcast1(const game& message) {
 }
 
 void SocketServer::push_out_logout() {
-  // Nothing reconnects once the socket is closed.
+  // The logout of the settings: the server is told, the player forgotten, the login screen shown.
+  the<HttpUtil>().php_send(ApiQuery("Logout", "var").add("id", UserInfo().userId));
+  auto& players = the<UserInfoUtil>();
+  players.UserInfo = UserInfoTable::guest();
+  players.new_session();
+  stop_bk_sound();
+  Scene::create(SceneType::Normal);
+  the<LoginScene>().show();
+  // With the flag down, the closed connection starts no reconnection.
   net& socket = the<net>();
   socket.login_api = false;
   socket.closeNet();

@@ -129,7 +129,9 @@ TEST_F(Hub, Broadcasts) {
             (std::vector<Notice>{Notice::PersonalMail, Notice::PersonalMail, Notice::TaskFinish,
                                  Notice::SystemMail, Notice::FeedbackReply}));
 
-  // A forced logout closes the socket for good, and the notices still follow.
+  // A forced logout: the login screen for a guest, the socket closed for good, the notices still.
+  UserInfo().userId = 4242;
+  UserInfo().sessionId = "tok";
   the<net>().login_api = true;
   the<net>().startNet(hub()._ip, hub()._port);
   client.net().accept();
@@ -146,6 +148,13 @@ TEST_F(Hub, Broadcasts) {
   const Node* toast = client.find("tips");
   ASSERT_TRUE(toast);
   EXPECT_EQ(toast->children().back()->text(), "Somewhere else machine login!");
+  EXPECT_TRUE(client.find("LoginScene"));
+  EXPECT_EQ(UserInfo().userId, -1);
+  EXPECT_EQ(UserInfo().sessionId, "");
+  ASSERT_FALSE(client.http().pending().empty());
+  EXPECT_NE(client.http().pending().back().request.url.find("?action=Logout&ver=var&id=4242"
+                                                            "&token=tok"),
+            std::string::npos);
 }
 
 TEST_F(Hub, Invitations) {
