@@ -77,6 +77,7 @@ class HelpViewerTest : public ::testing::Test {
 };
 
 TEST_F(HelpViewerTest, ShowsTitleAndLinesAndClosesOnTheBackdrop) {
+  const std::size_t shown_before = MainScene().show_list().size();
   viewer.show("Rules/T1. Sit down/sT2. Win/sT");
   viewer.show("a second text is dropped");
   client.wait(0.1);
@@ -86,7 +87,7 @@ TEST_F(HelpViewerTest, ShowsTitleAndLinesAndClosesOnTheBackdrop) {
   client.app().stage().touch().release({20, 20});
   client.wait(0.1);
   EXPECT_EQ(client.find("help"), nullptr);
-  EXPECT_TRUE(MainScene().show_list().empty());
+  EXPECT_EQ(MainScene().show_list().size(), shown_before);
 }
 
 TEST_F(HelpViewerTest, BackKeyClosesAndAnEmptyShowKeepsTheTitle) {
