@@ -66,6 +66,7 @@ void App::start() {
     host->set_adverts(true);
   }
   // Every module is built before the settings are read.
+  the<UserInfoUtil>().getImageSrc();
   the<configuration>().init();
   enter_first_screen();
   pre_load_resouce();
