@@ -1,6 +1,10 @@
 #include "app/app.h"
 
+#include "account/account_binding.h"
 #include "account/configuration.h"
+#include "account/ui_account_login.h"
+#include "account/ui_change_password.h"
+#include "account/ui_register.h"
 #include "account/user_info.h"
 #include "core/null_bk.h"
 #include "core/random.h"
@@ -59,6 +63,10 @@ void App::start() {
   build<HttpUtil>();
   build<SocketServer>();
   build<net>();
+  build<UIAccountLogin>();
+  build<UIRegister>();
+  build<UIChangePassword>();
+  build<AccountBinding>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

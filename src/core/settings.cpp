@@ -6,6 +6,17 @@
 #include "engine/log.h"
 
 namespace zerov {
+namespace {
+
+PasswordAffixes affixes(const nlohmann::json& json, const char* key,
+                        const PasswordAffixes& fallback) {
+  if (!json.contains(key)) return fallback;
+  const nlohmann::json& pair = json.at(key);
+  return {.prefix = pair.value("prefix", fallback.prefix),
+          .suffix = pair.value("suffix", fallback.suffix)};
+}
+
+}  // namespace
 
 Settings Settings::parse(const std::string& text) {
   const nlohmann::json json = nlohmann::json::parse(text);
@@ -15,6 +26,7 @@ Settings Settings::parse(const std::string& text) {
   settings.game_host = json.value("game_host", settings.game_host);
   settings.game_port = json.value("game_port", settings.game_port);
   settings.desktop_machine_code = json.value("desktop_machine_code", settings.desktop_machine_code);
+  settings.register_password = affixes(json, "register_password", settings.register_password);
   return settings;
 }
 

@@ -5,6 +5,13 @@
 
 namespace zerov {
 
+/// The fixed texts that the client joins around a password before it sends it in Base64. The
+/// server knows the same pair.
+struct PasswordAffixes {
+  std::string prefix;
+  std::string suffix;
+};
+
 /// The operator's settings, from one JSON file. Every field has the value that the shipped file
 /// gives it, so that a partial file still runs.
 struct Settings {
@@ -17,6 +24,10 @@ struct Settings {
   int game_port = 7788;
   /// The guest identity of a client without a phone host, so every desktop is the same guest.
   std::string desktop_machine_code = "zerov-desktop-0001";
+
+  /// The pair of registration, password change and binding: two lower-case letters and two
+  /// upper-case ones, then one lower-case letter and four upper-case ones.
+  PasswordAffixes register_password{.prefix = "tqZN", .suffix = "bXLEW"};
 
   /// Reads the file; nothing, with a log line, when it is missing or broken.
   static std::optional<Settings> read(const std::string& file);
