@@ -16,23 +16,23 @@ constexpr double kDimBackdrop = 128;
 }  // namespace
 
 AccountBinding::AccountBinding()
-    : AccountForm({.ui_name = "AccountBinding", .layout = "res/ui/LoginScene/accountbinding"},
-                  {.heading = "head_label",
-                   .heading_text = Text::BindAccountTitle,
-                   .email_field = "Image_17",
-                   .password_field = "Image_16",
-                   .again_field = "Image_15",
-                   .security_field = "Image_14",
-                   .password_placeholder = Text::PasswordPlaceholder,
-                   .link = "Label_18",
-                   .caption = "btn_complete.Label_19",
-                   .submit_text = Text::BindAccountSubmit,
-                   .action = "BangDing",
-                   .throttle = 3,
-                   .password_invalid =
-                       "Password is more than six combination of numbers and letters!!",
-                   .mismatch = "the two password is not same!",
-                   .success = "Binging success!"}) {}
+    : AccountForm(
+          {.ui_name = "AccountBinding", .layout = "res/ui/LoginScene/accountbinding"},
+          {.heading = "head_label",
+           .heading_text = Text::BindAccountTitle,
+           .email_field = "Image_17",
+           .password_field = "Image_16",
+           .again_field = "Image_15",
+           .security_field = "Image_14",
+           .password_placeholder = Text::PasswordPlaceholder,
+           .link = "Label_18",
+           .caption = "btn_complete.Label_19",
+           .submit_text = Text::BindAccountSubmit,
+           .action = "BangDing",
+           .throttle = 3,
+           .password_invalid = "Password is more than six combination of numbers and letters!!",
+           .mismatch = "the two password is not same!",
+           .success = "Binging success!"}) {}
 
 void AccountBinding::show() {
   if (already_up()) return;

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "account/login_reply.h"
+#include "account/login_scene.h"
+#include "account/ui_account_login.h"
 #include "core/services.h"
 #include "core/text_util.h"
 #include "core/ui.h"
 #include "core/ui_show_string.h"
 #include "engine/label.h"
 #include "engine/layout.h"
+#include "engine/log.h"
 #include "engine/text_field.h"
 #include "net/http_util.h"
-#include "platform/crypto.h"
 
 namespace zerov {
 namespace {
@@ -28,7 +31,6 @@ constexpr char kCodeAction[] = "GetCode";
 constexpr Seconds kCodeThrottle = 10;
 constexpr char kNoticeLayout[] = "res/ui/LoginScene/account_common";
 constexpr char kNoticeName[] = "tips";
-constexpr char kSuccess[] = "SUCCESS";
 
 void toast(const std::string& text) { the<UIShowString>().show_only(text); }
 
@@ -44,12 +46,6 @@ bool is_password_valid(std::string_view text) {
 
 bool is_security_valid(std::string_view text) {
   return gmatch_num(text) && text.size() == kSecurityLength;
-}
-
-std::string wrap_password(std::string_view password, const PasswordAffixes& affixes) {
-  std::string joined = affixes.prefix;
-  joined.append(password).append(affixes.suffix);
-  return ToBase64(joined);
 }
 
 std::string wrap_register_password(std::string_view password) {
@@ -121,8 +117,7 @@ void AccountForm::ctor(Node& panel) {
       &make_edit_box(*back, form_.password_field, form_.password_placeholder, FieldKind::Password);
   t_again = &make_edit_box(*back, form_.again_field, Text::ConfirmPasswordPlaceholder,
                            FieldKind::Password);
-  t_security =
-      &make_edit_box(*back, form_.security_field, Text::CodePlaceholder, FieldKind::Code);
+  t_security = &make_edit_box(*back, form_.security_field, Text::CodePlaceholder, FieldKind::Code);
   t_email->on_edit([this](TextField&, TextField::Event event) {
     if (event != TextField::Event::Began) email_edited();
   });
@@ -140,6 +135,19 @@ void AccountForm::ctor(Node& panel) {
   back->child("btn_close").on_tap([this](Node&) { hide(); });
 }
 
+void AccountForm::show_over_login() {
+  if (!open()) return;
+  if (the<UIAccountLogin>().is_up()) the<UIAccountLogin>().hide();
+  the<LoginScene>().hide_login_btn(true);
+}
+
+void AccountForm::hide_to_login() {
+  if (!is_up()) return log_trace(ui_name() + " is already hide!");
+  close();
+  the<LoginScene>().hide_login_btn(false);
+  if (!the<UIAccountLogin>().is_up()) the<UIAccountLogin>().show();
+}
+
 void AccountForm::btn_security_touch() {
   if (!t_email) return;
   const std::string email = t_email->value();
@@ -147,10 +155,9 @@ void AccountForm::btn_security_touch() {
   temp1_email = email;
   ApiQuery query(kCodeAction, "var");
   query.add("email", email);
-  the<HttpUtil>().php_send(query, {.on_reply = [this](const std::string& body) {
-                                     security_return(body);
-                                   },
-                                   .delay_time = kCodeThrottle});
+  the<HttpUtil>().php_send(query,
+                           {.on_reply = [this](const std::string& body) { security_return(body); },
+                            .delay_time = kCodeThrottle});
 }
 
 void AccountForm::security_return(const std::string& body) {
@@ -227,11 +234,10 @@ void AccountForm::btn_complete_touch() {
   query.add("email", email).add("code", code).add_raw("password", wrap_register_password(password));
   add_parameters(query);
   Submitted request{email, password};
-  the<HttpUtil>().php_send(query, {.on_reply =
-                                       [this, request](const std::string& body) {
-                                         submit_return(body, request);
-                                       },
-                                   .delay_time = form_.throttle});
+  the<HttpUtil>().php_send(
+      query,
+      {.on_reply = [this, request](const std::string& body) { submit_return(body, request); },
+       .delay_time = form_.throttle});
 }
 
 void AccountForm::submit_return(const std::string& body, const Submitted& request) {

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "core/panel.h"
-#include "core/settings.h"
 #include "core/texts.h"
 #include "engine/timer.h"
 
@@ -26,9 +25,8 @@ bool is_password_valid(std::string_view text);
 /// Exactly 6 ASCII digits.
 bool is_security_valid(std::string_view text);
 
-/// The Base64 of the prefix, the password's bytes as entered and the suffix, joined.
-std::string wrap_password(std::string_view password, const PasswordAffixes& affixes);
-/// The password as registration, password change and binding send it.
+/// The password as registration, password change and binding send it: `wrap_password` with the
+/// settings' `register_password`.
 std::string wrap_register_password(std::string_view password);
 
 /// What an edit box of an account form takes.
@@ -95,6 +93,11 @@ class AccountForm : public Panel {
   AccountForm(Kind kind, Form form) : Panel(std::move(kind)), form_(std::move(form)) {}
 
   void ctor(Node& panel) override;
+  /// For the forms of the login screen: shows the form in place of the account login form, with
+  /// the login buttons hidden.
+  void show_over_login();
+  /// And closes it again, back to the account login form.
+  void hide_to_login();
   /// The address that the e-mail box starts with.
   virtual std::string initial_email() const { return temp1_email; }
   /// Parameters of the submit after the password.

@@ -5,20 +5,16 @@
 #include "account/login_scene.h"
 #include "account/ui_change_password.h"
 #include "account/ui_register.h"
-#include "account/ui_server_select.h"
 #include "core/texts.h"
 #include "core/ui_show_string.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/scroll_view.h"
 #include "engine/text_field.h"
-#include "net/http_util.h"
-#include "net/socket_server.h"
 
 namespace zerov {
 namespace {
 
-constexpr Seconds kLoginThrottle = 5;
 constexpr double kHelpFontSize = 28;
 constexpr double kHelpWidth = 350;
 constexpr Text kHelpItems[] = {Text::AccountHelp1, Text::AccountHelp2, Text::AccountHelp3,
@@ -87,8 +83,8 @@ void UIAccountLogin::prefill() {
 
 std::unique_ptr<Node> UIAccountLogin::getText(std::string_view text) const {
   auto label = std::make_unique<Label>(
-      text, TextStyle{.font = {.size = kHelpFontSize}, .wrap_width = kHelpWidth,
-                      .align = Align::Left});
+      text,
+      TextStyle{.font = {.size = kHelpFontSize}, .wrap_width = kHelpWidth, .align = Align::Left});
   label->set_color(kWhite);
   auto item = std::make_unique<Node>(label->size());
   label->set_anchor({0, 0});
@@ -105,19 +101,8 @@ void UIAccountLogin::btn_login_touch() {
   email = typed_email;
   password = typed_password;
 
-  auto& settings = the<configuration>();
-  auto& login = the<LoginScene>();
-  the<SocketServer>().showWait();
-  ApiQuery query("Login", "var");
-  query.add("login_type", configuration::Account_login)
-      .add("email", email)
-      .add_raw("password", login.wrap_login_password(password))
-      .add("machineCode", settings.machineCode());
-  the<HttpUtil>().php_send(
-      query, {.on_reply = [&login](const std::string& body) { login.login_success(body); },
-              .on_failure = [&login] { login.login_fail(); },
-              .delay_time = kLoginThrottle});
-  the<UIServerSelect>().saveLoginInfo(settings.machineCode(), "5");
+  // The login road sends it: with its throttle window, the wait indicator and the login marks.
+  the<LoginScene>().account_login({.email = email, .password = password}, true);
 }
 
 void UIAccountLogin::btn_register_touch() { the<UIRegister>().show(); }

@@ -1,43 +1,31 @@
 #include "account/ui_change_password.h"
 
 #include "account/configuration.h"
-#include "account/login_scene.h"
-#include "account/ui_account_login.h"
-#include "engine/log.h"
 
 namespace zerov {
 
 UIChangePassword::UIChangePassword()
-    : AccountForm({.ui_name = "UIChangePassword", .layout = "res/ui/LoginScene/changer_password"},
-                  {.heading = "head",
-                   .heading_text = Text::ChangePasswordTitle,
-                   .email_field = "Image_19",
-                   .password_field = "Image_21",
-                   .again_field = "Image_22",
-                   .security_field = "Image_20",
-                   .password_placeholder = Text::NewPasswordPlaceholder,
-                   .link = "Label_23",
-                   .caption = "btn_complete.Label_23",
-                   .submit_text = Text::ChangePasswordSubmit,
-                   .action = "ChangePassword",
-                   .throttle = 5,
-                   .password_invalid =
-                       "Password is more than six combination of Numbers and letters!",
-                   .mismatch = "The two password is not same!",
-                   .success = "Change success!"}) {}
+    : AccountForm(
+          {.ui_name = "UIChangePassword", .layout = "res/ui/LoginScene/changer_password"},
+          {.heading = "head",
+           .heading_text = Text::ChangePasswordTitle,
+           .email_field = "Image_19",
+           .password_field = "Image_21",
+           .again_field = "Image_22",
+           .security_field = "Image_20",
+           .password_placeholder = Text::NewPasswordPlaceholder,
+           .link = "Label_23",
+           .caption = "btn_complete.Label_23",
+           .submit_text = Text::ChangePasswordSubmit,
+           .action = "ChangePassword",
+           .throttle = 5,
+           .password_invalid = "Password is more than six combination of Numbers and letters!",
+           .mismatch = "The two password is not same!",
+           .success = "Change success!"}) {}
 
-void UIChangePassword::show() {
-  if (!open()) return;
-  if (the<UIAccountLogin>().is_up()) the<UIAccountLogin>().hide();
-  the<LoginScene>().hide_login_btn(true);
-}
+void UIChangePassword::show() { show_over_login(); }
 
-void UIChangePassword::hide() {
-  if (!is_up()) return log_trace("UIChangePassword is already hide!");
-  close();
-  the<LoginScene>().hide_login_btn(false);
-  if (!the<UIAccountLogin>().is_up()) the<UIAccountLogin>().show();
-}
+void UIChangePassword::hide() { hide_to_login(); }
 
 std::string UIChangePassword::initial_email() const {
   const std::string& remembered = the<configuration>().account_login_name();

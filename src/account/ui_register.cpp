@@ -1,42 +1,29 @@
 #include "account/ui_register.h"
 
-#include "account/login_scene.h"
-#include "account/ui_account_login.h"
-#include "engine/log.h"
-
 namespace zerov {
 
 UIRegister::UIRegister()
-    : AccountForm({.ui_name = "UIRegister", .layout = "res/ui/LoginScene/register"},
-                  {.heading = "head_label",
-                   .heading_text = Text::RegisterTitle,
-                   .email_field = "Image_17",
-                   .password_field = "Image_16",
-                   .again_field = "Image_15",
-                   .security_field = "Image_14",
-                   .password_placeholder = Text::NewPasswordPlaceholder,
-                   .link = "Label_18",
-                   .caption = "btn_complete.Label_19",
-                   .submit_text = Text::RegisterSubmit,
-                   .action = "Register",
-                   .throttle = 5,
-                   .password_invalid =
-                       "Password is more than six combination of Numbers and letters!!",
-                   .mismatch = "the two password is not same!",
-                   .success = "Register success!"}) {}
+    : AccountForm(
+          {.ui_name = "UIRegister", .layout = "res/ui/LoginScene/register"},
+          {.heading = "head_label",
+           .heading_text = Text::RegisterTitle,
+           .email_field = "Image_17",
+           .password_field = "Image_16",
+           .again_field = "Image_15",
+           .security_field = "Image_14",
+           .password_placeholder = Text::NewPasswordPlaceholder,
+           .link = "Label_18",
+           .caption = "btn_complete.Label_19",
+           .submit_text = Text::RegisterSubmit,
+           .action = "Register",
+           .throttle = 5,
+           .password_invalid = "Password is more than six combination of Numbers and letters!!",
+           .mismatch = "the two password is not same!",
+           .success = "Register success!"}) {}
 
-void UIRegister::show() {
-  if (!open()) return;
-  if (the<UIAccountLogin>().is_up()) the<UIAccountLogin>().hide();
-  the<LoginScene>().hide_login_btn(true);
-}
+void UIRegister::show() { show_over_login(); }
 
-void UIRegister::hide() {
-  if (!is_up()) return log_trace("UIRegister is already hide!");
-  close();
-  the<LoginScene>().hide_login_btn(false);
-  if (!the<UIAccountLogin>().is_up()) the<UIAccountLogin>().show();
-}
+void UIRegister::hide() { hide_to_login(); }
 
 void UIRegister::on_success(const Submitted&) { hide(); }
 

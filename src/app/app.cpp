@@ -2,9 +2,12 @@
 
 #include "account/account_binding.h"
 #include "account/configuration.h"
+#include "account/login_play_info.h"
+#include "account/login_scene.h"
 #include "account/ui_account_login.h"
 #include "account/ui_change_password.h"
 #include "account/ui_register.h"
+#include "account/ui_server_select.h"
 #include "account/user_info.h"
 #include "core/null_bk.h"
 #include "core/random.h"
@@ -63,6 +66,9 @@ void App::start() {
   build<HttpUtil>();
   build<SocketServer>();
   build<net>();
+  build<LoginScene>();
+  build<UIServerSelect>();
+  build<LoginPlayInfo>();
   build<UIAccountLogin>();
   build<UIRegister>();
   build<UIChangePassword>();
@@ -82,11 +88,11 @@ void App::start() {
 
 void App::enter_first_screen() {
   // A phone host showing a view of its own keeps it; the client then creates no scene.
-  if (PhoneHost* host = platform_.host; host && host->getCurView() != 0) {
-    (void)host->getMacID();
-    return;
+  if (PhoneHost* host = platform_.host) {
+    if (const int view = host->getCurView(); view != 0) return returnScene(host->getMacID(), view);
   }
   Scene::create(SceneType::Normal);
+  the<UIServerSelect>().show();
 }
 
 void App::pre_load_resouce() {

@@ -10,8 +10,8 @@ namespace {
 TEST(FormChecks, Email) {
   for (const char* valid : {"a@b.cn", " a@b.cn", "a.b c@d.com", "x@y@z.com", "1@2.ab"})
     EXPECT_TRUE(is_email_valid(valid)) << valid;
-  for (const char* invalid : {"", "@b.cn", "a@mail.b.cn", "a@b-c.cn", "a@b.c1", "a@b.cn ",
-                              "a@.cn", "a@b.", "ab.cn"})
+  for (const char* invalid :
+       {"", "@b.cn", "a@mail.b.cn", "a@b-c.cn", "a@b.c1", "a@b.cn ", "a@.cn", "a@b.", "ab.cn"})
     EXPECT_FALSE(is_email_valid(invalid)) << invalid;
 }
 
@@ -19,7 +19,9 @@ TEST(FormChecks, PasswordAndCode) {
   const std::string forty(40, 'x');
   for (const std::string& valid : {std::string("abc123"), std::string("ABCDEF"), forty})
     EXPECT_TRUE(is_password_valid(valid)) << valid;
-  for (const char* invalid : {"", "abc12", "abc_123", "abc 123", "abc\xC3\xA9" "12"})
+  for (const char* invalid : {"", "abc12", "abc_123", "abc 123",
+                              "abc\xC3\xA9"
+                              "12"})
     EXPECT_FALSE(is_password_valid(invalid)) << invalid;
 
   EXPECT_TRUE(is_security_valid("012345"));
@@ -31,8 +33,6 @@ TEST(FormChecks, RegisterPasswordIsWrappedWithTheSettingsAffixes) {
   testing::TestApp client;  // the settings that the wrapping reads
   // "tqZN" + "abc123" + "bXLEW": 15 bytes, 20 characters.
   EXPECT_EQ(wrap_register_password("abc123"), "dHFaTmFiYzEyM2JYTEVX");
-  EXPECT_EQ(wrap_password("abc1234", {"mkwa", "PRSOT"}).size(), 24u);
-  EXPECT_TRUE(wrap_password("abc1234", {"mkwa", "PRSOT"}).ends_with("=="));
 
   const Settings settings =
       Settings::parse(R"({"register_password": {"prefix": "abCD", "suffix": "eFGHI"}})");

@@ -2,7 +2,6 @@
 
 #include "account/account_form.h"
 #include "account/login_scene.h"
-#include "account/ui_server_select.h"
 #include "forms_fixture.h"
 #include "net/socket_server.h"
 #include "support/log_lines.h"
@@ -45,7 +44,6 @@ TEST_F(AccountLogin, PrefillTakesTheNewestSubmitThenTheRememberedName) {
 TEST_F(AccountLogin, FieldTestsThenOneThrottledRequest) {
   LogLines log;
   the<UIAccountLogin>().show();
-  EXPECT_TRUE(the<LoginScene>().buttons_hidden);
   log_in("", "");
   EXPECT_EQ(toast(), "Please input valid email!");
   log_in("a@b.com", "");
@@ -58,7 +56,6 @@ TEST_F(AccountLogin, FieldTestsThenOneThrottledRequest) {
                               the<LoginScene>().wrap_login_password("x") +
                               "&machineCode=" + the<configuration>().machineCode());
   EXPECT_TRUE(the<SocketServer>().waiting());
-  EXPECT_EQ(the<UIServerSelect>().saved.size(), 1u);
 
   // Inside the 5 seconds (the wait indicator takes taps; the code does not): refused, yet the
   // fields and the login marks are written.
@@ -70,15 +67,18 @@ TEST_F(AccountLogin, FieldTestsThenOneThrottledRequest) {
   EXPECT_FALSE(the<SocketServer>().waiting());
   EXPECT_EQ(the<UIAccountLogin>().email, "c@d.com");
   EXPECT_EQ(the<UIAccountLogin>().password, "yy");
-  EXPECT_EQ(the<UIServerSelect>().saved.size(), 2u);
 
-  ASSERT_TRUE(answer("Login", reply("SUCCESS")));
-  EXPECT_EQ(the<LoginScene>().replies.size(), 1u);
+  // The login road answers: a refusal shows the server's text and the form stays.
+  ASSERT_TRUE(answer("Login", reply("Email or password is wrong!")));
+  EXPECT_EQ(toast(), "Email or password is wrong!");
+  EXPECT_TRUE(the<UIAccountLogin>().is_up());
   EXPECT_EQ(log.count(the<LoginScene>().wrap_login_password("x")), 0u);
 }
 
 TEST_F(AccountLogin, LinksToTheOtherFormsAndHelp) {
-  the<UIAccountLogin>().show();
+  the<LoginScene>().show();
+  client.tap("LoginScene.account_login");
+  EXPECT_FALSE(client.find("LoginScene.guest_login"));
   Node& help = client.find("UIAccountLogin.back")->child("help_des");
   EXPECT_FALSE(help.visible());
   client.tap("UIAccountLogin.back.help");
@@ -90,7 +90,7 @@ TEST_F(AccountLogin, LinksToTheOtherFormsAndHelp) {
   client.tap("UIAccountLogin.back.help_label");
   EXPECT_FALSE(the<UIAccountLogin>().is_up());
   EXPECT_TRUE(the<UIChangePassword>().is_up());
-  EXPECT_TRUE(the<LoginScene>().buttons_hidden);
+  EXPECT_FALSE(client.find("LoginScene.guest_login"));
   client.driver().run("back");
   EXPECT_TRUE(the<UIAccountLogin>().is_up());
   client.tap("UIAccountLogin.back.register");
@@ -98,7 +98,7 @@ TEST_F(AccountLogin, LinksToTheOtherFormsAndHelp) {
   client.tap("UIRegister.back.btn_close");
   client.tap("UIAccountLogin.back.btn_close");
   EXPECT_FALSE(the<UIAccountLogin>().is_up());
-  EXPECT_FALSE(the<LoginScene>().buttons_hidden);
+  EXPECT_TRUE(client.find("LoginScene.guest_login"));
 }
 
 }  // namespace

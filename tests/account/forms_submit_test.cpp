@@ -16,16 +16,22 @@ TEST_F(FormsTest, SubmitChecksInOrderWithEachFormsWording) {
     std::string register_toast, change_toast, binding_toast;
   };
   const Case cases[] = {
-      {{"a@b", "abc123", "abc123", "012345"}, "Please input valid email!",
-       "Please input valid email!", "Please input valid email!"},
-      {{"a@b.com", "abc", "xyz", "01234"}, "Security is a six-figure!",
-       "Security is a six-figure!", "Security is a six-figure!"},
+      {{"a@b", "abc123", "abc123", "012345"},
+       "Please input valid email!",
+       "Please input valid email!",
+       "Please input valid email!"},
+      {{"a@b.com", "abc", "xyz", "01234"},
+       "Security is a six-figure!",
+       "Security is a six-figure!",
+       "Security is a six-figure!"},
       {{"a@b.com", "abc", "abc", "012345"},
        "Password is more than six combination of Numbers and letters!!",
        "Password is more than six combination of Numbers and letters!",
        "Password is more than six combination of numbers and letters!!"},
-      {{"a@b.com", "abc123", "abc124", "012345"}, "the two password is not same!",
-       "The two password is not same!", "the two password is not same!"},
+      {{"a@b.com", "abc123", "abc124", "012345"},
+       "the two password is not same!",
+       "The two password is not same!",
+       "the two password is not same!"},
   };
   const auto submit = [&](auto& form, const std::string& name,
                           const std::array<std::string, 4>& fields, const Case& c) {
@@ -40,8 +46,7 @@ TEST_F(FormsTest, SubmitChecksInOrderWithEachFormsWording) {
     EXPECT_EQ(submit(the<UIRegister>(), "UIRegister", kRegisterFields, c), c.register_toast);
     EXPECT_EQ(submit(the<UIChangePassword>(), "UIChangePassword", kChangeFields, c),
               c.change_toast);
-    EXPECT_EQ(submit(the<AccountBinding>(), "AccountBinding", kRegisterFields, c),
-              c.binding_toast);
+    EXPECT_EQ(submit(the<AccountBinding>(), "AccountBinding", kRegisterFields, c), c.binding_toast);
   }
   EXPECT_EQ(pending(), 0u);
 }
@@ -52,9 +57,9 @@ TEST_F(FormsTest, RegisterOpensTheLoginFormFilledIn) {
   EXPECT_FALSE(the<UIAccountLogin>().is_up());
   fill("UIRegister", kRegisterFields, {"a+b@c.com", "abc123", "abc123", "012345"});
   client.tap("UIRegister.back.btn_complete");
-  EXPECT_EQ(last_query(),
-            std::string("?action=Register&ver=var&email=a%2Bb@c.com&code=012345&password=") +
-                kWrapped);
+  EXPECT_EQ(
+      last_query(),
+      std::string("?action=Register&ver=var&email=a%2Bb@c.com&code=012345&password=") + kWrapped);
 
   // A refusal keeps the form as typed and forgets the submit.
   ASSERT_TRUE(answer("Register", reply("The code is wrong!")));
@@ -114,8 +119,9 @@ TEST_F(FormsTest, BindingRemembersItsOwnRequest) {
   settings.set_login_type(configuration::Guest_login);
   settings.set_account_login_name("old@b.com");
 
+  const std::size_t shown = MainScene().show_list().size();
   the<AccountBinding>().show();
-  EXPECT_EQ(MainScene().show_list().size(), 2u);  // the form over its backdrop
+  EXPECT_EQ(MainScene().show_list().size(), shown + 2);  // the form over its backdrop
   fill("AccountBinding", kRegisterFields, {"new@b.com", "abc123", "abc123", "012345"});
   client.tap("AccountBinding.back.btn_complete");
   EXPECT_EQ(last_query(), std::string("?action=BangDing&ver=var&email=new@b.com&code=012345") +
@@ -131,7 +137,7 @@ TEST_F(FormsTest, BindingRemembersItsOwnRequest) {
   ASSERT_TRUE(answer("BangDing", reply("SUCCESS")));
   EXPECT_EQ(toast(), "Binging success!");
   EXPECT_FALSE(the<AccountBinding>().is_up());
-  EXPECT_TRUE(MainScene().show_list().empty());  // the backdrop went with it
+  EXPECT_EQ(MainScene().show_list().size(), shown);  // the backdrop went with it
   EXPECT_EQ(settings.get_login_type(), configuration::Account_login);
   EXPECT_EQ(settings.account_login_name(), "new@b.com");
   EXPECT_EQ(settings.account_login_password(), "abc123");
