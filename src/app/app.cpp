@@ -1,6 +1,10 @@
 #include "app/app.h"
 
 #include "account/configuration.h"
+#include "account/login_play_info.h"
+#include "account/login_scene.h"
+#include "account/ui_server_select.h"
+#include "account/user_info.h"
 #include "core/null_bk.h"
 #include "core/random.h"
 #include "core/scene.h"
@@ -10,6 +14,9 @@
 #include "core/updata.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "net/http_util.h"
+#include "net/net.h"
+#include "net/socket_server.h"
 
 namespace zerov {
 namespace {
@@ -49,6 +56,15 @@ void App::start() {
   build<UICommon1>();
   build<UIHelp_and_explain>();
   build<configuration>();
+  build<UserInfoUtil>();
+  // The network early: the modules that own commands register their handlers when built. The
+  // heartbeat starts with `net`.
+  build<HttpUtil>();
+  build<SocketServer>();
+  build<net>();
+  build<LoginScene>();
+  build<UIServerSelect>();
+  build<LoginPlayInfo>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});
@@ -56,6 +72,7 @@ void App::start() {
     host->set_adverts(true);
   }
   // Every module is built before the settings are read.
+  the<UserInfoUtil>().getImageSrc();
   the<configuration>().init();
   enter_first_screen();
   pre_load_resouce();
@@ -63,11 +80,11 @@ void App::start() {
 
 void App::enter_first_screen() {
   // A phone host showing a view of its own keeps it; the client then creates no scene.
-  if (PhoneHost* host = platform_.host; host && host->getCurView() != 0) {
-    (void)host->getMacID();
-    return;
+  if (PhoneHost* host = platform_.host) {
+    if (const int view = host->getCurView(); view != 0) return returnScene(host->getMacID(), view);
   }
   Scene::create(SceneType::Normal);
+  the<UIServerSelect>().show();
 }
 
 void App::pre_load_resouce() {
