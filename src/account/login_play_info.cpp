@@ -179,17 +179,17 @@ void LoginPlayInfo::changename(Node& dice) {
     sprite = made;
   }
   sprite->set_visible(true);
-  Handle<> face = dice;
-  action = sprite->run(
-      sequence({repeat(kDiceTurns, animate(frames, kDiceFrame)), hide(), call([this, face] {
-                  if (auto* shown = dynamic_cast<Image*>(face.get())) {
-                    shown->set_picture(dice_face(roll()));
-                    shown->set_visible(true);
-                  }
-                  if (guestName) guestName->set_value(random_nickname());
-                  fit_name_font();
-                  updata_text();
-                })}));
+  const auto settle = [this, face = Handle<>(dice)] {
+    if (auto* shown = dynamic_cast<Image*>(face.get())) {
+      shown->set_picture(dice_face(roll()));
+      shown->set_visible(true);
+    }
+    if (guestName) guestName->set_value(random_nickname());
+    fit_name_font();
+    updata_text();
+  };
+  action = sprite->run(act::sequence(
+      {act::repeat(kDiceTurns, act::animate(frames, kDiceFrame)), act::hide(), act::call(settle)}));
 }
 
 void LoginPlayInfo::finish() {

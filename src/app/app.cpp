@@ -14,6 +14,8 @@
 #include "core/updata.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "lobby/menu_scene.h"
+#include "lobby/setting.h"
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
@@ -65,6 +67,8 @@ void App::start() {
   build<LoginScene>();
   build<UIServerSelect>();
   build<LoginPlayInfo>();
+  build<MenuScene>();
+  build<Setting>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

@@ -10,10 +10,12 @@
 #include "engine/button.h"
 #include "engine/image.h"
 #include "engine/label.h"
+#include "engine/layout.h"
 #include "engine/scroll_view.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
 #include "lobby/setting.h"
+#include "net/socket_server.h"
 
 namespace zerov {
 namespace {
@@ -23,7 +25,7 @@ constexpr char kFigure[] = "res/menu/role_home_page.png";
 constexpr char kClick[] = "res/sound/onclick.ogg";
 constexpr char kMusic[] = "src/res/sound/bgmusic.ogg";
 constexpr char kMaleHead[] = "res/temp/men_oneself.png";
-constexpr char kFemaleHead[] = "res/temp/woman_oneself.png";
+constexpr Seconds kHeadLookAgain = 2;
 
 /// The game buttons come in from the right, and slide back when the player area is filled.
 constexpr double kButtonsComeFrom = 500;
@@ -48,19 +50,19 @@ constexpr ButtonAnimation kPlayNowAnimation{"startGame", "NewAnimation", "playno
 constexpr ButtonAnimation kLobbyAnimation{"gameCenter", "yellow", "lobby", {4, -8}};
 constexpr ButtonAnimation kSngAnimation{"taotaibtn", "lvse", "sng", {-2, 0}};
 
+/// The mail lists, as the mailbox numbers them.
+constexpr int kPersonalMail = 0;
+constexpr int kSystemMail = 1;
+
 constexpr char kTaskBadge[] = "meirirengwu";
 constexpr char kTaskBadgeMovement[] = "Animation1";
 constexpr Vec2 kTaskBadgeOffset{7, -5};
 constexpr char kTaskButton[] = "Panel_btn.chengjiubtn";
 
-bool is_vip(int code) {
-  return code >= static_cast<int>(Vip_level::level_1) &&
-         code <= static_cast<int>(Vip_level::level_4);
-}
+/// The record holds one of the four VIP cards.
+bool is_vip(int code) { return vip_or_none(code) != 0; }
 
 std::string vip_picture(int code) { return "res/store/vip_" + std::to_string(code) + ".png"; }
-
-std::string default_head(int sex) { return sex == female ? kFemaleHead : kMaleHead; }
 
 void set_text(Node* node, std::string_view text) {
   if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
@@ -87,8 +89,17 @@ bool finger_down(const Touch& touch) {
 
 }  // namespace
 
-MenuScene::MenuScene()
-    : Panel({.ui_name = "MenuScene", .layout = "res/ui/MenuScene/menuscene"}) {}
+MenuScene::MenuScene() : Panel({.ui_name = "MenuScene", .layout = "res/ui/MenuScene/menuscene"}) {
+  // The hub's notices reach the hooks whether or not the lobby is shown.
+  the<SocketServer>().on_notice([this](Notice notice) {
+    switch (notice) {
+      case Notice::TaskFinish: return newTaskFinish();
+      case Notice::FeedbackReply: return newfeedback();
+      case Notice::PersonalMail: return newEmail(kPersonalMail);
+      case Notice::SystemMail: return newEmail(kSystemMail);
+    }
+  });
+}
 
 // Showing
 
@@ -164,7 +175,8 @@ void MenuScene::start_first_reward_glow() {
   if (glow) glow->set_visible(wanted);
   if (!wanted) return;
   bind_release(offer, [this] { btn_first_reward_touch(); });
-  if (glow) glow->every(kGlowTurnEvery, [glow] { glow->set_rotation(glow->rotation() + kGlowTurn); });
+  if (glow)
+    glow->every(kGlowTurnEvery, [glow] { glow->set_rotation(glow->rotation() + kGlowTurn); });
 }
 
 // The player area
@@ -205,12 +217,28 @@ void MenuScene::updateMyChip() {
 
 void MenuScene::updata_head() {
   if (!shown()) return;
-  Node* head = lobby_child("playheadimage");
+  auto* head = dynamic_cast<Image*>(lobby_child("playheadimage"));
   if (!head) return;
-  head->set_tag(static_cast<int>(UserInfo().userId));
+  auto& players = the<UserInfoUtil>();
+  const std::int64_t id = UserInfo().userId;
+  head->set_tag(static_cast<int>(id));
+  players.addClipHead(id, *head, [this](Node&) { btn_headimage_touch(); });
   head->stop_actions();
-  set_picture(head, default_head(UserInfo().sex));
-  bind_release(head, [this] { btn_headimage_touch(); });
+  const auto file = head_file_name(UserInfo().headImageUrl);
+  if (!file || players.hasHeadImage(*file)) return;
+  // The download reports nothing: the head looks for its file until it is there.
+  head->poll(kHeadLookAgain, [head = Handle<Image>(head), id] {
+    auto& players = the<UserInfoUtil>();
+    const auto record = players.UserInfoList.find(id);
+    if (record == players.UserInfoList.end()) return true;
+    const auto name = head_file_name(record->second.headImageUrl);
+    if (!name || !players.hasHeadImage(*name)) return false;
+    players.addClipHead(id, *head, [](Node&) { the<MenuScene>().btn_headimage_touch(); });
+    if (Node* copy = head->parent()->get_child("clipnode.playheadimage")) {
+      copy->set_tag(static_cast<int>(id));
+    }
+    return true;
+  });
 }
 
 void MenuScene::updata_name_and_head() {
@@ -303,12 +331,14 @@ void MenuScene::setRank(std::span<const RankRecord> list, int tab) {
     } else {
       set_text(number, std::to_string(place));
     }
-    if (Node* head = row->get_child("headimage")) {
-      head->set_tag(static_cast<int>(entry.user_id));
-      set_picture(head, kMaleHead);
-      head->on_tap([this](Node& tapped) { btn_playinfo(tapped); });
+    Node& added = ranking->add(std::move(row));
+    if (auto* head = dynamic_cast<Image*>(added.get_child("headimage"))) {
+      const bool own = entry.user_id == UserInfo().userId;
+      head->set_picture(kMaleHead);
+      the<UserInfoUtil>().show_head(
+          *head, entry.user_id, {.headImageUrl = own ? UserInfo().headImageUrl : entry.user_head},
+          [this](Node& tapped) { btn_playinfo(tapped); });
     }
-    ranking->add(std::move(row));
   }
   ranking->jump_to_start();
 }
@@ -350,8 +380,7 @@ void MenuScene::show_task_badge(bool visible) {
   if (!made) return;
   Skeleton& badge = button->add(std::move(made));
   badge.set_name(kTaskBadge);
-  badge.set_position(Vec2(button->size().width / 2, button->size().height / 2) +
-                     kTaskBadgeOffset);
+  badge.set_position(Vec2(button->size().width / 2, button->size().height / 2) + kTaskBadgeOffset);
   badge.play(kTaskBadgeMovement, {.loop = true});
   if (Node* icon = button->get_child("Image_33")) icon->set_order(1);
 }
@@ -422,8 +451,8 @@ namespace {
 
 /// Shows or hides the animation of a large button while a finger is on it.
 void follow_finger(Node* bg, const ButtonAnimation& spec, const Touch& touch) {
-  Node* animation = bg ? bg->get_child(std::string("Panel_btn.") + spec.button + "." + spec.name)
-                       : nullptr;
+  Node* animation =
+      bg ? bg->get_child(std::string("Panel_btn.") + spec.button + "." + spec.name) : nullptr;
   if (animation) animation->set_visible(!finger_down(touch));
 }
 

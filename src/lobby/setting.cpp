@@ -1,6 +1,7 @@
 #include "lobby/setting.h"
 
 #include "account/configuration.h"
+#include "account/login_scene.h"
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "core/services.h"
@@ -13,14 +14,13 @@
 #include "engine/log.h"
 #include "lobby/menu_scene.h"
 #include "net/http_util.h"
+#include "net/net.h"
 
 namespace zerov {
 namespace {
 
 constexpr char kClick[] = "res/sound/onclick.ogg";
 constexpr char kMusic[] = "src/res/sound/bgmusic.ogg";
-constexpr char kMaleHead[] = "res/temp/men_oneself.png";
-constexpr char kFemaleHead[] = "res/temp/woman_oneself.png";
 /// The version that the host could not tell, and the desktop's.
 constexpr char kHostVersionUnknown[] = "1.1.0.0";
 constexpr char kDesktopVersion[] = "1.1.0.08";
@@ -35,10 +35,8 @@ void bind(Node* node, std::function<void()> handler) {
   if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
 }
 
-bool is_vip(int code) {
-  return code >= static_cast<int>(Vip_level::level_1) &&
-         code <= static_cast<int>(Vip_level::level_4);
-}
+/// The record holds one of the four VIP cards.
+bool is_vip(int code) { return vip_or_none(code) != 0; }
 
 }  // namespace
 
@@ -95,9 +93,8 @@ void Setting::hide() {
 
 void Setting::updata_head() {
   if (!is_up()) return;
-  // The round head widget draws the downloaded picture here; until then, the default head.
   if (auto* head = dynamic_cast<Image*>(_panel->get_child("bg.headimage"))) {
-    head->set_picture(UserInfo().sex == female ? kFemaleHead : kMaleHead);
+    the<UserInfoUtil>().addClipHead(UserInfo().userId, *head);
   }
 }
 
@@ -149,8 +146,12 @@ void Setting::logout() {
   players.new_session();
   stop_bk_sound();
   Scene::create(SceneType::Normal);
-  // The login screen shows here, and the game connection closes with its reconnection off;
-  // the account forms forget the passwords they kept.
+  the<LoginScene>().show();
+  // With the flag down, the closed connection starts no reconnection.
+  net& socket = the<net>();
+  socket.login_api = false;
+  socket.closeNet();
+  // The account forms forget the passwords that they kept for the login form here.
   the<MenuScene>().fistEnterApp = true;
 }
 
