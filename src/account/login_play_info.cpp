@@ -53,6 +53,7 @@ LoginPlayInfo::LoginPlayInfo()
 void LoginPlayInfo::show() { open(); }
 
 void LoginPlayInfo::ctor(Node& panel) {
+  _panel = panel;  // the pieces below look their nodes up on it
   bg = panel.get_child("bg");
   if (auto* background = dynamic_cast<Image*>(bg.get())) {
     background->set_picture(kBackground);
