@@ -7,6 +7,7 @@
 #include "core/text_util.h"
 #include "lobby/menu_scene.h"
 #include "net/http_util.h"
+#include "net/socket_server.h"
 
 namespace zerov {
 namespace {
@@ -89,6 +90,8 @@ void UserInfoUtil::updata_goldcoin(std::int64_t value) {
 }
 
 void UserInfoUtil::saveMyInfo(std::function<void()> successFun, std::function<void()> failFun) {
+  // After a transport failure the wait indicator stays until its own timed removal.
+  the<SocketServer>().showWait();
   ApiQuery query("ChangeUserinfo", "var");
   query.add_uri("nickName", UserInfo.userName)
       .add("gender", UserInfo.sex)

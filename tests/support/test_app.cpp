@@ -61,8 +61,12 @@ void ScriptedNet::send(const NetStream& stream) {
 }
 
 void ScriptedNet::close() {
+  // Like the real client: closed at once, reported at the next poll.
   due_.clear();
   state_ = NetClientState::Disconnect;
+  due_.push_back([this] {
+    if (handlers_.on_state) handlers_.on_state(NetClientState::Disconnect);
+  });
 }
 
 void ScriptedNet::receive(std::string body) {
