@@ -1,8 +1,12 @@
 #include "app/app.h"
 
+#include "account/account_binding.h"
 #include "account/configuration.h"
 #include "account/login_play_info.h"
 #include "account/login_scene.h"
+#include "account/ui_account_login.h"
+#include "account/ui_change_password.h"
+#include "account/ui_register.h"
 #include "account/ui_server_select.h"
 #include "account/user_info.h"
 #include "core/null_bk.h"
@@ -67,6 +71,10 @@ void App::start() {
   build<LoginScene>();
   build<UIServerSelect>();
   build<LoginPlayInfo>();
+  build<UIAccountLogin>();
+  build<UIRegister>();
+  build<UIChangePassword>();
+  build<AccountBinding>();
   build<MenuScene>();
   build<Setting>();
 

@@ -2,6 +2,8 @@
 
 #include "account/configuration.h"
 #include "account/login_scene.h"
+#include "account/ui_change_password.h"
+#include "account/ui_register.h"
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "core/services.h"
@@ -151,7 +153,9 @@ void Setting::logout() {
   net& socket = the<net>();
   socket.login_api = false;
   socket.closeNet();
-  // The account forms forget the passwords that they kept for the login form here.
+  // The login form is not to be filled with a password typed before the logout.
+  the<UIRegister>().temp_password.clear();
+  the<UIChangePassword>().temp_password.clear();
   the<MenuScene>().fistEnterApp = true;
 }
 

@@ -6,6 +6,8 @@
 #include "RequestData.pb.h"
 #include "account/configuration.h"
 #include "account/login_scene.h"
+#include "account/ui_change_password.h"
+#include "account/ui_register.h"
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "core/ui_common.h"
@@ -248,6 +250,8 @@ TEST_F(Lobby, SettingsShowThePlayerAndSwitchesThatPersist) {
 TEST_F(Lobby, LogoutTellsTheServerAndLeavesAGuestOnTheLoginScreen) {
   the<net>().login_api = true;
   lobby().fistEnterApp = false;
+  the<UIRegister>().temp_password = "typed before";
+  the<UIChangePassword>().temp_password = "typed too";
   const std::int64_t session = the<UserInfoUtil>().session();
   lobby().show(false);
   client.tap("MenuScene.btnlist.settingbtn");
@@ -263,6 +267,8 @@ TEST_F(Lobby, LogoutTellsTheServerAndLeavesAGuestOnTheLoginScreen) {
   EXPECT_GT(the<UserInfoUtil>().session(), session);
   EXPECT_FALSE(the<net>().login_api);
   EXPECT_TRUE(lobby().fistEnterApp);
+  EXPECT_EQ(the<UIRegister>().temp_password, "");
+  EXPECT_EQ(the<UIChangePassword>().temp_password, "");
   EXPECT_TRUE(the<LoginScene>().is_up());
   EXPECT_FALSE(lobby().is_up());
   EXPECT_FALSE(the<Setting>().is_up());
