@@ -5,7 +5,9 @@
 
 #include "RequestData.pb.h"
 #include "core/text_util.h"
+#include "lobby/menu_scene.h"
 #include "net/http_util.h"
+#include "net/socket_server.h"
 
 namespace zerov {
 namespace {
@@ -34,7 +36,9 @@ constexpr std::size_t kBestCardsItem = 3;
 ///   the cash-room picker: `the<UIRoomList>().updata_gold()`
 ///   the lobby: `the<MenuScene>().updateMyChip()`
 ///   the store: `the<MarketScene>().updata_gold()`
-void refresh_balances() {}
+void refresh_balances() {
+  if (has<MenuScene>()) the<MenuScene>().updateMyChip();
+}
 
 }  // namespace
 
@@ -86,6 +90,8 @@ void UserInfoUtil::updata_goldcoin(std::int64_t value) {
 }
 
 void UserInfoUtil::saveMyInfo(std::function<void()> successFun, std::function<void()> failFun) {
+  // After a transport failure the wait indicator stays until its own timed removal.
+  the<SocketServer>().showWait();
   ApiQuery query("ChangeUserinfo", "var");
   query.add_uri("nickName", UserInfo.userName)
       .add("gender", UserInfo.sex)

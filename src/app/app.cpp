@@ -18,6 +18,8 @@
 #include "core/updata.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "lobby/menu_scene.h"
+#include "lobby/setting.h"
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
@@ -73,6 +75,8 @@ void App::start() {
   build<UIRegister>();
   build<UIChangePassword>();
   build<AccountBinding>();
+  build<MenuScene>();
+  build<Setting>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

@@ -49,6 +49,7 @@ class HttpUtil : public Module {
   using Reply = std::function<void(const std::string& body)>;
   using Failure = std::function<void()>;
 
+  /// A tag or an extra value that a caller needs back goes into its callbacks' captures.
   struct Call {
     Reply on_reply;
     Failure on_failure;

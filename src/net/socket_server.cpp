@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "account/login_scene.h"
 #include "account/user_info.h"
 #include "core/logging.h"
 #include "core/scene.h"
@@ -12,11 +13,13 @@
 #include "core/ui.h"
 #include "core/ui_common.h"
 #include "core/ui_show_string.h"
+#include "core/util.h"
 #include "engine/action.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "game.pb.h"
+#include "net/http_util.h"
 #include "net/net.h"
 
 namespace zerov {
@@ -81,6 +84,7 @@ constexpr std::uint8_t kWaitDim = 125;
 /// The dim square's side, in screen widths: it covers the screen at any angle of the spinner.
 constexpr double kWaitDimSide = 5;
 constexpr int kSignOrder = 9999;
+constexpr int kBehindParent = -1;
 constexpr Seconds kWaitRemoval = 60;
 constexpr Seconds kBusyRemoval = 8;
 constexpr double kBannerFontSize = 30;
@@ -101,8 +105,9 @@ bool table_shown() {
 
 std::int64_t now() { return services().clock().whole_seconds(); }
 
-std::unique_ptr<Node> centred_sign(const char* picture) {
+std::unique_ptr<Node> centred_sign(const char* picture, const char* name) {
   auto sign = std::make_unique<Image>(picture);
+  sign->set_name(name);
   sign->set_anchor({0.5, 0.5});
   sign->set_position(screenSize().centre());
   return sign;
@@ -134,7 +139,9 @@ void SocketServer::on_notice(std::function<void(Notice)> listener) {
 
 void SocketServer::processMessage(std::string_view data) {
   game message;
-  if (!message.ParseFromArray(data.data(), static_cast<int>(data.size()))) {
+  // Partial first: a missing `cmd` is our log line, not the library's.
+  if (!message.ParsePartialFromArray(data.data(), static_cast<int>(data.size())) ||
+      !message.IsInitialized()) {
     return log_warning(fmt::format("a message of {} bytes does not decode", data.size()));
   }
   if (message.cmd() != static_cast<int>(Cmd::HeartBeat)) {
@@ -187,8 +194,7 @@ void SocketServer::server_heart(const game&) {
 
 void SocketServer::broadcast1(const game& message) {
   _log(fmt::format("msgid:{} value:{}", message.msgid(), message.value()));
-  if (message.msgid() == kBalancePush)
-    UserInfo().goldCoin = std::max<std::int64_t>(message.value(), 0);
+  if (message.msgid() == kBalancePush) the<UserInfoUtil>().updata_goldcoin(message.value());
   if (message.msgid() == kForcedLogout) push_out_logout();
   for (const int index : message.indexs()) {
     const auto notice = static_cast<Notice>(index);
@@ -204,7 +210,15 @@ void SocketServer::broadcast1(const game& message) {
 }
 
 void SocketServer::push_out_logout() {
-  // Nothing reconnects once the socket is closed.
+  // The logout of the settings: the server is told, the player forgotten, the login screen shown.
+  the<HttpUtil>().php_send(ApiQuery("Logout", "var").add("id", UserInfo().userId));
+  auto& players = the<UserInfoUtil>();
+  players.UserInfo = UserInfoTable::guest();
+  players.new_session();
+  stop_bk_sound();
+  Scene::create(SceneType::Normal);
+  the<LoginScene>().show();
+  // With the flag down, the closed connection starts no reconnection.
   net& socket = the<net>();
   socket.login_api = false;
   socket.closeNet();
@@ -242,10 +256,10 @@ void SocketServer::show_sign(std::unique_ptr<Node> sign, Seconds removal) {
 
 void SocketServer::showWait() {
   if (_wait) return;
-  auto spinner = centred_sign(kWaitPicture);
+  auto spinner = centred_sign(kWaitPicture, kWaitIndicatorName);
   spinner->set_scale(kWaitScale);
   const double side = kWaitDimSide * screenSize().width / kWaitScale;
-  auto& dim = spinner->emplace<Node>(Size{side, side});
+  auto& dim = spinner->add(std::make_unique<Node>(Size{side, side}), kBehindParent);
   dim.set_anchor({0.5, 0.5});
   dim.set_position(spinner->size().centre());
   dim.set_background({0, 0, 0, kWaitDim});
@@ -268,7 +282,7 @@ void SocketServer::auto_hideWait() {
 
 void SocketServer::showBusy() {
   if (_wait) return;
-  show_sign(centred_sign(kBusyPicture), kBusyRemoval);
+  show_sign(centred_sign(kBusyPicture, kWeakSignalName), kBusyRemoval);
 }
 
 void SocketServer::showLoading(const std::string& str) {

@@ -110,6 +110,10 @@ class SocketServer : public Module {
   Timer shedule_outo_hidewait;
 };
 
+/// The names of the two signs on the panel layer.
+inline constexpr char kWaitIndicatorName[] = "wait_indicator";
+inline constexpr char kWeakSignalName[] = "weak_signal";
+
 /// The poker table's panel name, by which the hub and the watchdog see that it is shown.
 inline constexpr char kTablePanelName[] = "UIRoomScene";
 

@@ -9,6 +9,7 @@
 #include "core/services.h"
 #include "engine/files.h"
 #include "engine/image.h"
+#include "platform/crypto.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -156,6 +157,45 @@ TEST_F(HeadPicture, NamesFromOutsideNeverReachAnotherFile) {
   EXPECT_EQ(read_file(cached("1.png")), picture_bytes());
   EXPECT_EQ(read_file(record), "{}");
   EXPECT_TRUE(util.android_src().starts_with('/')) << "the canvas trusts relative paths";
+}
+
+TEST_F(HeadPicture, TappingTheRoundCopyRunsTheHandler) {
+  int taps = 0;
+  util.show_head(widget, 5, {}, [&](Node&) { ++taps; });
+  parent.set_position({640, 360});
+  client.tap("clipnode.head");
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(HeadUpload, SavedAddressIsFetchedAndARefusalRestoresTheFormerOne) {
+  testing::TestApp client({}, /*phone=*/true);
+  UserInfoUtil& util = the<UserInfoUtil>();
+  UserInfo().userId = 42;
+  UserInfo().headImageUrl = "http://h/old.png";
+  const std::string chosen = client.data_dir() + "/chosen.png";
+  ASSERT_TRUE(write_file(chosen, "picture bytes"));
+  const auto upload = [&](HttpResponse response) {
+    util.UserInfoList[42] = {.headImageUrl = "", .temp_tex = chosen};
+    util.saveMyHeadImage(chosen);
+    const auto& sent = client.http().pending().back().request;
+    EXPECT_THAT(sent.url, ::testing::HasSubstr("?action=UploadImage&ver=var&id=42&suffix=png"));
+    EXPECT_EQ(sent.body, "photo=" + ToBase64("picture bytes"));
+    ASSERT_TRUE(client.http().answer("UploadImage", std::move(response)));
+    client.wait(0.05);
+  };
+
+  upload({500, ""});
+  EXPECT_EQ(util.UserInfoList[42].headImageUrl, "http://h/old.png");
+  EXPECT_EQ(UserInfo().headImageUrl, "http://h/old.png");
+
+  RequestData saved;
+  saved.set_msg("SUCCESS");
+  saved.set_imagename("http://h/new.png");
+  upload({200, saved.SerializeAsString()});
+  EXPECT_EQ(UserInfo().headImageUrl, "http://h/new.png");
+  EXPECT_EQ(util.UserInfoList[42].headImageUrl, "http://h/new.png");
+  EXPECT_EQ(util.UserInfoList[42].temp_tex, chosen) << "shown until the download lands";
+  EXPECT_TRUE(client.http().answer("/new.png", {200, "error"})) << "the new picture is fetched";
 }
 
 }  // namespace
