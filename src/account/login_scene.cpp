@@ -6,6 +6,7 @@
 #include "account/configuration.h"
 #include "account/login_play_info.h"
 #include "account/login_reply.h"
+#include "account/ui_account_login.h"
 #include "account/ui_server_select.h"
 #include "account/user_info.h"
 #include "core/logging.h"
@@ -123,9 +124,7 @@ void LoginScene::Guest_login(const std::string& machine_code) {
   the<UIServerSelect>().saveLoginInfo(machine_code, kind_text(configuration::Guest_login));
 }
 
-void LoginScene::btn_Account_login() {
-  // The account form of the forms' branch opens here.
-}
+void LoginScene::btn_Account_login() { the<UIAccountLogin>().show(); }
 
 void LoginScene::facebook_login() {
   PhoneHost* host = services().host();

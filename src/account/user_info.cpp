@@ -5,6 +5,7 @@
 
 #include "RequestData.pb.h"
 #include "core/text_util.h"
+#include "lobby/menu_scene.h"
 #include "net/http_util.h"
 #include "net/socket_server.h"
 
@@ -35,7 +36,9 @@ constexpr std::size_t kBestCardsItem = 3;
 ///   the cash-room picker: `the<UIRoomList>().updata_gold()`
 ///   the lobby: `the<MenuScene>().updateMyChip()`
 ///   the store: `the<MarketScene>().updata_gold()`
-void refresh_balances() {}
+void refresh_balances() {
+  if (has<MenuScene>()) the<MenuScene>().updateMyChip();
+}
 
 }  // namespace
 

@@ -2,9 +2,13 @@
 
 #include <fmt/core.h>
 
+#include "account/account_binding.h"
 #include "account/configuration.h"
 #include "account/login_play_info.h"
 #include "account/login_scene.h"
+#include "account/ui_account_login.h"
+#include "account/ui_change_password.h"
+#include "account/ui_register.h"
 #include "account/ui_server_select.h"
 #include "account/user_info.h"
 #include "core/null_bk.h"
@@ -17,6 +21,8 @@
 #include "engine/label.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "lobby/menu_scene.h"
+#include "lobby/setting.h"
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
@@ -74,6 +80,12 @@ void App::start() {
   build<LoginScene>();
   build<UIServerSelect>();
   build<LoginPlayInfo>();
+  build<UIAccountLogin>();
+  build<UIRegister>();
+  build<UIChangePassword>();
+  build<AccountBinding>();
+  build<MenuScene>();
+  build<Setting>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

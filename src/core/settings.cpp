@@ -39,6 +39,7 @@ Settings Settings::parse(const std::string& text) {
   settings.outside_test = endpoints(json, "outside_test", settings.outside_test);
   settings.local_develop = endpoints(json, "local_develop", settings.local_develop);
   settings.local_test = endpoints(json, "local_test", settings.local_test);
+  settings.register_password = affixes(json, "register_password", settings.register_password);
   return settings;
 }
 

@@ -35,6 +35,9 @@ struct Settings {
 
   /// The login's pair: four lower-case letters, then five upper-case ones.
   PasswordAffixes login_password{.prefix = "qzrv", .suffix = "LKHDM"};
+  /// The pair of registration, password change and binding: two lower-case letters and two
+  /// upper-case ones, then one lower-case letter and four upper-case ones.
+  PasswordAffixes register_password{.prefix = "tqZN", .suffix = "bXLEW"};
 
   /// A development build: the endpoint picker shows at start, offering the game server and API
   /// above (production) and the three sets below.

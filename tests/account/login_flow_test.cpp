@@ -80,6 +80,7 @@ class LoginFlow : public ::testing::Test {
 
 TEST_F(LoginFlow, StartShowsTheLoginScreenAndSendsNothingForAGuest) {
   EXPECT_TRUE(login.is_up());
+  client.driver().run("shot login_screen.png");  // into the build folder, to look at
   EXPECT_TRUE(client.http().pending().empty());
   EXPECT_FALSE(waiting());
 }
@@ -248,6 +249,8 @@ TEST_F(LoginFlow, ANewGuestFillsInTheProfileFirst) {
   auto* name = dynamic_cast<TextField*>(client.find("LoginPlayInfo.name_box"));
   ASSERT_NE(name, nullptr);
   EXPECT_FALSE(name->value().empty()) << "a random nickname";
+  client.wait(0.3);
+  client.driver().run("shot login_profile.png");  // into the build folder, to look at
   client.tap("LoginPlayInfo.women_check");
   EXPECT_EQ(UserInfo().sex, female);
   EXPECT_EQ(UserInfo().headImageUrl, "http://heads.test/woman.png");

@@ -92,10 +92,10 @@ void ScriptedNet::poll() {
   }
 }
 
-TestApp::TestApp(Settings settings, bool phone)
+TestApp::TestApp(Settings settings, bool phone, int width, int height)
     : data_dir_(fresh_folder()),
       assets_(package_folder()),
-      display_(Display::offscreen(assets_, 1280, 720)),
+      display_(Display::offscreen(assets_, width, height)),
       clock_(1'800'000'000),
       audio_(std::make_unique<SilentAudio>(assets_)),
       store_(std::make_unique<Store>(data_dir_ + "/store.sqlite")) {
