@@ -16,7 +16,7 @@ struct Affixes {
 };
 
 struct PasswordAffixes {
-  Affixes login{"mkwa", "PRSOT"};
+  Affixes login{"qzrv", "LKHDM"};
   /// Registration, password change and binding.
   Affixes registration{"tqZN", "bXLEW"};
 };

@@ -1,6 +1,16 @@
 #include "app/app.h"
 
+#include <fmt/core.h>
+
+#include "account/account_binding.h"
 #include "account/configuration.h"
+#include "account/login_play_info.h"
+#include "account/login_scene.h"
+#include "account/ui_account_login.h"
+#include "account/ui_change_password.h"
+#include "account/ui_register.h"
+#include "account/ui_server_select.h"
+#include "account/user_info.h"
 #include "core/null_bk.h"
 #include "core/random.h"
 #include "core/scene.h"
@@ -8,8 +18,14 @@
 #include "core/ui_help_and_explain.h"
 #include "core/ui_show_string.h"
 #include "core/updata.h"
+#include "engine/label.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "lobby/menu_scene.h"
+#include "lobby/setting.h"
+#include "net/http_util.h"
+#include "net/net.h"
+#include "net/socket_server.h"
 
 namespace zerov {
 namespace {
@@ -30,11 +46,17 @@ constexpr const char* kAnimations[] = {"res/effect/allineffect/allineffect",
                                        "res/effect/head_hign_light/head_hign_light",
                                        "res/effect/Arrows/Arrows"};
 
+constexpr double kFrameRateSize = 20;
+constexpr double kFrameRateMargin = 6;
+constexpr int kFrameRateOrder = 1 << 20;
+constexpr Color kFrameRateColour{255, 255, 255, 110};
+
 }  // namespace
 
 App::App(Platform platform, AppOptions options)
     : platform_(platform), stage_(platform.canvas, platform.assets) {
   build<Services>(platform, std::move(options.settings), std::move(options.data_dir));
+  show_frame_rate();
   build<Updata>([this] { start(); }).create();
 }
 
@@ -49,6 +71,21 @@ void App::start() {
   build<UICommon1>();
   build<UIHelp_and_explain>();
   build<configuration>();
+  build<UserInfoUtil>();
+  // The network early: the modules that own commands register their handlers when built. The
+  // heartbeat starts with `net`.
+  build<HttpUtil>();
+  build<SocketServer>();
+  build<net>();
+  build<LoginScene>();
+  build<UIServerSelect>();
+  build<LoginPlayInfo>();
+  build<UIAccountLogin>();
+  build<UIRegister>();
+  build<UIChangePassword>();
+  build<AccountBinding>();
+  build<MenuScene>();
+  build<Setting>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});
@@ -56,6 +93,7 @@ void App::start() {
     host->set_adverts(true);
   }
   // Every module is built before the settings are read.
+  the<UserInfoUtil>().getImageSrc();
   the<configuration>().init();
   enter_first_screen();
   pre_load_resouce();
@@ -63,11 +101,11 @@ void App::start() {
 
 void App::enter_first_screen() {
   // A phone host showing a view of its own keeps it; the client then creates no scene.
-  if (PhoneHost* host = platform_.host; host && host->getCurView() != 0) {
-    (void)host->getMacID();
-    return;
+  if (PhoneHost* host = platform_.host) {
+    if (const int view = host->getCurView(); view != 0) return returnScene(host->getMacID(), view);
   }
   Scene::create(SceneType::Normal);
+  the<UIServerSelect>().show();
 }
 
 void App::pre_load_resouce() {
@@ -86,7 +124,22 @@ App::~App() {
   }
 }
 
+void App::show_frame_rate() {
+  auto& label =
+      stage_.root().add(std::make_unique<Label>(
+                            "", TextStyle{.font = {.size = kFrameRateSize}, .align = Align::Left}),
+                        kFrameRateOrder);
+  label.set_name("frame_rate");
+  label.set_anchor({0, 0});
+  label.set_position({kFrameRateMargin, kFrameRateMargin});
+  label.set_color(kFrameRateColour);
+  label.every(1, [this, &label] {
+    label.set_text(fmt::format("{} fps", std::exchange(frames_this_second_, 0)));
+  });
+}
+
 void App::advance(Seconds elapsed) {
+  ++frames_this_second_;
   guarded([&] { platform_.http.poll(); });
   guarded([&] { platform_.net.poll(); });
   if (platform_.host) guarded([&] { platform_.host->poll(); });

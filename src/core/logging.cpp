@@ -23,11 +23,11 @@ std::string time_stamp(std::time_t when) {
   return std::string(text) + "    ";
 }
 
-void _log(std::string_view text) { detail::debug_line(time_stamp(now()) + std::string(text)); }
+std::string time_stamp() { return time_stamp(now()); }
 
-void release_log(std::string_view text) {
-  release_line("\n\n" + time_stamp(now()) + std::string(text));
-}
+void _log(std::string_view text) { detail::debug_line(time_stamp() + std::string(text)); }
+
+void release_log(std::string_view text) { release_line("\n\n" + time_stamp() + std::string(text)); }
 
 namespace detail {
 

@@ -13,6 +13,8 @@ namespace zerov {
 
 /// "%Y-%m-%d %H:%M:%S" in local time, then four blanks.
 std::string time_stamp(std::time_t when);
+/// The same for now, by the app's clock.
+std::string time_stamp();
 
 namespace detail {
 /// The format with the values in its "%d" and "%s"; a format that does not fit them is kept as

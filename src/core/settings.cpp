@@ -6,6 +6,25 @@
 #include "engine/log.h"
 
 namespace zerov {
+namespace {
+
+Endpoints endpoints(const nlohmann::json& json, const char* key, const Endpoints& fallback) {
+  if (!json.contains(key)) return fallback;
+  const nlohmann::json& set = json.at(key);
+  return {.game_host = set.value("game_host", fallback.game_host),
+          .game_port = set.value("game_port", fallback.game_port),
+          .api_url = set.value("api_url", fallback.api_url)};
+}
+
+PasswordAffixes affixes(const nlohmann::json& json, const char* key,
+                        const PasswordAffixes& fallback) {
+  if (!json.contains(key)) return fallback;
+  const nlohmann::json& pair = json.at(key);
+  return {.prefix = pair.value("prefix", fallback.prefix),
+          .suffix = pair.value("suffix", fallback.suffix)};
+}
+
+}  // namespace
 
 Settings Settings::parse(const std::string& text) {
   const nlohmann::json json = nlohmann::json::parse(text);
@@ -15,6 +34,12 @@ Settings Settings::parse(const std::string& text) {
   settings.game_host = json.value("game_host", settings.game_host);
   settings.game_port = json.value("game_port", settings.game_port);
   settings.desktop_machine_code = json.value("desktop_machine_code", settings.desktop_machine_code);
+  settings.login_password = affixes(json, "login_password", settings.login_password);
+  settings.develop = json.value("develop", settings.develop);
+  settings.outside_test = endpoints(json, "outside_test", settings.outside_test);
+  settings.local_develop = endpoints(json, "local_develop", settings.local_develop);
+  settings.local_test = endpoints(json, "local_test", settings.local_test);
+  settings.register_password = affixes(json, "register_password", settings.register_password);
   return settings;
 }
 

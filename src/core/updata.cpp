@@ -13,8 +13,6 @@ namespace zerov {
 namespace {
 
 constexpr char kLocalVersionPath[] = "res/project_dev.manifest";
-/// Below the writable folder. Its parent holds the head-picture cache too.
-constexpr char kStorage[] = "/new_version/src";
 constexpr char kLayout[] = "res/ui/updata";
 constexpr char kStatus[] = "Downloading...";
 constexpr double kFull = 100;
@@ -44,10 +42,14 @@ void Updata::create() {
       with.http(), with.assets(),
       Updater::Places{
           .local_manifest = with.assets().find(kLocalVersionPath).value_or(""),
-          .storage = with.data_dir() + kStorage,
+          .storage = with.data_dir() + kDownloadFolder + "/" + kUpdateFolder,
           .manifest_url = server,
       });
-  if (!am_->local_manifest_loaded() || server.empty()) return run_game();
+  if (!am_->local_manifest_loaded()) {
+    log_trace("No local manifest file found, skip assets update.");
+    return run_game();
+  }
+  if (server.empty()) return run_game();
   am_->update([this](const Updater::Event& event) { on_event(event); });
 }
 

@@ -10,6 +10,11 @@
 
 namespace zerov {
 
+/// Below the writable folder: the head-picture cache, and in its folder `kUpdateFolder` the
+/// update's files.
+inline constexpr char kDownloadFolder[] = "/new_version";
+inline constexpr char kUpdateFolder[] = "src";
+
 /// The asset update before the other modules start. Its progress screen is the app's first scene;
 /// once the update is over, in whichever way, it hands over to the rest of start-up. Only failed
 /// files are tried again, without end, until they arrive or the player ends the app.

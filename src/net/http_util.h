@@ -27,6 +27,8 @@ class ApiQuery {
   ApiQuery& add_uri(std::string_view key, std::string_view value);
   /// A value that goes as it is: Base64 texts and purchase data.
   ApiQuery& add_raw(std::string_view key, std::string_view value);
+  /// Text that already holds its own "&key=value" pairs, such as the platform's purchase data.
+  ApiQuery& append_raw(std::string_view text);
 
   const std::string& text() const { return text_; }
 
@@ -34,12 +36,20 @@ class ApiQuery {
   std::string text_;
 };
 
+/// The throttle key of an address: "?action=", one or more ASCII letters and digits, and "&".
+/// None for an action whose name holds anything else, and for a plain download.
+std::optional<std::string> throttle_key(std::string_view address);
+
 /// The client of the HTTP API. Every reply body is one serialized `RequestData`.
+///
+/// A reply reaches its callbacks only while the player it was sent for is still signed in
+/// (`UserInfoUtil::session`): the next player's record and caches never take an earlier one's.
 class HttpUtil : public Module {
  public:
   using Reply = std::function<void(const std::string& body)>;
   using Failure = std::function<void()>;
 
+  /// A tag or an extra value that a caller needs back goes into its callbacks' captures.
   struct Call {
     Reply on_reply;
     Failure on_failure;
@@ -49,12 +59,14 @@ class HttpUtil : public Module {
 
   HttpUtil();
 
-  /// Sends the query to the API address, with the login token once logged in. False when the
-  /// throttle refused it: then a tip shows and no callback ever runs.
+  /// Sends the query to the API address, with the login token once logged in, with a 20-second
+  /// time-out. False when the throttle refused it: then a tip shows and no callback ever runs. A
+  /// body that is exactly "logout" runs neither callback.
   bool php_send(const ApiQuery& query, Call call = {});
   /// The same for a whole address, such as a head picture's.
   bool httpSend(const std::string& address, Call call = {});
-  /// The one upload: a POST of `body` to the API address with the query and the token.
+  /// The one upload: a POST of `body` to the API address with the query and "&token=" and the
+  /// token, even an empty one. No throttle, no log lines.
   void post(const ApiQuery& query, std::string body, Reply on_reply, Failure on_failure = {});
 
   /// The API address, ending in "api.php", and the head-picture base beside it, ending in "/".
@@ -67,6 +79,9 @@ class HttpUtil : public Module {
   const std::map<std::string, Timer>& schedule_list() const { return schedule_list_; }
 
  private:
+  /// Enters the key for the window, or refuses with the tip when its window runs.
+  bool admit(const std::optional<std::string>& key, std::optional<Seconds> window);
+
   std::map<std::string, Timer> schedule_list_;
   std::string php_URL_;
   std::string photo_URL_;

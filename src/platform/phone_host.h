@@ -39,6 +39,8 @@ class PhoneHost {
   virtual void mVibrator1(const Vibration& pattern) = 0;
   /// The file's bytes as Base64.
   virtual std::optional<std::string> getByteFromImage(const std::string& path) = 0;
+  /// The app's version, such as "1.1.0.0".
+  virtual std::optional<std::string> getVersion() = 0;
 
   // Logs and usage events
 

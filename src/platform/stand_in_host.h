@@ -19,6 +19,7 @@ class StandInHost : public PhoneHost {
   std::optional<std::string> getMacID() override { return device_id_; }
   void mVibrator1(const Vibration& pattern) override;
   std::optional<std::string> getByteFromImage(const std::string& path) override;
+  std::optional<std::string> getVersion() override { return "1.1.0.0"; }
 
   std::optional<std::string> cclog(const std::string& line) override { return line; }
   bool cclogwritetofile(const std::string& line) override;

@@ -31,6 +31,9 @@ class Probe : public Panel {
 
 class SceneTest : public ::testing::Test {
  protected:
+  // The start shows the login screen: these cases begin on a scene of their own.
+  SceneTest() { Scene::create(); }
+
   testing::TestApp client;
   std::vector<std::string> journal;
   Probe a{"A", Panel::Hiding::WithModule, journal};

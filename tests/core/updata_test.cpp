@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/stage.h"
 #include "platform/crypto.h"
+#include "support/log_lines.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -24,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::LogLines;
 
 constexpr char kUpdateFolder[] = "/update/";
 constexpr char kManifest[] = "manifest.json";
@@ -128,21 +130,6 @@ class Folders {
 
  private:
   fs::path root_;
-};
-
-/// Keeps the log's lines, and fails the test on an error line that it does not expect.
-struct LogLines {
-  std::vector<std::string> lines;
-
-  explicit LogLines(bool errors_expected = false) {
-    set_log_sink([this, errors_expected](LogLevel level, std::string_view line) {
-      if (level == LogLevel::Error && !errors_expected) ADD_FAILURE() << "error line: " << line;
-      lines.emplace_back(line);
-    });
-  }
-  ~LogLines() { set_log_sink({}); }
-
-  bool has(const std::string& line) const { return std::ranges::count(lines, line) > 0; }
 };
 
 /// Makes `module` the one that `the<T>()` gives, while this lives.
@@ -332,7 +319,8 @@ TEST(Updata, InterruptedUpdateLeavesTheEarlierSetInUse) {
   {
     LogLines log;
     Client client(folders, server.manifest_url());
-    client.pump_until([&] { return log.has("Asset res/b.json, status 404"); });
+    // Both answers are in: b failed, and a is stored (the one file done is half of two).
+    client.pump_until([&] { return log.has("Asset res/b.json, status 404") && log.has("50%"); });
     EXPECT_EQ(client.assets.read("res/a.json"), "v2");
   }  // the player ends the app
   EXPECT_EQ(Client(folders, "").assets.read("res/a.json"), "v2");

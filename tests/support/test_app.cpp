@@ -61,8 +61,12 @@ void ScriptedNet::send(const NetStream& stream) {
 }
 
 void ScriptedNet::close() {
+  // Like the real client: closed at once, reported at the next poll.
   due_.clear();
   state_ = NetClientState::Disconnect;
+  due_.push_back([this] {
+    if (handlers_.on_state) handlers_.on_state(NetClientState::Disconnect);
+  });
 }
 
 void ScriptedNet::receive(std::string body) {
@@ -88,10 +92,10 @@ void ScriptedNet::poll() {
   }
 }
 
-TestApp::TestApp(Settings settings, bool phone)
+TestApp::TestApp(Settings settings, bool phone, int width, int height)
     : data_dir_(fresh_folder()),
       assets_(package_folder()),
-      display_(Display::offscreen(assets_, 1280, 720)),
+      display_(Display::offscreen(assets_, width, height)),
       clock_(1'800'000'000),
       audio_(std::make_unique<SilentAudio>(assets_)),
       store_(std::make_unique<Store>(data_dir_ + "/store.sqlite")) {

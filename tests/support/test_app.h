@@ -62,7 +62,8 @@ class ScriptedNet : public NetClient {
 /// transports and a store in a fresh folder.
 class TestApp {
  public:
-  explicit TestApp(Settings settings = {}, bool phone = false);
+  /// `width` and `height` are the window's pixels.
+  explicit TestApp(Settings settings = {}, bool phone = false, int width = 1280, int height = 720);
   ~TestApp();
 
   App& app() { return *app_; }

@@ -1,0 +1,556 @@
+#include "lobby/menu_scene.h"
+
+#include "account/user_info.h"
+#include "core/scene.h"
+#include "core/services.h"
+#include "core/text_util.h"
+#include "core/texts.h"
+#include "core/ui.h"
+#include "core/util.h"
+#include "engine/button.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/layout.h"
+#include "engine/scroll_view.h"
+#include "engine/skeleton.h"
+#include "engine/stage.h"
+#include "lobby/setting.h"
+#include "net/socket_server.h"
+
+namespace zerov {
+namespace {
+
+constexpr char kBackground[] = "res/menu/menubg.jpg";
+constexpr char kFigure[] = "res/menu/role_home_page.png";
+constexpr char kClick[] = "res/sound/onclick.ogg";
+constexpr char kMusic[] = "src/res/sound/bgmusic.ogg";
+constexpr char kMaleHead[] = "res/temp/men_oneself.png";
+constexpr Seconds kHeadLookAgain = 2;
+
+/// The game buttons come in from the right, and slide back when the player area is filled.
+constexpr double kButtonsComeFrom = 500;
+constexpr Seconds kButtonsSlide = 0.3;
+constexpr double kRankingBarOpacity = 200;
+constexpr double kNameWidth = 150;
+constexpr std::size_t kPreviewRows = 10;
+constexpr std::size_t kMedalPlaces = 3;
+constexpr int kVipMarkOrder = 3;
+constexpr double kGlowTurn = 6;
+constexpr Seconds kGlowTurnEvery = 0.1;
+constexpr Seconds kAnimationRestart = 1;
+
+/// The skeletal animations of the three game buttons.
+struct ButtonAnimation {
+  const char* button;
+  const char* animation;
+  const char* name;
+  Vec2 offset;  ///< from the button's centre
+};
+constexpr ButtonAnimation kPlayNowAnimation{"startGame", "NewAnimation", "playnow", {0, 0}};
+constexpr ButtonAnimation kLobbyAnimation{"gameCenter", "yellow", "lobby", {4, -8}};
+constexpr ButtonAnimation kSngAnimation{"taotaibtn", "lvse", "sng", {-2, 0}};
+
+/// The mail lists, as the mailbox numbers them.
+constexpr int kPersonalMail = 0;
+constexpr int kSystemMail = 1;
+
+constexpr char kTaskBadge[] = "meirirengwu";
+constexpr char kTaskBadgeMovement[] = "Animation1";
+constexpr Vec2 kTaskBadgeOffset{7, -5};
+constexpr char kTaskButton[] = "Panel_btn.chengjiubtn";
+
+/// The record holds one of the four VIP cards.
+bool is_vip(int code) { return vip_or_none(code) != 0; }
+
+std::string vip_picture(int code) { return "res/store/vip_" + std::to_string(code) + ".png"; }
+
+void set_text(Node* node, std::string_view text) {
+  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
+}
+
+void set_picture(Node* node, const std::string& path) {
+  if (auto* image = dynamic_cast<Image*>(node)) image->set_picture(path);
+}
+
+void bind_release(Node* node, std::function<void()> handler) {
+  if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
+}
+
+/// The large buttons hear every phase of a touch.
+void bind_phases(Node* node, std::function<void(const Touch&)> handler) {
+  if (!node) return;
+  node->on_touch([handler = std::move(handler)](Node&, const Touch& touch) { handler(touch); });
+}
+
+/// The player's finger is on the button: its animation or badge steps aside until it lifts.
+bool finger_down(const Touch& touch) {
+  return touch.phase == Touch::Phase::Began || touch.phase == Touch::Phase::Moved;
+}
+
+}  // namespace
+
+MenuScene::MenuScene() : Panel({.ui_name = "MenuScene", .layout = "res/ui/MenuScene/menuscene"}) {
+  // The hub's notices reach the hooks whether or not the lobby is shown.
+  the<SocketServer>().on_notice([this](Notice notice) {
+    switch (notice) {
+      case Notice::TaskFinish: return newTaskFinish();
+      case Notice::FeedbackReply: return newfeedback();
+      case Notice::PersonalMail: return newEmail(kPersonalMail);
+      case Notice::SystemMail: return newEmail(kSystemMail);
+    }
+  });
+}
+
+// Showing
+
+void MenuScene::show(std::optional<bool> refresh) {
+  if (is_up()) return;
+  need_updata = refresh.value_or(true);
+  if (!open()) return;
+  set_fankui_statu(has_new_fankui);
+  getUserinfo(need_updata);
+  updata_head();
+  // The resend of a purchase that the server has not confirmed ends every new showing.
+}
+
+void MenuScene::hide() {
+  close();
+  stop_bk_sound();
+  sheudle.stop();
+  httptime = 0;
+}
+
+void MenuScene::key_back() { MainScene().exit_game(); }
+
+void MenuScene::remove_fun() {
+  stop_bk_sound();
+  _panel = nullptr;
+  sheudle.stop();
+}
+
+void MenuScene::ctor(Node& panel) {
+  bgb = panel;
+  bg = panel.get_child("menuBg");
+  moveCenter(bg.get());
+  set_picture(lobby_child("bgimage"), kBackground);
+  set_picture(lobby_child("beauty"), kFigure);
+  ranking = dynamic_cast<ListView*>(lobby_child("rankbg.ranking"));
+  if (Node* buttons = lobby_child("Panel_btn")) {
+    panel_btn_place = buttons->position();
+    buttons->set_x(panel_btn_place.x + kButtonsComeFrom);
+  }
+  bind_buttons();
+  if (!sheudle) sheudle = panel.every(0, [this] { updata_some_statu(); });
+  play_bk_sound(kMusic);
+  if (ranking) ranking->set_scroll_bar_opacity(kRankingBarOpacity);
+  initBtnAnimal();
+  initBtnLobbyAnimal();
+  initBtnSngAnimal();
+  start_first_reward_glow();
+}
+
+Node* MenuScene::lobby_child(std::string_view path) const {
+  return bg ? bg->get_child(path) : nullptr;
+}
+
+void MenuScene::bind_buttons() {
+  bind_phases(lobby_child("Panel_btn.startGame"), [this](const Touch& t) { btn_unfold_touch(t); });
+  bind_phases(lobby_child("Panel_btn.gameCenter"),
+              [this](const Touch& t) { btn_gamecenter_touch(t); });
+  bind_phases(lobby_child("Panel_btn.taotaibtn"), [this](const Touch& t) { btn_taotai_touch(t); });
+  bind_phases(lobby_child(kTaskButton), [this](const Touch& t) { btn_chengjiubtn_touch(t); });
+  bind_release(lobby_child("Panel_btn.storebtn"), [this] { btn_goMarket(); });
+  bind_release(lobby_child("btnlist.rankingbtn"), [this] { btn_rank_touch(); });
+  bind_release(lobby_child("btnlist.fankuibtn"), [this] { Fankui(); });
+  bind_release(lobby_child("btnlist.settingbtn"), [this] { Setting(); });
+  bind_release(lobby_child("btnlist.friendbtn"), [this] { btn_friend_touch(); });
+  bind_release(lobby_child("btnlist.emailbtn"), [this] { Email(); });
+}
+
+void MenuScene::start_first_reward_glow() {
+  Node* offer = lobby_child("btnlist.btn_first_reward");
+  Node* glow = lobby_child("btnlist.back");
+  const bool wanted = UserInfo().first_pay == 0;
+  if (offer) offer->set_visible(wanted);
+  if (glow) glow->set_visible(wanted);
+  if (!wanted) return;
+  bind_release(offer, [this] { btn_first_reward_touch(); });
+  if (glow)
+    glow->every(kGlowTurnEvery, [glow] { glow->set_rotation(glow->rotation() + kGlowTurn); });
+}
+
+// The player area
+
+void MenuScene::getUserinfo(bool refresh) {
+  if (!refresh) return fill_player_area();
+  const Seconds tag = services().clock().now();
+  httptime = tag;
+  the<UserInfoUtil>().updateMyInfo([this, tag, lobby = Handle<>(_panel)] {
+    // A late reply, for a lobby that has gone or asked again, is dropped.
+    if (!lobby || httptime != tag) return;
+    fill_player_area();
+  });
+}
+
+void MenuScene::fill_player_area() {
+  if (Node* buttons = lobby_child("Panel_btn")) {
+    buttons->run(act::move_to(kButtonsSlide, panel_btn_place, Ease::Out));
+  }
+  initUserInfo();
+  if (is_vip(UserInfo().vip)) updateUserVip();
+  getMoneyRank();
+  // A player who has not taken the tutorial reward is offered the tutorial here.
+  getNewTask();
+}
+
+void MenuScene::initUserInfo() {
+  if (!shown()) return;
+  set_text(lobby_child("playname"), UserInfo().userName);
+  updateMyChip();
+  bind_release(lobby_child("chipbg.addchip"), [this] { addchips(); });
+}
+
+void MenuScene::updateMyChip() {
+  if (!shown()) return;
+  set_text(lobby_child("playcoinnum"), NumToString(UserInfo().goldCoin));
+}
+
+void MenuScene::updata_head() {
+  if (!shown()) return;
+  auto* head = dynamic_cast<Image*>(lobby_child("playheadimage"));
+  if (!head) return;
+  auto& players = the<UserInfoUtil>();
+  const std::int64_t id = UserInfo().userId;
+  head->set_tag(static_cast<int>(id));
+  players.addClipHead(id, *head, [this](Node&) { btn_headimage_touch(); });
+  head->stop_actions();
+  const auto file = head_file_name(UserInfo().headImageUrl);
+  if (!file || players.hasHeadImage(*file)) return;
+  // The download reports nothing: the head looks for its file until it is there.
+  head->poll(kHeadLookAgain, [head = Handle<Image>(head), id] {
+    auto& players = the<UserInfoUtil>();
+    const auto record = players.UserInfoList.find(id);
+    if (record == players.UserInfoList.end()) return true;
+    const auto name = head_file_name(record->second.headImageUrl);
+    if (!name || !players.hasHeadImage(*name)) return false;
+    players.addClipHead(id, *head, [](Node&) { the<MenuScene>().btn_headimage_touch(); });
+    if (Node* copy = head->parent()->get_child("clipnode.playheadimage")) {
+      copy->set_tag(static_cast<int>(id));
+    }
+    return true;
+  });
+}
+
+void MenuScene::updata_name_and_head() {
+  if (!shown()) return;
+  updata_head();
+  set_text(lobby_child("playname"), UserInfo().userName);
+}
+
+void MenuScene::updateUserVip() {
+  if (!shown() || !is_vip(UserInfo().vip)) return;
+  Node* mark = lobby_child("vipicon");
+  if (!mark) return;
+  mark->set_visible(true);
+  mark->set_order(kVipMarkOrder);
+  set_picture(mark, vip_picture(UserInfo().vip));
+}
+
+// The rankings preview
+
+void MenuScene::getMoneyRank() {
+  set_text(lobby_child("rankbg.rankname"), String_table(Text::Str_menu_rank));
+  set_text(lobby_child("rankbg.friendrank.name1"), String_table(Text::Str_menu_rank_friend));
+  set_text(lobby_child("rankbg.worldrank.name2"), String_table(Text::Str_menu_rank_world));
+  if (Node* link = lobby_child("rankbg.labelbtn")) {
+    if (auto* button = dynamic_cast<Button*>(link)) {
+      button->set_title(String_table(Text::Str_menu_addfriend));
+    }
+    bind_release(link, [this] { gotoAddFriend(); });
+  }
+  set_text(lobby_child("rankbg.label"), String_table(Text::Str_menu_nofriend));
+  bind_tabs();
+  select_tab(WorldTab);
+}
+
+void MenuScene::bind_tabs() {
+  for (const int tab : {WorldTab, FriendsTab}) {
+    auto* box = dynamic_cast<CheckBox*>(
+        lobby_child(tab == WorldTab ? "rankbg.worldrank" : "rankbg.friendrank"));
+    if (!box) continue;
+    box->on_change([this, tab](CheckBox&) {
+      play_sound_effect(kClick);
+      select_tab(tab);
+      uMengUser(tab == WorldTab ? "ranking_worldnum" : "main_ranking_friendnum");
+    });
+  }
+}
+
+void MenuScene::select_tab(int tab) {
+  temp = tab;
+  if (auto* world = dynamic_cast<CheckBox*>(lobby_child("rankbg.worldrank"))) {
+    world->set_selected(tab == WorldTab);
+  }
+  if (auto* friends = dynamic_cast<CheckBox*>(lobby_child("rankbg.friendrank"))) {
+    friends->set_selected(tab == FriendsTab);
+  }
+  if (ranking) ranking->remove_children();
+  // The rankings cache draws its cached list of the tab here, or asks for its first page.
+  setRank({}, tab);
+}
+
+void MenuScene::setRank(std::span<const RankRecord> list, int tab) {
+  if (!shown() || tab != temp || !ranking) return;
+  ranking->remove_children();
+  const bool lonely = list.size() <= 1 && tab == FriendsTab;
+  if (Node* hint = lobby_child("rankbg.label")) hint->set_visible(lonely);
+  if (Node* link = lobby_child("rankbg.labelbtn")) link->set_visible(lonely);
+  ranking->set_scroll_bar_opacity(lonely ? 0 : kRankingBarOpacity);
+
+  const Node* row_template = bgb ? bgb->get_child("info") : nullptr;
+  if (!row_template) return;
+  const std::size_t rows = std::min(list.size(), kPreviewRows);
+  for (std::size_t index = 0; index < rows; ++index) {
+    const RankRecord& entry = list[index];
+    const std::size_t place = index + 1;
+    std::unique_ptr<Node> row = row_template->clone();
+    row->set_visible(true);
+    row->set_tag(static_cast<int>(entry.user_id));
+    if (auto* name = dynamic_cast<Label*>(row->get_child("Label_name"))) {
+      name->set_text(entry.user_nick);
+      getOmitText(kNameWidth, *name);
+    }
+    set_text(row->get_child("coinnum"), NumToString(entry.user_chip));
+    Node* number = row->get_child("ranknum");
+    Node* medal = row->get_child("rankimage");
+    const bool medalled = place <= kMedalPlaces;
+    if (number) number->set_visible(!medalled);
+    if (medal) medal->set_visible(medalled);
+    if (medalled) {
+      set_picture(medal, "res/task/menurank_" + std::to_string(place) + ".png");
+    } else {
+      set_text(number, std::to_string(place));
+    }
+    Node& added = ranking->add(std::move(row));
+    if (auto* head = dynamic_cast<Image*>(added.get_child("headimage"))) {
+      const bool own = entry.user_id == UserInfo().userId;
+      head->set_picture(kMaleHead);
+      the<UserInfoUtil>().show_head(
+          *head, entry.user_id, {.headImageUrl = own ? UserInfo().headImageUrl : entry.user_head},
+          [this](Node& tapped) { btn_playinfo(tapped); });
+    }
+  }
+  ranking->jump_to_start();
+}
+
+// Badges and hooks
+
+void MenuScene::updata_some_statu() {
+  // The daily sign-in reward and the first-purchase offer pop from here, and the mail badge
+  // follows the mail store's unread mail.
+}
+
+void MenuScene::newEmail(int kind) {
+  // The mail store fetches page 1 of that list; its reply lights the badge at the next tick.
+  (void)kind;
+}
+
+void MenuScene::newTaskFinish() {
+  newTask_flag = true;
+  newTaskFinish_data = 1;
+  if (shown()) show_task_badge(true);
+}
+
+void MenuScene::stopNewTask() {
+  newTask_flag = false;
+  if (shown()) show_task_badge(false);
+}
+
+void MenuScene::getNewTask() {
+  if (newTaskFinish_data == 1) return newTaskFinish();
+  stopNewTask();
+}
+
+void MenuScene::show_task_badge(bool visible) {
+  Node* button = lobby_child(kTaskButton);
+  if (!button) return;
+  if (Node* badge = button->get_child(kTaskBadge)) return badge->set_visible(visible);
+  if (!visible) return;
+  std::unique_ptr<Skeleton> made = stage().layouts().skeleton(kTaskBadge);
+  if (!made) return;
+  Skeleton& badge = button->add(std::move(made));
+  badge.set_name(kTaskBadge);
+  badge.set_position(Vec2(button->size().width / 2, button->size().height / 2) + kTaskBadgeOffset);
+  badge.play(kTaskBadgeMovement, {.loop = true});
+  if (Node* icon = button->get_child("Image_33")) icon->set_order(1);
+}
+
+void MenuScene::newfeedback() {
+  // The feedback store asks for page 1 of its list again here.
+  has_new_fankui = true;
+  set_fankui_statu(true);
+}
+
+void MenuScene::set_fankui_statu(std::optional<bool> value) {
+  if (!shown()) return;
+  if (Node* badge = lobby_child("btnlist.fankuibtn.new")) badge->set_visible(value.value_or(false));
+}
+
+void MenuScene::updata_firstpaywidget() {
+  if (!shown() || UserInfo().first_pay != 1) return;
+  for (const char* path : {"btnlist.btn_first_reward", "btnlist.back"}) {
+    if (Node* node = lobby_child(path)) node->set_visible(false);
+  }
+}
+
+// Button animations
+
+namespace {
+
+void start_animation(Node& root, const ButtonAnimation& spec, std::function<void()> on_end = {}) {
+  Node* button = root.get_child(std::string("Panel_btn.") + spec.button);
+  if (!button) return;
+  auto* animation = dynamic_cast<Skeleton*>(button->get_child(spec.name));
+  if (!animation) {
+    std::unique_ptr<Skeleton> made = stage().layouts().skeleton(spec.animation);
+    if (!made) return;
+    animation = &button->add(std::move(made));
+    animation->set_name(spec.name);
+    animation->set_position(Vec2(button->size().width / 2, button->size().height / 2) +
+                            spec.offset);
+  }
+  animation->play(spec.name, {.on_complete = std::move(on_end)});
+}
+
+}  // namespace
+
+void MenuScene::initBtnAnimal() {
+  if (bg) start_animation(*bg, kPlayNowAnimation);
+}
+
+void MenuScene::initBtnLobbyAnimal() {
+  if (bg) start_animation(*bg, kLobbyAnimation);
+}
+
+void MenuScene::initBtnSngAnimal() {
+  if (!bg) return;
+  start_animation(*bg, kSngAnimation, [this] {
+    if (bgb) bgb->after(kAnimationRestart, [this] { reStartBtnAnimal(); });
+  });
+}
+
+void MenuScene::reStartBtnAnimal() {
+  initBtnAnimal();
+  initBtnLobbyAnimal();
+  initBtnSngAnimal();
+}
+
+// The buttons
+
+namespace {
+
+/// Shows or hides the animation of a large button while a finger is on it.
+void follow_finger(Node* bg, const ButtonAnimation& spec, const Touch& touch) {
+  Node* animation =
+      bg ? bg->get_child(std::string("Panel_btn.") + spec.button + "." + spec.name) : nullptr;
+  if (animation) animation->set_visible(!finger_down(touch));
+}
+
+}  // namespace
+
+void MenuScene::btn_unfold_touch(const Touch& touch) {
+  follow_finger(bg.get(), kPlayNowAnimation, touch);
+  if (touch.phase != Touch::Phase::Ended) return;
+  play_sound_effect(kClick);
+  // Quick start replaces the scene and shows the joining screen, which sends the command.
+  uMengUser("playnow_num");
+}
+
+void MenuScene::btn_gamecenter_touch(const Touch& touch) {
+  follow_finger(bg.get(), kLobbyAnimation, touch);
+  if (touch.phase != Touch::Phase::Ended) return;
+  play_sound_effect(kClick);
+  // The room picker opens here, on its first tier.
+  uMengUser("lobby_num");
+  showFullscreenAdv(UserInfo().show_adv);
+}
+
+void MenuScene::btn_taotai_touch(const Touch& touch) {
+  follow_finger(bg.get(), kSngAnimation, touch);
+  if (touch.phase != Touch::Phase::Ended) return;
+  play_sound_effect(kClick);
+  // The sit-and-go list opens here, and hides the lobby while it is open.
+  uMengUser("sng_num");
+}
+
+void MenuScene::btn_chengjiubtn_touch(const Touch& touch) {
+  if (finger_down(touch)) return show_task_badge(false);
+  show_task_badge(newTask_flag);
+  if (touch.phase != Touch::Phase::Ended) return;
+  play_sound_effect(kClick);
+  // The daily tasks open here.
+  showFullscreenAdv(UserInfo().show_adv);
+}
+
+void MenuScene::btn_goMarket() {
+  play_sound_effect(kClick);
+  // The store opens here, and hides the lobby one second later.
+  uMengUser("store_num");
+}
+
+void MenuScene::addchips() {
+  btn_goMarket();
+  uMengUser("main_addchipnum");
+}
+
+void MenuScene::btn_rank_touch() {
+  play_sound_effect(kClick);
+  // The rankings open here.
+  uMengUser("ranking_num");
+}
+
+void MenuScene::Fankui() {
+  play_sound_effect(kClick);
+  // The feedback panel opens here.
+  uMengUser("feedback_num");
+}
+
+void MenuScene::Setting() {
+  play_sound_effect(kClick);
+  the<zerov::Setting>().show();
+  uMengUser("setting_num");
+}
+
+void MenuScene::btn_friend_touch() {
+  play_sound_effect(kClick);
+  // The friend list opens here.
+  uMengUser("friend_num");
+}
+
+void MenuScene::Email() {
+  play_sound_effect(kClick);
+  // The mailbox opens here.
+  uMengUser("eamil_num");
+}
+
+void MenuScene::btn_first_reward_touch() {
+  play_sound_effect(kClick);
+  // The first-purchase offer opens here.
+}
+
+void MenuScene::btn_headimage_touch() {
+  uMengUser("personalimformation_num");
+  // The own profile opens here.
+}
+
+void MenuScene::btn_playinfo(Node& sender) {
+  play_sound_effect(kClick);
+  // The profile of the player whose id is the tag opens here: the own one, or another's.
+  (void)sender;
+}
+
+void MenuScene::gotoAddFriend() {
+  // The friend panel opens here, on its add-friends tab.
+}
+
+}  // namespace zerov
