@@ -10,6 +10,7 @@
 #include "core/scene.h"
 #include "engine/log.h"
 #include "engine/text_field.h"
+#include "lobby/menu_scene.h"
 #include "net/socket_server.h"
 #include "support/test_app.h"
 
@@ -106,6 +107,7 @@ TEST_F(LoginFlow, AGoodGuestLoginStartsTheSocketAndOpensANewSceneOnConnecting) {
   client.wait(0.05);
   EXPECT_NE(&MainScene(), before);
   EXPECT_FALSE(login.is_up());
+  EXPECT_TRUE(the<MenuScene>().is_up());
 }
 
 TEST_F(LoginFlow, RepliesThatStartNothingLeaveTheLoginScreenUsable) {
@@ -275,6 +277,7 @@ TEST_F(LoginFlow, ANewGuestFillsInTheProfileFirst) {
   client.net().accept();
   client.wait(0.05);
   EXPECT_FALSE(profile.is_up()) << "it goes with the old scene";
+  EXPECT_TRUE(the<MenuScene>().is_up());
 }
 
 TEST_F(LoginFlow, ASocialFirstLoginGoesStraightToTheSocket) {
