@@ -16,7 +16,7 @@ struct Affixes {
 };
 
 struct PasswordAffixes {
-  Affixes login{"qzrv", "LKHDM"};
+  Affixes login{"mkwa", "PRSOT"};
   /// Registration, password change and binding.
   Affixes registration{"tqZN", "bXLEW"};
 };

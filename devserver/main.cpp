@@ -20,13 +20,13 @@ PasswordAffixes affixes_in(const std::string& settings_file) {
   const auto json =
       nlohmann::json::parse(zerov::read_file(settings_file).value_or(""), nullptr, false);
   if (!json.is_object()) return affixes;
-  const auto read = [&](const char* key, Affixes& pair) {
-    if (!json.contains(key) || !json[key].is_object()) return;
-    pair.prefix = json[key].value("prefix", pair.prefix);
-    pair.suffix = json[key].value("suffix", pair.suffix);
+  const auto read = [&](const char* key, std::string& value) {
+    if (json.contains(key) && json[key].is_string()) value = json[key];
   };
-  read("login_password", affixes.login);
-  read("register_password", affixes.registration);
+  read("login_password_prefix", affixes.login.prefix);
+  read("login_password_suffix", affixes.login.suffix);
+  read("register_password_prefix", affixes.registration.prefix);
+  read("register_password_suffix", affixes.registration.suffix);
   return affixes;
 }
 
