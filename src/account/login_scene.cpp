@@ -19,6 +19,7 @@
 #include "engine/button.h"
 #include "engine/log.h"
 #include "engine/stage.h"
+#include "lobby/menu_scene.h"
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
@@ -185,6 +186,8 @@ bool LoginScene::account_login(const Account& account, bool from_form) {
 
 void LoginScene::login_success(const std::string& body, std::optional<Account> from_form) {
   the<SocketServer>().hideWait();
+  // Every login registers the product ids with the host's billing again at its lobby.
+  the<MenuScene>().fistEnterApp = true;
   const auto reply = probufData(body);
   if (!reply) return show();
   if (reply->msg() != kSuccess) {
@@ -197,6 +200,7 @@ void LoginScene::login_success(const std::string& body, std::optional<Account> f
   util.new_session();
   UserInfoTable& record = util.UserInfo;
   fill_login_record(record, *reply);
+  the<MenuScene>().newTaskFinish_data = reply->rankings();
   cclogtojava("show_adv = {}", record.show_adv ? "true" : "false");
   store_own_head(record.sex, record.headImageUrl);
 
@@ -278,6 +282,7 @@ void LoginScene::connnet_server_return() {
     host->RegiserOnOurServer([this](const std::string& id) { RegiserOnOurServer(id); });
   }
   Scene::create(SceneType::Normal);
+  the<MenuScene>().show(false);
   showFullscreenAdv(show_adv);
 }
 
