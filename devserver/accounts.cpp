@@ -1,0 +1,374 @@
+#include "devserver/accounts.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+
+#include "devserver/credentials.h"
+
+namespace zerov::devserver {
+namespace {
+
+constexpr std::int64_t kFirstUserId = 10001;
+constexpr int kCodeLifetime = 10 * 60;
+/// Wrong codes after which a code is spent, so that six digits cannot be tried through.
+constexpr int kCodeTries = 5;
+constexpr int kSignInSeries = 7;
+constexpr int kLongestName = 20;  ///< characters
+constexpr std::size_t kLargestPicture = 1 << 20;
+constexpr std::int64_t kDay = 24 * 60 * 60;
+
+constexpr char kSchema[] = R"(
+CREATE TABLE IF NOT EXISTS users (
+  id INTEGER PRIMARY KEY,
+  kind INTEGER NOT NULL,
+  machine_code TEXT UNIQUE,
+  email TEXT UNIQUE COLLATE NOCASE,
+  social_id TEXT UNIQUE,
+  password_hash TEXT,
+  token_digest TEXT,
+  nickname TEXT NOT NULL,
+  sex INTEGER NOT NULL DEFAULT 1,
+  head TEXT NOT NULL,
+  chips INTEGER NOT NULL CHECK (chips >= 0),
+  tutorial_rewarded INTEGER NOT NULL DEFAULT 0,
+  profile_done INTEGER NOT NULL DEFAULT 0,
+  bought INTEGER NOT NULL DEFAULT 0,
+  relief_left INTEGER NOT NULL DEFAULT 0,
+  sign_day INTEGER NOT NULL DEFAULT 0,
+  signed_on INTEGER,
+  hands_played INTEGER NOT NULL DEFAULT 0,
+  hands_won INTEGER NOT NULL DEFAULT 0,
+  biggest_win INTEGER NOT NULL DEFAULT 0,
+  best_cards TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS users_by_token ON users (token_digest);
+CREATE TABLE IF NOT EXISTS codes (
+  email TEXT PRIMARY KEY COLLATE NOCASE,
+  code TEXT NOT NULL,
+  sent_at INTEGER NOT NULL,
+  tries INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS pictures (
+  name TEXT PRIMARY KEY,
+  owner INTEGER NOT NULL REFERENCES users (id),
+  bytes BLOB NOT NULL
+);
+)";
+
+constexpr char kUserColumns[] =
+    "id, kind, nickname, sex, head, chips, tutorial_rewarded, profile_done, bought, relief_left, "
+    "sign_day, signed_on, email IS NOT NULL, social_id IS NOT NULL, hands_played, hands_won, "
+    "biggest_win, best_cards";
+
+struct HousePlayer {
+  const char* nickname;
+  int sex;
+  std::int64_t chips;
+};
+
+constexpr std::array kHousePlayers{
+    HousePlayer{"Mira", 0, 486000},  HousePlayer{"Tomas", 1, 352500},
+    HousePlayer{"Anouk", 0, 241000}, HousePlayer{"Ravi", 1, 198000},
+    HousePlayer{"Lena", 0, 127500},  HousePlayer{"Kofi", 1, 96000},
+    HousePlayer{"Sana", 0, 64500},   HousePlayer{"Jonah", 1, 41000},
+};
+
+std::int64_t now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+/// Days since the epoch, in local time, so that a new day starts at the player's midnight.
+std::int64_t today() {
+  const std::time_t seconds = now();
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return (seconds + local.tm_gmtoff) / kDay;
+}
+
+/// Where the series stands today, from the last day signed and its number in the series.
+std::pair<int, bool> sign_in_state(std::int64_t signed_on, int day) {
+  if (signed_on == today()) return {day, true};
+  if (signed_on == today() - 1) return {day % kSignInSeries + 1, false};
+  return {1, false};
+}
+
+User read_user(const Row& row) {
+  User user;
+  std::size_t i = 0;
+  user.id = integer(row[i++]);
+  user.kind = LoginKind(integer(row[i++]));
+  user.nickname = text(row[i++]);
+  user.sex = int(integer(row[i++]));
+  user.head = text(row[i++]);
+  user.chips = integer(row[i++]);
+  user.tutorial_rewarded = integer(row[i++]) != 0;
+  user.profile_done = integer(row[i++]) != 0;
+  user.bought = integer(row[i++]) != 0;
+  user.relief_left = int(integer(row[i++]));
+  const int day = int(integer(row[i++]));
+  std::tie(user.sign_day, user.signed_today) = sign_in_state(integer(row[i++]), day);
+  user.email_bound = integer(row[i++]) != 0;
+  user.social_bound = integer(row[i++]) != 0;
+  user.hands_played = int(integer(row[i++]));
+  user.hands_won = int(integer(row[i++]));
+  user.biggest_win = integer(row[i++]);
+  user.best_cards = text(row[i++]);
+  return user;
+}
+
+std::size_t characters(const std::string& utf8) {
+  std::size_t count = 0;
+  for (const unsigned char byte : utf8) count += (byte & 0xC0) != 0x80;
+  return count;
+}
+
+/// Records on the wire are joined by "," and "|" and never escaped.
+bool is_name_valid(const std::string& name) {
+  if (name.empty() || characters(name) > std::size_t(kLongestName)) return false;
+  for (const unsigned char byte : name) {
+    if (byte < 0x20 || byte == 0x7F || byte == ',' || byte == '|') return false;
+  }
+  return true;
+}
+
+/// The file suffix for the picture's own format, whatever the client named it.
+std::optional<std::string> picture_suffix(const std::string& bytes) {
+  if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return "png";
+  if (bytes.starts_with("\xFF\xD8\xFF")) return "jpg";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string default_head(int sex) {
+  return sex == 0 ? "head/default_woman.png" : "head/default_man.png";
+}
+
+Accounts::Accounts(const std::string& database_file, Mailer mailer)
+    : db_(database_file), mailer_(std::move(mailer)) {
+  create_schema();
+}
+
+void Accounts::create_schema() {
+  db_.exec(kSchema);
+  if (!db_.query("SELECT 1 FROM users LIMIT 1").empty()) return;
+  Transaction transaction(db_);
+  std::int64_t id = kFirstUserId;
+  for (const HousePlayer& house : kHousePlayers) {
+    db_.query(
+        "INSERT INTO users (id, kind, nickname, sex, head, chips, profile_done) "
+        "VALUES (?, ?, ?, ?, ?, ?, 1)",
+        {id++, std::int64_t(LoginKind::House), std::string(house.nickname), std::int64_t(house.sex),
+         default_head(house.sex), house.chips});
+  }
+  transaction.commit();
+}
+
+std::optional<User> Accounts::find(const char* where, const Value& value) {
+  const auto rows =
+      db_.query(fmt::format("SELECT {} FROM users WHERE {} = ?", kUserColumns, where), {value});
+  if (rows.empty()) return std::nullopt;
+  return read_user(rows.front());
+}
+
+Login Accounts::start_session(const User& user) {
+  Login login{user, new_token()};
+  db_.query("UPDATE users SET token_digest = ? WHERE id = ?", {token_digest(login.token), user.id});
+  return login;
+}
+
+Login Accounts::guest_login(const std::string& machine_code) {
+  const std::lock_guard lock(mutex_);
+  if (auto user = find("machine_code", machine_code)) return start_session(*user);
+  db_.query(
+      "INSERT INTO users (kind, machine_code, nickname, sex, head, chips, relief_left) "
+      "VALUES (?, ?, '', 1, ?, ?, ?)",
+      {std::int64_t(LoginKind::Guest), machine_code, default_head(1), kStartingChips,
+       std::int64_t(kReliefGrants)});
+  const std::int64_t id = db_.last_insert_id();
+  db_.query("UPDATE users SET nickname = 'Guest' || id WHERE id = ?", {id});
+  return start_session(*find("id", id));
+}
+
+Outcome<Login> Accounts::account_login(const std::string& email, const std::string& password) {
+  static const std::string kWrong = "Email or password is wrong!";
+  std::string hash;
+  {
+    const std::lock_guard lock(mutex_);
+    const auto rows = db_.query("SELECT password_hash FROM users WHERE email = ?", {email});
+    if (rows.empty()) return {.refusal = kWrong};
+    hash = text(rows.front()[0]);
+  }
+  if (!password_matches(hash, password)) return {.refusal = kWrong};
+  const std::lock_guard lock(mutex_);
+  const auto user = find("email", email);
+  if (!user) return {.refusal = kWrong};
+  return {start_session(*user)};
+}
+
+Login Accounts::social_login(const std::string& social_id, const std::string& nickname, int sex) {
+  const std::lock_guard lock(mutex_);
+  if (auto user = find("social_id", social_id)) return start_session(*user);
+  sex = sex == 0 ? 0 : 1;
+  db_.query(
+      "INSERT INTO users (kind, social_id, nickname, sex, head, chips, relief_left, profile_done) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, 1)",
+      {std::int64_t(LoginKind::Social), social_id, is_name_valid(nickname) ? nickname : "",
+       std::int64_t(sex), default_head(sex), kStartingChips, std::int64_t(kReliefGrants)});
+  const std::int64_t id = db_.last_insert_id();
+  db_.query("UPDATE users SET nickname = 'Player' || id WHERE id = ? AND nickname = ''", {id});
+  return start_session(*find("id", id));
+}
+
+void Accounts::logout(std::int64_t user_id) {
+  const std::lock_guard lock(mutex_);
+  db_.query("UPDATE users SET token_digest = NULL WHERE id = ?", {user_id});
+}
+
+std::optional<User> Accounts::user(std::int64_t id) {
+  const std::lock_guard lock(mutex_);
+  return find("id", id);
+}
+
+std::optional<User> Accounts::user_of_token(const std::string& token) {
+  if (token.empty()) return std::nullopt;
+  const std::lock_guard lock(mutex_);
+  return find("token_digest", token_digest(token));
+}
+
+std::pair<std::vector<User>, int> Accounts::ranking(RankOrder order, int offset, int count) {
+  const std::lock_guard lock(mutex_);
+  const char* key = order == RankOrder::Chips ? "chips" : "hands_won";
+  std::vector<User> page;
+  for (const Row& row :
+       db_.query(fmt::format("SELECT {} FROM users ORDER BY {} DESC, id LIMIT ? OFFSET ?",
+                             kUserColumns, key),
+                 {std::int64_t(count), std::int64_t(offset)})) {
+    page.push_back(read_user(row));
+  }
+  return {page, int(integer(db_.query("SELECT COUNT(*) FROM users").front()[0]))};
+}
+
+Outcome<int> Accounts::send_code(const std::string& email) {
+  if (!is_email_valid(email)) return {.refusal = "Please input valid email!"};
+  const std::string code = new_security_code();
+  {
+    const std::lock_guard lock(mutex_);
+    const auto rows = db_.query("SELECT sent_at FROM codes WHERE email = ?", {email});
+    const std::int64_t since = rows.empty() ? kCodeInterval : now() - integer(rows.front()[0]);
+    if (since < kCodeInterval) {
+      const int left = int(kCodeInterval - since);
+      return {left, fmt::format("Please wait {} seconds before asking again!", left)};
+    }
+    db_.query("INSERT OR REPLACE INTO codes (email, code, sent_at) VALUES (?, ?, ?)",
+              {email, code, now()});
+  }
+  mailer_(email, code);
+  return {kCodeInterval};
+}
+
+Refusal Accounts::use_code(const std::string& email, const std::string& code) {
+  static const Refusal kWrong = "The security code is wrong or has expired!";
+  const auto rows = db_.query("SELECT code, sent_at, tries FROM codes WHERE email = ?", {email});
+  if (rows.empty()) return kWrong;
+  const Row& row = rows.front();
+  if (now() - integer(row[1]) > kCodeLifetime || integer(row[2]) >= kCodeTries) return kWrong;
+  if (code != text(row[0])) {
+    db_.query("UPDATE codes SET tries = tries + 1 WHERE email = ?", {email});
+    return kWrong;
+  }
+  // Spent, but its time still keeps the next mail from going out too soon.
+  db_.query("UPDATE codes SET tries = ? WHERE email = ?", {std::int64_t(kCodeTries), email});
+  return {};
+}
+
+Refusal Accounts::register_account(const std::string& email, const std::string& code,
+                                   const std::string& password) {
+  if (!is_email_valid(email)) return "Please input valid email!";
+  if (!is_password_valid(password)) return "The password must be six letters or digits at least!";
+  const std::string hash = hash_password(password);
+  const std::lock_guard lock(mutex_);
+  if (find("email", email)) return "This email is already registered!";
+  if (Refusal refusal = use_code(email, code); !refusal.empty()) return refusal;
+  db_.query(
+      "INSERT INTO users (kind, email, password_hash, nickname, sex, head, chips, relief_left) "
+      "VALUES (?, ?, ?, '', 1, ?, ?, ?)",
+      {std::int64_t(LoginKind::Email), email, hash, default_head(1), kStartingChips,
+       std::int64_t(kReliefGrants)});
+  db_.query("UPDATE users SET nickname = 'Player' || id WHERE id = ?", {db_.last_insert_id()});
+  return {};
+}
+
+Refusal Accounts::change_password(const std::string& email, const std::string& code,
+                                  const std::string& password) {
+  if (!is_password_valid(password)) return "The password must be six letters or digits at least!";
+  const std::string hash = hash_password(password);
+  const std::lock_guard lock(mutex_);
+  if (!find("email", email)) return "No account has this email!";
+  if (Refusal refusal = use_code(email, code); !refusal.empty()) return refusal;
+  db_.query("UPDATE users SET password_hash = ? WHERE email = ?", {hash, email});
+  return {};
+}
+
+Refusal Accounts::bind_email(std::int64_t user_id, const std::string& email,
+                             const std::string& code, const std::string& password) {
+  if (!is_email_valid(email)) return "Please input valid email!";
+  if (!is_password_valid(password)) return "The password must be six letters or digits at least!";
+  const std::string hash = hash_password(password);
+  const std::lock_guard lock(mutex_);
+  const auto user = find("id", user_id);
+  if (!user || user->email_bound) return "This account is already bound!";
+  if (find("email", email)) return "This email is already registered!";
+  if (Refusal refusal = use_code(email, code); !refusal.empty()) return refusal;
+  db_.query(
+      "UPDATE users SET kind = ?, email = ?, password_hash = ?, machine_code = NULL WHERE id = ?",
+      {std::int64_t(LoginKind::Email), email, hash, user_id});
+  return {};
+}
+
+Refusal Accounts::change_profile(std::int64_t user_id, const std::string& nickname, int sex,
+                                 const std::optional<std::string>& head) {
+  if (!is_name_valid(nickname)) return "The name may not be empty, long, or hold \",\" or \"|\"!";
+  if (sex != 0 && sex != 1) return "Unknown sex!";
+  const std::lock_guard lock(mutex_);
+  const bool own_picture =
+      head && head->starts_with("head/") &&
+      !db_.query("SELECT 1 FROM pictures WHERE name = ? AND owner = ?", {head->substr(5), user_id})
+           .empty();
+  const bool usable = head && (*head == default_head(0) || *head == default_head(1) || own_picture);
+  db_.query(
+      "UPDATE users SET nickname = ?, sex = ?, head = coalesce(?, head), profile_done = 1 "
+      "WHERE id = ?",
+      {nickname, std::int64_t(sex), usable ? Value(*head) : Value(nullptr), user_id});
+  return db_.changes() == 1 ? Refusal{} : Refusal{"Unknown player!"};
+}
+
+Outcome<std::string> Accounts::store_picture(std::int64_t user_id, const std::string& bytes) {
+  const auto suffix = picture_suffix(bytes);
+  if (!suffix || bytes.size() > kLargestPicture) return {.refusal = "Not a picture!"};
+  // A new name each time: clients never fetch a name again once they hold it.
+  const std::string name = fmt::format("u{}_{}.{}", user_id, new_token().substr(0, 12), *suffix);
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  db_.query("DELETE FROM pictures WHERE owner = ?", {user_id});
+  db_.query("INSERT INTO pictures (name, owner, bytes) VALUES (?, ?, ?)",
+            {name, user_id, Blob{bytes}});
+  db_.query("UPDATE users SET head = ? WHERE id = ?", {"head/" + name, user_id});
+  transaction.commit();
+  return {"head/" + name};
+}
+
+std::optional<std::string> Accounts::picture(const std::string& name) {
+  const std::lock_guard lock(mutex_);
+  const auto rows = db_.query("SELECT bytes FROM pictures WHERE name = ?", {name});
+  if (rows.empty()) return std::nullopt;
+  return text(rows.front()[0]);
+}
+
+}  // namespace zerov::devserver

@@ -1,0 +1,385 @@
+#include "devserver/api.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+#include <regex>
+
+#include "devserver/listening.h"
+#include "engine/files.h"
+
+namespace zerov::devserver {
+namespace {
+
+constexpr char kApiPath[] = "/Qelva/api.php";
+constexpr char kPictures[] = "/Qelva/head/";
+constexpr char kSuccess[] = "SUCCESS";
+/// The body by which the client knows that its token is no longer good.
+constexpr char kLogout[] = "logout";
+constexpr std::size_t kLargestBody = 4 << 20;
+constexpr int kRankPage = 10;
+constexpr char kDefaultMan[] = "default_man.png";
+constexpr char kDefaultWoman[] = "default_woman.png";
+
+enum class ClientLoginKind { Guest = 1, Account = 5 };
+enum class RankList { FriendsChips = 0, WorldChips = 1, FriendsWins = 2, WorldWins = 3 };
+/// Which parts of a player's record `Knockout` asks for, as bits.
+enum KnockoutPart { kRecord = 1, kStatistics = 2 };
+
+std::int32_t int32(std::int64_t value) {
+  return std::int32_t(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+/// A number parameter, or nothing when it is absent or holds anything else.
+std::optional<std::int64_t> number(const Query& query, const std::string& key) {
+  const auto found = query.find(key);
+  if (found == query.end() || found->second.empty()) return std::nullopt;
+  std::size_t used = 0;
+  try {
+    const std::int64_t value = std::stoll(found->second, &used);
+    if (used == found->second.size()) return value;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+std::string text(const Query& query, const std::string& key) {
+  const auto found = query.find(key);
+  return found == query.end() ? "" : found->second;
+}
+
+RequestData success() {
+  RequestData reply;
+  reply.set_msg(kSuccess);
+  return reply;
+}
+
+RequestData refusal(const std::string& why) {
+  RequestData reply;
+  reply.set_msg(why);
+  return reply;
+}
+
+RequestData outcome(const Refusal& refused) {
+  return refused.empty() ? success() : refusal(refused);
+}
+
+/// Bits of the bindings that are still open: 1 the social network, 2 an e-mail account.
+int open_bindings(const User& user) {
+  return (user.social_bound ? 0 : 1) + (user.email_bound ? 0 : 2);
+}
+
+/// The statistics text: items joined by "|", two of them unused, in the client's order.
+std::string statistics(const User& user) {
+  return fmt::format("0|{}|{}|{}|{}|0|0|1|0|0|0|0|0|0", std::max<std::int64_t>(user.biggest_win, 1),
+                     user.best_cards, user.hands_played, user.hands_won);
+}
+
+}  // namespace
+
+Query parse_query(const std::string& target) {
+  Query query;
+  const auto mark = target.find('?');
+  if (mark == std::string::npos) return query;
+  std::string_view rest = std::string_view(target).substr(mark + 1);
+  while (!rest.empty()) {
+    const std::string_view pair = rest.substr(0, rest.find('&'));
+    rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+    const auto equals = pair.find('=');
+    const std::string key(pair.substr(0, equals));
+    const std::string value(equals == std::string_view::npos ? "" : pair.substr(equals + 1));
+    if (!key.empty()) query.emplace(key, httplib::detail::decode_url(value, false));
+  }
+  return query;
+}
+
+Api::Api(Accounts& accounts, Options options, LoginListener on_login)
+    : accounts_(accounts), options_(std::move(options)), on_login_(std::move(on_login)) {
+  server_.set_payload_max_length(kLargestBody);
+  // The library's default would also share the port with another server that holds it.
+  server_.set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+    serve(request, response);
+  };
+  server_.Get(kApiPath, handler);
+  server_.Post(kApiPath, handler);
+  server_.Get(std::string(kPictures) + R"(([A-Za-z0-9_]{1,64}\.(png|jpg)))",
+              [this](const httplib::Request& request, httplib::Response& response) {
+                serve_picture(request.matches[1], response);
+              });
+
+  port_ = options_.port;
+  if (port_ == 0) {
+    port_ = server_.bind_to_any_port(kLoopback);
+  } else if (!server_.bind_to_port(kLoopback, port_)) {
+    port_ = -1;
+  }
+  if (port_ <= 0) throw PortInUse("HTTP API", options_.port);
+  thread_ = std::thread([this] { server_.listen_after_bind(); });
+}
+
+Api::~Api() {
+  server_.stop();
+  thread_.join();
+}
+
+std::string Api::address(const std::string& path) const {
+  return fmt::format("http://{}:{}/Qelva/{}", kLoopback, port_, path);
+}
+
+const std::map<std::string, Api::Action>& Api::actions() {
+  static const std::map<std::string, Action> kActions{
+      {"Login", {&Api::login, false}},
+      {"FB_Login", {&Api::social_login, false}},
+      {"GetImage", {&Api::default_heads}},
+      {"TypeValue", {&Api::type_value}},
+      {"GetGcmId", {&Api::push_id}},
+      {"GetCode", {&Api::security_code, false}},
+      {"Register", {&Api::register_account, false}},
+      {"ChangePassword", {&Api::change_password, false}},
+      {"BangDing", {&Api::bind_account}},
+      {"ChangeUserinfo", {&Api::change_profile}},
+      {"UploadImage", {&Api::upload_picture}},
+      {"Knockout", {&Api::player_record}},
+      {"Logout", {&Api::logout}},
+      {"EmailList", {&Api::mail_list}},
+      {"UserRank", {&Api::ranking}},
+  };
+  return kActions;
+}
+
+void Api::serve(const httplib::Request& request, httplib::Response& response) {
+  const Query query = parse_query(request.target);
+  const std::string name = text(query, "action");
+  const auto action = actions().find(name);
+  if (action == actions().end()) {
+    fmt::print(stderr, "api: no answer yet for {:.40}\n", name);
+    response.status = 404;
+    return;
+  }
+
+  const std::optional<User> caller = accounts_.user_of_token(text(query, "token"));
+  // A token speaks for its own player only.
+  const auto id = number(query, "id");
+  const bool allowed = !action->second.signed_in || (caller && (!id || *id == caller->id));
+  Reply reply;
+  if (allowed) reply = (this->*action->second.handler)({query, caller, request.body});
+  fmt::print(stderr, "api: {}{}\n", name, reply ? "" : " refused: no current token");
+  if (reply) {
+    response.set_content(reply->SerializeAsString(), "application/octet-stream");
+  } else {
+    response.set_content(kLogout, "text/plain");
+  }
+}
+
+void Api::serve_picture(const std::string& name, httplib::Response& response) {
+  std::optional<std::string> bytes;
+  if (name == kDefaultMan || name == kDefaultWoman) {
+    const char* file = name == kDefaultMan ? "/temp/men_oneself.png" : "/temp/woman_oneself.png";
+    bytes = read_file(options_.res_folder + file);
+  } else {
+    bytes = accounts_.picture(name);
+  }
+  if (!bytes) {
+    response.status = 404;
+    return;
+  }
+  response.set_content(*bytes, name.ends_with(".png") ? "image/png" : "image/jpeg");
+}
+
+RequestData Api::logged_in(const Login& login) {
+  const User& user = login.user;
+  RequestData reply = success();
+  reply.set_sessionid(login.token);
+  reply.set_userid(int32(user.id));
+  reply.set_nickname(user.nickname);
+  reply.set_goldcoin(int32(user.chips));
+  reply.set_randomfinish(user.sex);
+  reply.set_imagename(address(user.head));
+  reply.set_score(user.tutorial_rewarded ? 1 : 0);
+  reply.set_taskfinish(open_bindings(user));
+  reply.set_reconnect(false);  // no adverts here
+  reply.set_gender(user.profile_done ? 0 : 1);
+  reply.set_achievementfinish(user.bought ? 1 : 0);
+  reply.set_feedbackcontent(fmt::format("{},{}", user.sign_day, user.signed_today ? 1 : 0));
+  reply.set_phone("0,0");  // unread personal and system mail
+  reply.set_totalnum(int(user.kind));
+  reply.set_taskid(0);  // no VIP card
+  reply.set_winnum(0);  // no diamond card
+  reply.set_generalfinish(user.relief_left);
+  reply.set_rankings(0);  // no finished task waits
+  on_login_(user.id, login.token);
+  return reply;
+}
+
+Api::Reply Api::login(const Call& call) {
+  const auto kind = number(call.query, "login_type");
+  if (kind == std::int64_t(ClientLoginKind::Guest)) {
+    const std::string machine_code = text(call.query, "machineCode");
+    if (machine_code.empty()) return refusal("The machine code is missing!");
+    return logged_in(accounts_.guest_login(machine_code));
+  }
+  if (kind == std::int64_t(ClientLoginKind::Account)) {
+    const auto password = unwrap_password(text(call.query, "password"), options_.affixes.login);
+    if (!password) return refusal("Email or password is wrong!");
+    const auto login = accounts_.account_login(text(call.query, "email"), *password);
+    if (!login.value) return refusal(login.refusal);
+    return logged_in(*login.value);
+  }
+  return refusal("Unknown kind of login!");
+}
+
+Api::Reply Api::social_login(const Call& call) {
+  const std::string id = text(call.query, "machineCode");
+  if (id.empty()) return refusal("The social network id is missing!");
+  // The picture address of the social network is not taken: heads come from this server only.
+  const int sex = number(call.query, "sex") == 0 ? 0 : 1;
+  return logged_in(accounts_.social_login(id, text(call.query, "nick_name"), sex));
+}
+
+Api::Reply Api::default_heads(const Call&) {
+  RequestData reply;
+  reply.set_sessionid(address(default_head(0)));
+  reply.set_nickname(address(default_head(1)));
+  return reply;
+}
+
+Api::Reply Api::type_value(const Call& call) {
+  RequestData reply = success();
+  reply.set_gender(call.caller->bought ? 1 : 0);
+  return reply;
+}
+
+Api::Reply Api::push_id(const Call&) { return success(); }
+
+Api::Reply Api::security_code(const Call& call) {
+  const auto sent = accounts_.send_code(text(call.query, "email"));
+  RequestData reply = sent.refusal.empty() ? success() : refusal(sent.refusal);
+  reply.set_bankernum(sent.value.value_or(0));
+  return reply;
+}
+
+Api::Reply Api::with_form_password(const Call& call, const PasswordUse& use) {
+  const auto password =
+      unwrap_password(text(call.query, "password"), options_.affixes.registration);
+  if (!password) return refusal("The password did not come through!");
+  return outcome(use(text(call.query, "email"), text(call.query, "code"), *password));
+}
+
+Api::Reply Api::register_account(const Call& call) {
+  return with_form_password(call,
+                            [this](const auto& email, const auto& code, const auto& password) {
+                              return accounts_.register_account(email, code, password);
+                            });
+}
+
+Api::Reply Api::change_password(const Call& call) {
+  return with_form_password(call,
+                            [this](const auto& email, const auto& code, const auto& password) {
+                              return accounts_.change_password(email, code, password);
+                            });
+}
+
+Api::Reply Api::bind_account(const Call& call) {
+  if (call.query.contains("facebookid")) return refusal("Social network binding is not served!");
+  Reply reply =
+      with_form_password(call, [&](const auto& email, const auto& code, const auto& password) {
+        return accounts_.bind_email(call.caller->id, email, code, password);
+      });
+  if (reply->msg() != kSuccess) return reply;
+  reply->set_nickname(call.caller->nickname);
+  reply->set_imagename(address(call.caller->head));
+  reply->set_randomfinish(call.caller->sex);
+  return reply;
+}
+
+Api::Reply Api::change_profile(const Call& call) {
+  std::optional<std::string> head;
+  const std::string base = address("");
+  if (const std::string photo = text(call.query, "photo"); photo.starts_with(base)) {
+    head = photo.substr(base.size());
+  }
+  const auto sex = number(call.query, "gender");
+  const Refusal refused = accounts_.change_profile(call.caller->id, text(call.query, "nickName"),
+                                                   int(sex.value_or(-1)), head);
+  if (!refused.empty()) fmt::print(stderr, "api: profile refused: {}\n", refused);
+  RequestData reply;
+  reply.set_result(refused.empty());
+  reply.set_msg(refused);
+  return reply;
+}
+
+Api::Reply Api::upload_picture(const Call& call) {
+  static constexpr std::string_view kField = "photo=";
+  const std::string_view body = call.body;
+  const auto bytes =
+      body.starts_with(kField) ? from_base64(body.substr(kField.size())) : std::nullopt;
+  if (!bytes) return refusal("Not a picture!");
+  const auto stored = accounts_.store_picture(call.caller->id, *bytes);
+  if (!stored.value) return refusal(stored.refusal);
+  RequestData reply = success();
+  reply.set_imagename(address(*stored.value));
+  return reply;
+}
+
+Api::Reply Api::player_record(const Call& call) {
+  const auto user = accounts_.user(number(call.query, "search_id").value_or(call.caller->id));
+  RequestData reply;
+  if (!user) return reply;
+  const std::int64_t parts = number(call.query, "type").value_or(kRecord);
+  if (parts & kRecord) {
+    reply.set_nickname(user->nickname);
+    reply.set_goldcoin(int32(user->chips));
+    reply.set_gender(user->sex);
+    reply.set_imagename(address(user->head));
+    reply.set_gold(0);  // at no table
+    reply.set_score(user->tutorial_rewarded ? 1 : 0);
+    reply.set_taskid(0);
+    reply.set_winnum(0);
+    reply.set_generalfinish(user->relief_left);
+    reply.set_imgflag(0);  // friends come later
+  }
+  if (parts & kStatistics) reply.set_msg(statistics(*user));
+  return reply;
+}
+
+Api::Reply Api::logout(const Call& call) {
+  accounts_.logout(call.caller->id);
+  return success();
+}
+
+Api::Reply Api::mail_list(const Call&) {
+  RequestData reply;
+  reply.set_totalnum(0);
+  return reply;
+}
+
+Api::Reply Api::ranking(const Call& call) {
+  const auto list = RankList(number(call.query, "type").value_or(0));
+  const bool by_chips = list == RankList::FriendsChips || list == RankList::WorldChips;
+  const int page = int(std::max<std::int64_t>(number(call.query, "pageIndex").value_or(1), 1));
+  std::vector<User> users;
+  int total = 0;
+  if (list == RankList::WorldChips || list == RankList::WorldWins) {
+    std::tie(users, total) = accounts_.ranking(by_chips ? RankOrder::Chips : RankOrder::HandsWon,
+                                               (page - 1) * kRankPage, kRankPage);
+  } else {
+    if (page == 1) users = {*call.caller};  // no friends yet: the player alone
+    total = 1;
+  }
+  RequestData reply;
+  for (const User& user : users) {
+    const std::int64_t value = by_chips ? user.chips : user.hands_won;
+    reply.add_arr(fmt::format("{},{},{},0,{}", user.id, user.nickname, address(user.head), value));
+  }
+  reply.set_totalnum((total + kRankPage - 1) / kRankPage);
+  reply.set_winnum(total);
+  return reply;
+}
+
+}  // namespace zerov::devserver

@@ -1,0 +1,14 @@
+#include "devserver/devserver.h"
+
+namespace zerov::devserver {
+
+DevServer::DevServer(const DevServerOptions& options)
+    : accounts_(options.database, options.mailer),
+      game_(accounts_, {.port = options.game_port, .seed = options.seed, .speed = options.speed}),
+      api_(accounts_,
+           {.port = options.api_port, .affixes = options.affixes, .res_folder = options.res_folder},
+           [this](std::int64_t user_id, const std::string& token) {
+             game_.logged_in(user_id, token);
+           }) {}
+
+}  // namespace zerov::devserver

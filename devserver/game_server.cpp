@@ -1,0 +1,188 @@
+#include "devserver/game_server.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <asio/post.hpp>
+#include <asio/write.hpp>
+#include <deque>
+#include <optional>
+
+#include "devserver/listening.h"
+#include "platform/framing.h"
+
+namespace zerov::devserver {
+namespace {
+
+constexpr std::size_t kReadChunk = 4096;
+
+game message_of(Cmd cmd) {
+  game message;
+  message.set_cmd(int(cmd));
+  return message;
+}
+
+game forced_logout() {
+  game message = message_of(Cmd::Push);
+  message.set_msgid(int(PushKind::ForcedLogout));
+  return message;
+}
+
+}  // namespace
+
+class GameServer::Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(asio::ip::tcp::socket socket, GameServer& server)
+      : socket_(std::move(socket)), server_(server) {}
+
+  void start() { read(); }
+
+  void send(const game& message) {
+    outgoing_.push_back(framed(message.SerializeAsString()));
+    if (outgoing_.size() == 1) write_next();
+  }
+
+  /// Reads nothing more, and closes once what is queued has gone out.
+  void close_after_sending() {
+    closing_ = true;
+    if (outgoing_.empty()) close();
+  }
+
+  std::optional<std::int64_t> user_id;
+  std::string token;
+
+ private:
+  void read() {
+    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](
+                                                      asio::error_code fault, std::size_t size) {
+      if (fault) return self->close();
+      self->reader_.feed({self->chunk_.data(), size});
+      while (auto body = self->reader_.next()) {
+        game message;
+        if (message.ParseFromString(*body)) {
+          self->server_.handle(self, message);
+        } else {
+          fmt::print(stderr, "game: dropped a message that does not parse\n");
+        }
+        if (self->closing_) return;
+      }
+      if (self->reader_.broken()) {
+        fmt::print(stderr, "game: closed a connection that sent an oversized message\n");
+        return self->close();
+      }
+      self->read();
+    });
+  }
+
+  void write_next() {
+    asio::async_write(socket_, asio::buffer(outgoing_.front()),
+                      [self = shared_from_this()](asio::error_code fault, std::size_t) {
+                        if (fault) return self->close();
+                        self->outgoing_.pop_front();
+                        if (!self->outgoing_.empty()) return self->write_next();
+                        if (self->closing_) self->close();
+                      });
+  }
+
+  void close() {
+    closing_ = true;
+    asio::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+  }
+
+  asio::ip::tcp::socket socket_;
+  GameServer& server_;
+  std::array<char, kReadChunk> chunk_{};
+  FrameReader reader_;
+  std::deque<std::string> outgoing_;
+  bool closing_ = false;
+};
+
+GameServer::GameServer(Accounts& accounts, Options options)
+    : accounts_(accounts), options_(options) {
+  const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(kLoopback),
+                                         asio::ip::port_type(options_.port));
+  asio::error_code fault;
+  acceptor_.open(endpoint.protocol());
+  acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
+  acceptor_.bind(endpoint, fault);
+  if (fault) throw PortInUse("game server", options_.port);
+  acceptor_.listen();
+  port_ = acceptor_.local_endpoint().port();
+  accept();
+  thread_ = std::thread([this] { io_.run(); });
+}
+
+GameServer::~GameServer() {
+  io_.stop();
+  thread_.join();
+}
+
+void GameServer::accept() {
+  acceptor_.async_accept([this](asio::error_code fault, asio::ip::tcp::socket socket) {
+    if (!fault) {
+      auto connection = std::make_shared<Connection>(std::move(socket), *this);
+      std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
+      connections_.push_back(connection);
+      connection->start();
+    }
+    accept();
+  });
+}
+
+std::vector<std::shared_ptr<GameServer::Connection>> GameServer::connections_of(
+    std::int64_t user_id) {
+  std::vector<std::shared_ptr<Connection>> found;
+  for (const auto& weak : connections_) {
+    if (auto connection = weak.lock(); connection && connection->user_id == user_id) {
+      found.push_back(std::move(connection));
+    }
+  }
+  return found;
+}
+
+void GameServer::logged_in(std::int64_t user_id, const std::string& token) {
+  asio::post(io_, [this, user_id, token] {
+    for (const auto& connection : connections_of(user_id)) {
+      if (connection->token == token) continue;
+      fmt::print(stderr, "game: player {} logged in elsewhere\n", user_id);
+      connection->send(forced_logout());
+      connection->close_after_sending();
+    }
+  });
+}
+
+void GameServer::handle(const std::shared_ptr<Connection>& connection, const game& message) {
+  const Cmd cmd = Cmd(message.cmd());
+  if (!connection->user_id) {
+    if (cmd == Cmd::Heartbeat) return authenticate(connection, message);
+    game refused = message_of(cmd);
+    refused.set_return_code(int(ReturnCode::NoToken));
+    return connection->send(refused);
+  }
+  switch (cmd) {
+    case Cmd::Heartbeat: return connection->send(message_of(Cmd::Heartbeat));
+    default: fmt::print(stderr, "game: no answer yet for cmd {}\n", message.cmd());
+  }
+}
+
+void GameServer::authenticate(const std::shared_ptr<Connection>& connection,
+                              const game& heartbeat) {
+  const auto user = accounts_.user_of_token(heartbeat.token());
+  if (!user || user->id != heartbeat.user_id()) {
+    // Not a current login: another one has replaced it, or it never was.
+    fmt::print(stderr, "game: refused a connection without a current login\n");
+    connection->send(forced_logout());
+    return connection->close_after_sending();
+  }
+  for (const auto& older : connections_of(user->id)) {
+    if (older->token != heartbeat.token()) older->send(forced_logout());
+    older->close_after_sending();  // the same login that came back, or an older one
+  }
+  connection->user_id = user->id;
+  connection->token = heartbeat.token();
+  connection->send(message_of(Cmd::Heartbeat));
+}
+
+}  // namespace zerov::devserver

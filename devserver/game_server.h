@@ -1,0 +1,63 @@
+#pragma once
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/accounts.h"
+#include "game.pb.h"
+
+// The game socket: each message one serialized `game` behind a 4-byte length. A connection
+// speaks for a player once its first heartbeat has carried a current login.
+
+namespace zerov::devserver {
+
+enum class Cmd { Heartbeat = 16, Push = 19 };
+/// The kinds of a push (`msgid` of `Cmd::Push`).
+enum class PushKind { Balance = 1, ForcedLogout = 31 };
+enum class ReturnCode { NoToken = 20001 };
+
+class GameServer {
+ public:
+  struct Options {
+    int port = 7788;  ///< 0 for any free one
+    /// Seeds the deals, so that a run can be repeated.
+    std::uint64_t seed = 0;
+    /// Game time runs this many times faster than real time.
+    double speed = 1;
+  };
+
+  /// Listens at once and serves on a thread of its own; throws `PortInUse`.
+  GameServer(Accounts& accounts, Options options);
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  int port() const { return port_; }
+
+  /// From any thread: the player's connections under an older login are pushed out.
+  void logged_in(std::int64_t user_id, const std::string& token);
+
+ private:
+  class Connection;
+
+  void accept();
+  void handle(const std::shared_ptr<Connection>& connection, const game& message);
+  void authenticate(const std::shared_ptr<Connection>& connection, const game& heartbeat);
+  std::vector<std::shared_ptr<Connection>> connections_of(std::int64_t user_id);
+
+  Accounts& accounts_;
+  Options options_;
+  asio::io_context io_;
+  asio::ip::tcp::acceptor acceptor_{io_};
+  int port_ = 0;
+  /// Touched only on the server's thread.
+  std::vector<std::weak_ptr<Connection>> connections_;
+  std::thread thread_;
+};
+
+}  // namespace zerov::devserver

@@ -1,0 +1,90 @@
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "devserver/devserver.h"
+#include "devserver/listening.h"
+#include "engine/files.h"
+
+namespace {
+
+using namespace zerov::devserver;
+
+/// The affixes of the settings that the client ships, when that file names them.
+PasswordAffixes affixes_in(const std::string& settings_file) {
+  PasswordAffixes affixes;
+  const auto json =
+      nlohmann::json::parse(zerov::read_file(settings_file).value_or(""), nullptr, false);
+  if (!json.is_object()) return affixes;
+  const auto read = [&](const char* key, std::string& value) {
+    if (json.contains(key) && json[key].is_string()) value = json[key];
+  };
+  read("login_password_prefix", affixes.login.prefix);
+  read("login_password_suffix", affixes.login.suffix);
+  read("register_password_prefix", affixes.registration.prefix);
+  read("register_password_suffix", affixes.registration.suffix);
+  return affixes;
+}
+
+std::string res_folder() {
+  std::error_code fault;
+  const auto program = std::filesystem::canonical("/proc/self/exe", fault);
+  return (program.parent_path() / "res").string();
+}
+
+void print_code(const std::string& email, const std::string& code) {
+  fmt::print("security code for {}: {}\n", email, code);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App command_line{"The local stand-in for the servers of Zerov, on the loopback address"};
+  DevServerOptions options;
+  std::optional<std::uint64_t> seed;
+  command_line.add_option("--api-port", options.api_port, "Port of the HTTP API")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 65535));
+  command_line.add_option("--game-port", options.game_port, "Port of the game server")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 65535));
+  command_line.add_option("--db", options.database, "The database file")->capture_default_str();
+  command_line.add_option("--seed", seed, "Repeats the deals of an earlier run with this seed");
+  command_line.add_option("--speed", options.speed, "Runs the game clock this many times faster")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  CLI11_PARSE(command_line, argc, argv);
+
+  options.seed = seed.value_or(std::random_device{}());
+  options.res_folder = res_folder();
+  options.affixes = affixes_in(options.res_folder + "/settings.json");
+  options.mailer = print_code;
+
+  // Every thread inherits the mask, so that the signals come only to `sigwait` below.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  try {
+    const DevServer server(options);
+    fmt::print(
+        "zerov-devserver: API at http://{0}:{1}/Qelva/api.php, game server at {0}:{2}, "
+        "seed {3}, speed {4}, database {5}\n",
+        kLoopback, server.api_port(), server.game_port(), options.seed, options.speed,
+        options.database);
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stop_signals, &signal);
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "zerov-devserver: {}\n", error.what());
+    return 1;
+  }
+  return 0;
+}

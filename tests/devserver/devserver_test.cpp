@@ -1,0 +1,292 @@
+#include "devserver/devserver.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <mutex>
+
+#include "platform/crypto.h"
+#include "platform/net_client.h"
+#include "platform/polling.h"
+#include "platform/scratch_folder.h"
+
+namespace zerov::devserver {
+namespace {
+
+constexpr char kEmail[] = "ada@example.org";
+constexpr char kPassword[] = "lovelace1815";
+
+/// What the client sends for a password: the affixes around it, in Base64.
+std::string wrapped(const std::string& password, const Affixes& affixes) {
+  return ToBase64(affixes.prefix + password + affixes.suffix);
+}
+
+/// One connection of the client's own transport, with what has come in.
+struct GameLink {
+  explicit GameLink(int port) : client(make_tcp_client()) {
+    client->listen({.on_message =
+                        [this](const NetStream& stream) {
+                          game message;
+                          EXPECT_TRUE(message.ParseFromString(stream.getReadData()));
+                          received.push_back(message);
+                        },
+                    .on_state = [this](NetClientState state) { this->state = state; }});
+    client->connect("127.0.0.1", port);
+    EXPECT_TRUE(wait([&] { return state == NetClientState::Connected; }));
+  }
+
+  void send(const game& message) {
+    NetStream stream;
+    stream.writeUserData(message.SerializeAsString());
+    client->send(stream);
+  }
+  /// The first heartbeat of a connection, which says who is there.
+  void announce(std::int64_t user_id, const std::string& token) {
+    game heartbeat;
+    heartbeat.set_cmd(int(Cmd::Heartbeat));
+    heartbeat.set_user_id(int(user_id));
+    heartbeat.set_token(token);
+    send(heartbeat);
+  }
+  bool wait(const std::function<bool()>& done) {
+    return poll_until([&] { client->poll(); }, done);
+  }
+  /// The next message, after those already taken.
+  std::optional<game> next() {
+    if (!wait([&] { return received.size() > taken; })) return std::nullopt;
+    return received[taken++];
+  }
+
+  std::unique_ptr<NetClient> client;
+  NetClientState state = NetClientState::Disconnect;
+  std::vector<game> received;
+  std::size_t taken = 0;
+};
+
+class DevServerTest : public ::testing::Test {
+ protected:
+  DevServerTest() { start(); }
+
+  void start() {
+    server.reset();  // the old one lets go of the file first
+    server = std::make_unique<DevServer>(
+        DevServerOptions{.api_port = 0,
+                         .game_port = 0,
+                         .database = folder / "devserver.sqlite",
+                         .mailer = [this](const std::string& email, const std::string& code) {
+                           const std::lock_guard lock(mutex);
+                           mailed[email] = code;
+                         }});
+  }
+
+  /// The raw body of an API action: `query` follows "?action=".
+  httplib::Result call(const std::string& query, const std::string& token = "") {
+    httplib::Client http("127.0.0.1", server->api_port());
+    return http.Get("/Qelva/api.php?action=" + query + (token.empty() ? "" : "&token=" + token));
+  }
+  RequestData reply(const std::string& query, const std::string& token = "") {
+    const auto result = call(query, token);
+    RequestData data;
+    EXPECT_TRUE(result && result->status == 200);
+    EXPECT_TRUE(result && data.ParseFromString(result->body)) << (result ? result->body : "");
+    return data;
+  }
+
+  RequestData guest_login(const std::string& machine_code) {
+    return reply("Login&ver=var&machineCode=" + machine_code + "&login_type=1");
+  }
+  RequestData account_login(const std::string& email, const std::string& password) {
+    return reply("Login&ver=var&login_type=5&email=" + email +
+                 "&password=" + wrapped(password, affixes.login) + "&machineCode=desk");
+  }
+  std::string code_for(const std::string& email) {
+    EXPECT_EQ(reply("GetCode&ver=var&email=" + email).msg(), "SUCCESS");
+    const std::lock_guard lock(mutex);
+    return mailed[email];
+  }
+  RequestData register_account(const std::string& email, const std::string& code,
+                               const std::string& password) {
+    return reply("Register&ver=var&email=" + email + "&code=" + code +
+                 "&password=" + wrapped(password, affixes.registration));
+  }
+
+  ScratchFolder folder;
+  PasswordAffixes affixes;
+  std::mutex mutex;
+  std::map<std::string, std::string> mailed;
+  std::unique_ptr<DevServer> server;
+};
+
+TEST_F(DevServerTest, AMachineCodeGetsItsGuestBack) {
+  const RequestData first = guest_login("machine-a");
+  const RequestData again = guest_login("machine-a");
+  const RequestData other = guest_login("machine-b");
+  EXPECT_EQ(first.msg(), "SUCCESS");
+  EXPECT_EQ(again.userid(), first.userid());
+  EXPECT_NE(again.sessionid(), first.sessionid());
+  EXPECT_NE(other.userid(), first.userid());
+  EXPECT_EQ(first.nickname(), "Guest" + std::to_string(first.userid()));
+  EXPECT_EQ(first.goldcoin(), kStartingChips);
+  EXPECT_EQ(first.totalnum(), int(LoginKind::Guest));
+  EXPECT_EQ(first.gender(), 1) << "a new guest fills in the first-login profile";
+}
+
+TEST_F(DevServerTest, ARegisteredAccountLogsInWithItsPasswordOnly) {
+  EXPECT_NE(register_account(kEmail, "000000", kPassword).msg(), "SUCCESS") << "no code asked";
+  const std::string code = code_for(kEmail);
+  ASSERT_EQ(code.size(), 6u);
+  EXPECT_EQ(reply(std::string("GetCode&ver=var&email=") + kEmail).bankernum(),
+            Accounts::kCodeInterval)
+      << "a second code waits";
+  EXPECT_EQ(register_account(kEmail, code, kPassword).msg(), "SUCCESS");
+  EXPECT_NE(register_account(kEmail, code, kPassword).msg(), "SUCCESS") << "registered already";
+
+  const RequestData login = account_login(kEmail, kPassword);
+  EXPECT_EQ(login.msg(), "SUCCESS");
+  EXPECT_EQ(login.totalnum(), int(LoginKind::Email));
+  EXPECT_FALSE(login.sessionid().empty());
+  for (const auto& [email, password] :
+       {std::pair{kEmail, "lovelace1816"}, std::pair{"bob@example.org", kPassword}}) {
+    const RequestData refused = account_login(email, password);
+    EXPECT_EQ(refused.msg(), "Email or password is wrong!") << email << " " << password;
+    EXPECT_TRUE(refused.sessionid().empty());
+  }
+  const std::string wrong_affixes = "Login&ver=var&login_type=5&email=" + std::string(kEmail) +
+                                    "&password=" + wrapped(kPassword, affixes.registration) +
+                                    "&machineCode=desk";
+  EXPECT_NE(reply(wrong_affixes).msg(), "SUCCESS");
+}
+
+TEST_F(DevServerTest, ABoundGuestBecomesAnAccountThatItsMachineCodeNoLongerOpens) {
+  const RequestData guest = guest_login("machine-a");
+  EXPECT_EQ(guest.taskfinish(), 3) << "both bindings open";
+  const std::string bind = "BangDing&ver=var&email=" + std::string(kEmail) +
+                           "&code=" + code_for(kEmail) +
+                           "&password=" + wrapped(kPassword, affixes.registration) +
+                           "&id=" + std::to_string(guest.userid());
+  EXPECT_EQ(reply(bind, guest.sessionid()).msg(), "SUCCESS");
+  EXPECT_NE(reply(bind, guest.sessionid()).msg(), "SUCCESS") << "bound already";
+
+  const RequestData account = account_login(kEmail, kPassword);
+  EXPECT_EQ(account.userid(), guest.userid());
+  EXPECT_EQ(account.taskfinish(), 1) << "the social network is left";
+  EXPECT_EQ(account.totalnum(), int(LoginKind::Email));
+  EXPECT_NE(guest_login("machine-a").userid(), guest.userid());
+}
+
+TEST_F(DevServerTest, TheRichestListHoldsTheHousePlayersAndFriendsListsThePlayerAlone) {
+  const RequestData login = guest_login("machine-a");
+  const std::string query = "UserRank&ver=var&id=" + std::to_string(login.userid());
+  const RequestData world = reply(query + "&type=1&pageIndex=1", login.sessionid());
+  ASSERT_EQ(world.arr_size(), 9) << "eight house players and the guest";
+  EXPECT_EQ(world.totalnum(), 1);
+  EXPECT_EQ(world.winnum(), 9);
+  EXPECT_TRUE(world.arr(0).starts_with("10001,Mira,http://127.0.0.1:")) << world.arr(0);
+  EXPECT_TRUE(world.arr(0).ends_with(",0,486000")) << world.arr(0);
+  const RequestData friends = reply(query + "&type=0&pageIndex=1", login.sessionid());
+  ASSERT_EQ(friends.arr_size(), 1);
+  EXPECT_TRUE(friends.arr(0).starts_with(std::to_string(login.userid()) + ","));
+}
+
+TEST_F(DevServerTest, ATokenSpeaksOnlyForItsOwnCurrentLogin) {
+  const RequestData first = guest_login("machine-a");
+  const RequestData other = guest_login("machine-b");
+  const std::string own = "TypeValue&ver=var&id=" + std::to_string(first.userid());
+  EXPECT_EQ(reply(own, first.sessionid()).msg(), "SUCCESS");
+  EXPECT_EQ(call(own)->body, "logout");
+  EXPECT_EQ(call(own, other.sessionid())->body, "logout") << "another player's token";
+  EXPECT_EQ(call(own, "0123")->body, "logout");
+
+  const RequestData later = guest_login("machine-a");
+  EXPECT_EQ(call(own, first.sessionid())->body, "logout") << "replaced by the later login";
+  EXPECT_EQ(reply(own, later.sessionid()).msg(), "SUCCESS");
+  reply("Logout&ver=var&id=" + std::to_string(later.userid()), later.sessionid());
+  EXPECT_EQ(call(own, later.sessionid())->body, "logout");
+}
+
+TEST_F(DevServerTest, TheFirstHeartbeatSaysWhoIsThereAndEveryOneIsAnswered) {
+  const RequestData login = guest_login("machine-a");
+  GameLink link(server->game_port());
+  game before;
+  before.set_cmd(17);  // a quick start, before the heartbeat
+  link.send(before);
+  const auto refused = link.next();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->return_code(), int(ReturnCode::NoToken));
+
+  link.announce(login.userid(), login.sessionid());
+  for (int beat = 0; beat < 3; ++beat) {
+    const auto answer = link.next();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->cmd(), int(Cmd::Heartbeat));
+    game later;
+    later.set_cmd(int(Cmd::Heartbeat));
+    link.send(later);
+  }
+
+  GameLink stranger(server->game_port());
+  stranger.announce(login.userid(), "not-a-token");
+  const auto pushed = stranger.next();
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ(pushed->msgid(), int(PushKind::ForcedLogout));
+  EXPECT_TRUE(stranger.wait([&] { return stranger.state == NetClientState::Disconnect; }));
+}
+
+TEST_F(DevServerTest, ALoginElsewherePushesTheOlderConnectionOut) {
+  const RequestData first = guest_login("machine-a");
+  GameLink older(server->game_port());
+  older.announce(first.userid(), first.sessionid());
+  ASSERT_TRUE(older.next());  // the heartbeat's answer
+
+  const RequestData second = guest_login("machine-a");
+  const auto pushed = older.next();
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ(pushed->cmd(), int(Cmd::Push));
+  EXPECT_EQ(pushed->msgid(), int(PushKind::ForcedLogout));
+  EXPECT_TRUE(older.wait([&] { return older.state == NetClientState::Disconnect; }));
+
+  GameLink newer(server->game_port());
+  newer.announce(second.userid(), second.sessionid());
+  const auto answer = newer.next();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->cmd(), int(Cmd::Heartbeat));
+}
+
+TEST_F(DevServerTest, AccountsProfilesAndPicturesOutliveARestart) {
+  register_account(kEmail, code_for(kEmail), kPassword);
+  const RequestData account = account_login(kEmail, kPassword);
+  const RequestData guest = guest_login("machine-a");
+  const std::string id = std::to_string(account.userid());
+  const RequestData saved =
+      reply("ChangeUserinfo&ver=var&nickName=Ada%20L&gender=0&id=" + id, account.sessionid());
+  EXPECT_TRUE(saved.result());
+
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
+  httplib::Client http("127.0.0.1", server->api_port());
+  const auto uploaded = http.Post("/Qelva/api.php?action=UploadImage&ver=var&id=" + id +
+                                      "&suffix=png&token=" + account.sessionid(),
+                                  "photo=" + ToBase64(png), "application/x-www-form-urlencoded");
+  RequestData picture;
+  ASSERT_TRUE(uploaded && picture.ParseFromString(uploaded->body));
+  EXPECT_EQ(picture.msg(), "SUCCESS");
+
+  start();
+  const RequestData again = account_login(kEmail, kPassword);
+  EXPECT_EQ(again.userid(), account.userid());
+  EXPECT_EQ(again.nickname(), "Ada L");
+  EXPECT_EQ(again.randomfinish(), 0) << "the sex";
+  EXPECT_EQ(again.gender(), 0) << "the profile is done";
+  EXPECT_EQ(guest_login("machine-a").userid(), guest.userid());
+
+  const std::string address = again.imagename();
+  const std::string base = "http://127.0.0.1:" + std::to_string(server->api_port());
+  ASSERT_TRUE(address.starts_with(base + "/Qelva/head/")) << address;
+  httplib::Client pictures("127.0.0.1", server->api_port());
+  const auto download = pictures.Get(address.substr(base.size()));
+  ASSERT_TRUE(download);
+  EXPECT_EQ(download->body, png);
+  EXPECT_EQ(pictures.Get("/Qelva/head/..%2Fdevserver.sqlite")->status, 404);
+}
+
+}  // namespace
+}  // namespace zerov::devserver
