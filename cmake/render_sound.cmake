@@ -24,8 +24,9 @@ foreach(line IN LISTS lines)
   elseif(line MATCHES "^effects[ \t]+(.*)$")
     separate_arguments(effects UNIX_COMMAND "${CMAKE_MATCH_1}")
   else()
-    # Mono at one rate, so that the pieces join; sox runs each through the shell.
-    list(APPEND pieces_${tracks} "|${SOX} -r 44100 -c ${chord_tones} -n -p ${line} remix -")
+    # Mono at one rate, so that the pieces join; sox runs each through the shell. -R makes noise
+    # the same at every build, so that a recipe that passes once always passes.
+    list(APPEND pieces_${tracks} "|${SOX} -R -r 44100 -c ${chord_tones} -n -p ${line} remix -")
   endif()
 endforeach()
 
@@ -51,13 +52,13 @@ foreach(track RANGE ${tracks})
     message(FATAL_ERROR "${RECIPE}: track ${track} has no pieces")
   endif()
   set(wave ${OUTPUT}.${track}.wav)
-  run(${SOX} ${pieces_${track}} ${wave})
+  run(${SOX} -R ${pieces_${track}} ${wave})
   list(APPEND mixed ${wave})
 endforeach()
 
 if(tracks GREATER 0)
-  run(${SOX} --combine mix ${mixed} -C 4 ${OUTPUT} ${effects})
+  run(${SOX} -R --combine mix ${mixed} -C 4 ${OUTPUT} ${effects})
 else()
-  run(${SOX} ${mixed} -C 4 ${OUTPUT} ${effects})
+  run(${SOX} -R ${mixed} -C 4 ${OUTPUT} ${effects})
 endif()
 file(REMOVE ${mixed})

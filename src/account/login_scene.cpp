@@ -186,7 +186,6 @@ bool LoginScene::account_login(const Account& account, bool from_form) {
 
 void LoginScene::login_success(const std::string& body, std::optional<Account> from_form) {
   the<SocketServer>().hideWait();
-  // Every login registers the product ids with the host's billing again at its lobby.
   the<MenuScene>().fistEnterApp = true;
   const auto reply = probufData(body);
   if (!reply) return show();
@@ -200,9 +199,9 @@ void LoginScene::login_success(const std::string& body, std::optional<Account> f
   util.new_session();
   UserInfoTable& record = util.UserInfo;
   fill_login_record(record, *reply);
-  the<MenuScene>().newTaskFinish_data = reply->rankings();
   cclogtojava("show_adv = {}", record.show_adv ? "true" : "false");
   store_own_head(record.sex, record.headImageUrl);
+  the<MenuScene>().newTaskFinish_data = reply->rankings();
 
   if (record.sessionId.empty() || record.userId == -1) return;
   if (record.first_login == 1 && record.login_type != configuration::FaceBook_login) {

@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <fmt/core.h>
+
 #include "account/account_binding.h"
 #include "account/configuration.h"
 #include "account/login_play_info.h"
@@ -16,6 +18,7 @@
 #include "core/ui_help_and_explain.h"
 #include "core/ui_show_string.h"
 #include "core/updata.h"
+#include "engine/label.h"
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "lobby/menu_scene.h"
@@ -43,11 +46,17 @@ constexpr const char* kAnimations[] = {"res/effect/allineffect/allineffect",
                                        "res/effect/head_hign_light/head_hign_light",
                                        "res/effect/Arrows/Arrows"};
 
+constexpr double kFrameRateSize = 20;
+constexpr double kFrameRateMargin = 6;
+constexpr int kFrameRateOrder = 1 << 20;
+constexpr Color kFrameRateColour{255, 255, 255, 110};
+
 }  // namespace
 
 App::App(Platform platform, AppOptions options)
     : platform_(platform), stage_(platform.canvas, platform.assets) {
   build<Services>(platform, std::move(options.settings), std::move(options.data_dir));
+  show_frame_rate();
   build<Updata>([this] { start(); }).create();
 }
 
@@ -115,7 +124,22 @@ App::~App() {
   }
 }
 
+void App::show_frame_rate() {
+  auto& label =
+      stage_.root().add(std::make_unique<Label>(
+                            "", TextStyle{.font = {.size = kFrameRateSize}, .align = Align::Left}),
+                        kFrameRateOrder);
+  label.set_name("frame_rate");
+  label.set_anchor({0, 0});
+  label.set_position({kFrameRateMargin, kFrameRateMargin});
+  label.set_color(kFrameRateColour);
+  label.every(1, [this, &label] {
+    label.set_text(fmt::format("{} fps", std::exchange(frames_this_second_, 0)));
+  });
+}
+
 void App::advance(Seconds elapsed) {
+  ++frames_this_second_;
   guarded([&] { platform_.http.poll(); });
   guarded([&] { platform_.net.poll(); });
   if (platform_.host) guarded([&] { platform_.host->poll(); });

@@ -53,8 +53,12 @@ class App {
     return made;
   }
 
+  /// The frame rate, small in a corner above every scene.
+  void show_frame_rate();
+
   Platform platform_;
   Stage stage_;
+  int frames_this_second_ = 0;
   std::vector<Built> modules_;
 };
 

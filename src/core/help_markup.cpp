@@ -34,8 +34,8 @@ std::vector<Occurrence> find_tokens(std::string_view text) {
 }
 
 /// Reads "(a,b,c)" right after the token; gives where the text goes on after it.
-std::size_t read_parameters(std::string_view text, const Occurrence& token,
-                            std::vector<std::string>& parameters) {
+std::size_t get_par(std::string_view text, const Occurrence& token,
+                    std::vector<std::string>& parameters) {
   const std::size_t open = token.at + token.length;
   const std::size_t past_token = open;
   if (open >= text.size() || text[open] != '(') return past_token;
@@ -67,7 +67,7 @@ std::vector<HelpSegment> meke_right_str(std::string_view source) {
     HelpCommand command{occurrence.token, {}};
     std::size_t next = occurrence.at + occurrence.length;
     if (occurrence.token == HelpToken::Picture || occurrence.token == HelpToken::Font) {
-      next = read_parameters(text, occurrence, command.parameters);
+      next = get_par(text, occurrence, command.parameters);
     }
     const std::string_view run = std::string_view(text).substr(cursor, occurrence.at - cursor);
     if (!run.empty()) {

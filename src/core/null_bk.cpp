@@ -1,5 +1,6 @@
 #include "core/null_bk.h"
 
+#include "core/node_helpers.h"
 #include "core/ui.h"
 
 namespace zerov {
@@ -17,7 +18,7 @@ Node& null_bk::show(TapFunction tap, int order, double opacity) {
 void null_bk::ctor(Node& panel) {
   panel.set_anchor({0, 0});
   panel.set_size(screenSize());
-  panel.on_tap([own = std::move(fun)](Node&) {
+  set_touch_end(&panel, [own = std::move(fun)](Node&) {
     if (own) own();
   });
 }

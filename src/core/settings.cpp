@@ -16,12 +16,11 @@ Endpoints endpoints(const nlohmann::json& json, const char* key, const Endpoints
           .api_url = set.value("api_url", fallback.api_url)};
 }
 
-PasswordAffixes affixes(const nlohmann::json& json, const char* key,
+/// The pair under "NAME_prefix" and "NAME_suffix", the names that the server's side reads too.
+PasswordAffixes affixes(const nlohmann::json& json, const std::string& name,
                         const PasswordAffixes& fallback) {
-  if (!json.contains(key)) return fallback;
-  const nlohmann::json& pair = json.at(key);
-  return {.prefix = pair.value("prefix", fallback.prefix),
-          .suffix = pair.value("suffix", fallback.suffix)};
+  return {.prefix = json.value(name + "_prefix", fallback.prefix),
+          .suffix = json.value(name + "_suffix", fallback.suffix)};
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct Settings {
   std::string desktop_machine_code = "zerov-desktop-0001";
 
   /// The login's pair: four lower-case letters, then five upper-case ones.
-  PasswordAffixes login_password{.prefix = "qzrv", .suffix = "LKHDM"};
+  PasswordAffixes login_password{.prefix = "mkwa", .suffix = "PRSOT"};
   /// The pair of registration, password change and binding: two lower-case letters and two
   /// upper-case ones, then one lower-case letter and four upper-case ones.
   PasswordAffixes register_password{.prefix = "tqZN", .suffix = "bXLEW"};

@@ -1,5 +1,6 @@
 #include "core/ui_common.h"
 
+#include "core/node_helpers.h"
 #include "core/null_bk.h"
 #include "core/ui.h"
 #include "core/util.h"
@@ -30,7 +31,7 @@ Node* build_box(Node& panel) {
 }
 
 void bind(Node& panel, std::string_view path, std::function<void()> handler) {
-  if (Node* button = panel.get_child(path)) button->on_tap([handler](Node&) { handler(); });
+  set_touch_end(panel.get_child(path), [handler](Node&) { handler(); });
 }
 
 }  // namespace

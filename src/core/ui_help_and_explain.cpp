@@ -1,5 +1,8 @@
 #include "core/ui_help_and_explain.h"
 
+#include <algorithm>
+
+#include "core/node_helpers.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui.h"
@@ -34,6 +37,8 @@ Color help_colour(const std::string& text) {
   return {part(1), part(2), part(3), part(0)};
 }
 
+TextStyle body_style(double size) { return {.font = {kTextFont, size}, .align = Align::Left}; }
+
 }  // namespace
 
 void UIHelp_and_explain::show(std::optional<std::string> text) {
@@ -42,7 +47,7 @@ void UIHelp_and_explain::show(std::optional<std::string> text) {
   backdrop->set_anchor({0, 0});
   backdrop->set_size(screenSize());
   backdrop->set_background({0, 0, 0, kDimBackdrop});
-  backdrop->on_tap([this](Node&) { hide(); });
+  set_touch_end(backdrop.get(), [this](Node&) { hide(); });
   _bk = MainScene().addUI(std::move(backdrop));
   _panel = MainScene().showUI(*this);
   str = std::move(text);
@@ -55,7 +60,7 @@ void UIHelp_and_explain::ctor(Node& panel) {
   moveCenter(box);
   title = dynamic_cast<Label*>(panel.get_child("help.Label_2"));
   if (title) title->set_text(String_table(Text::SngHelpTitle));
-  if (Node* close = panel.get_child("help.ok")) close->on_tap([this](Node&) { hide(); });
+  set_touch_end(panel.get_child("help.ok"), [this](Node&) { hide(); });
   list = dynamic_cast<ListView*>(panel.get_child("help.list"));
   if (list) list->set_gap(kLineGap);
   new_line();
@@ -73,60 +78,67 @@ void UIHelp_and_explain::new_line() {
   curText = &list->add(std::make_unique<RichText>(list->size().width));
 }
 
+void UIHelp_and_explain::make_cmd() {
+  using enum HelpToken;
+  key_word = {{Title, &UIHelp_and_explain::set_big_tilte, false},
+              {SubTitle, &UIHelp_and_explain::set_small_tilte, true},
+              {Line, &UIHelp_and_explain::set_retrue, true},
+              {Picture, &UIHelp_and_explain::set_picture, false},
+              {Font, &UIHelp_and_explain::set_front, false}};
+}
+
 void UIHelp_and_explain::analysis() {
+  make_cmd();
   for (const HelpSegment& segment : meke_right_str(*str)) {
     bool first = true;
     for (const HelpCommand& command : segment.commands) {
-      line_break_ = breaks_line(command.token);
-      run(command, std::exchange(first, false) ? segment.text : std::string());
+      const Command& row = *std::ranges::find(key_word, command.token, &Command::token);
+      line_break_ = row.new_line;
+      (this->*row.handler)(std::exchange(first, false) ? segment.text : "", command.parameters);
     }
   }
 }
 
-void UIHelp_and_explain::run(const HelpCommand& command, const std::string& text) {
-  const auto& parameters = command.parameters;
-  switch (command.token) {
-    case HelpToken::Title:
-      if (title) title->set_text(text);
-      return;
-    case HelpToken::SubTitle: return addstr2list(text, std::nullopt, kSubTitleSize);
-    case HelpToken::Line: return addstr2list(text.empty() ? " " : text, std::nullopt, kBodySize);
-    case HelpToken::Picture: {
-      addstr2list(text, std::nullopt, kBodySize);
-      const auto path = help_given(parameters, 0);
-      if (!path || !curText) return;
-      auto picture = std::make_unique<Image>(*path);
-      picture->set_scale(
-          Vec2{help_number(parameters, 1).value_or(1), help_number(parameters, 2).value_or(1)});
-      curText->add_node(std::move(picture));
-      return;
-    }
-    case HelpToken::Font:
-      return addstr2list(text, help_given(parameters, 0),
-                         help_number(parameters, 1).value_or(kBodySize), &command);
-  }
+void UIHelp_and_explain::set_big_tilte(const std::string& text, const Parameters&) {
+  if (title) title->set_text(text);
 }
 
-void UIHelp_and_explain::addstr2list(const std::string& text,
-                                     const std::optional<std::string>& colour, double size,
-                                     const HelpCommand* styling) {
+void UIHelp_and_explain::set_small_tilte(const std::string& text, const Parameters&) {
+  addstr2list(text, help_colour(kDefaultColour), body_style(kSubTitleSize));
+}
+
+void UIHelp_and_explain::set_retrue(const std::string& text, const Parameters&) {
+  addstr2list(text.empty() ? " " : text, help_colour(kDefaultColour), body_style(kBodySize));
+}
+
+void UIHelp_and_explain::set_picture(const std::string& text, const Parameters& parameters) {
+  addstr2list(text, help_colour(kDefaultColour), body_style(kBodySize));
+  const auto path = help_given(parameters, 0);
+  if (!path || !curText) return;
+  auto picture = std::make_unique<Image>(*path);
+  picture->set_scale(
+      Vec2{help_number(parameters, 1).value_or(1), help_number(parameters, 2).value_or(1)});
+  curText->add_node(std::move(picture));
+}
+
+void UIHelp_and_explain::set_front(const std::string& text, const Parameters& parameters) {
+  TextStyle style = body_style(help_number(parameters, 1).value_or(kBodySize));
+  const auto outline_colour = help_given(parameters, 2);
+  const auto outline_width = help_given(parameters, 3);
+  if (outline_colour && outline_width) {
+    style.outline = help_number(parameters, 3).value_or(0);
+    style.outline_color = help_colour(*outline_colour);
+  }
+  if (const auto shadow = help_given(parameters, 4)) {
+    style.shadow_color = help_colour(*shadow);
+    style.shadow = {help_number(parameters, 5).value_or(0), help_number(parameters, 6).value_or(0)};
+  }
+  addstr2list(text, help_colour(help_given(parameters, 0).value_or(kDefaultColour)), style);
+}
+
+void UIHelp_and_explain::addstr2list(const std::string& text, Color colour, TextStyle style) {
   if (!curText) return;
-  TextStyle style{.font = {kTextFont, size}, .align = Align::Left};
-  if (styling) {
-    const auto& parameters = styling->parameters;
-    const auto outline_colour = help_given(parameters, 2);
-    const auto outline_width = help_given(parameters, 3);
-    if (outline_colour && outline_width) {
-      style.outline = help_number(parameters, 3).value_or(0);
-      style.outline_color = help_colour(*outline_colour);
-    }
-    if (const auto shadow = help_given(parameters, 4)) {
-      style.shadow_color = help_colour(*shadow);
-      style.shadow = {help_number(parameters, 5).value_or(0),
-                      help_number(parameters, 6).value_or(0)};
-    }
-  }
-  if (!text.empty()) curText->add_text(text, style, help_colour(colour.value_or(kDefaultColour)));
+  if (!text.empty()) curText->add_text(text, style, colour);
   if (line_break_) new_line();
 }
 

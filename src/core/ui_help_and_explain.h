@@ -5,10 +5,10 @@
 
 #include "core/help_markup.h"
 #include "core/panel.h"
+#include "engine/label.h"
 
 namespace zerov {
 
-class Label;
 class ListView;
 class RichText;
 
@@ -28,10 +28,24 @@ class UIHelp_and_explain : public Panel {
  private:
   /// Up while its own panel stands on the running scene: it has no name to be found by.
   bool viewer_up() const { return static_cast<bool>(_panel); }
+  using Parameters = std::vector<std::string>;
+  using Handler = void (UIHelp_and_explain::*)(const std::string& text, const Parameters&);
+
+  /// A command's row: what it does with its text, and whether a new line follows.
+  struct Command {
+    HelpToken token;
+    Handler handler;
+    bool new_line;
+  };
+
+  void make_cmd();
   void analysis();
-  void run(const HelpCommand& command, const std::string& text);
-  void addstr2list(const std::string& text, const std::optional<std::string>& colour, double size,
-                   const HelpCommand* styling = nullptr);
+  void set_big_tilte(const std::string& text, const Parameters&);
+  void set_small_tilte(const std::string& text, const Parameters&);
+  void set_retrue(const std::string& text, const Parameters&);
+  void set_picture(const std::string& text, const Parameters& parameters);
+  void set_front(const std::string& text, const Parameters& parameters);
+  void addstr2list(const std::string& text, Color colour, TextStyle style);
   void new_line();
 
   Handle<> _bk;
@@ -39,6 +53,7 @@ class UIHelp_and_explain : public Panel {
   Handle<Label> title;
   Handle<ListView> list;
   Handle<RichText> curText;
+  std::vector<Command> key_word;
   bool line_break_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "core/ui_show_string.h"
 
 #include "core/logging.h"
+#include "core/node_helpers.h"
 #include "core/scene.h"
 #include "core/ui.h"
 #include "engine/image.h"
@@ -77,6 +78,7 @@ void UIShowString::show_game_tip(const std::string& text) {
   auto banner = std::make_unique<Image>(kBannerPicture);
   banner->set_name("game_tips");
   banner->emplace<Label>(text, kBannerFontSize).set_position(banner->size().centre());
+  setCascadeOpacityAndChildEnabled(banner.get(), true);  // the text fades with its picture
   const Size screen = screenSize();
   const double half = banner->size().height / 2;
   banner->set_position({screen.width / 2, screen.height + half});

@@ -45,7 +45,11 @@ void Updata::create() {
           .storage = with.data_dir() + kDownloadFolder + "/" + kUpdateFolder,
           .manifest_url = server,
       });
-  if (!am_->local_manifest_loaded() || server.empty()) return run_game();
+  if (!am_->local_manifest_loaded()) {
+    log_trace("No local manifest file found, skip assets update.");
+    return run_game();
+  }
+  if (server.empty()) return run_game();
   am_->update([this](const Updater::Event& event) { on_event(event); });
 }
 

@@ -1,5 +1,6 @@
 #include "engine/layout_reader.h"
 
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -26,8 +27,22 @@ static void from_json(const json& value, Insets& insets) {
                              : Insets{value.at(0), value.at(1), value.at(2), value.at(3)};
 }
 
+/// A number that is the whole of `text`; `value` names the text in the error.
+static double whole_number(std::string_view text, const json& value) {
+  double number = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || failure != std::errc() || end != text.data() + text.size()) {
+    throw std::runtime_error("not a number in " + value.dump());
+  }
+  return number;
+}
+
 static void from_json(const json& value, Color& color) {
   const std::string text = value;
+  const bool hex = text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+  if (!text.starts_with('#') || !hex || (text.size() != 7 && text.size() != 9)) {
+    throw std::runtime_error("not a colour: " + value.dump());
+  }
   const auto pair = [&](std::size_t at) {
     return static_cast<std::uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16));
   };
@@ -89,6 +104,9 @@ class Keys {
 
   std::string text(const char* key) { return get<std::string>(key, ""); }
 
+  /// Whether the key is there, without taking it as known.
+  bool has(const char* key) const { return description_.contains(key); }
+
   void refuse_the_rest() const {
     for (const auto& [key, value] : description_.items()) {
       if (!asked_.contains(key)) throw std::runtime_error("unknown key \"" + key + "\"");
@@ -117,10 +135,14 @@ struct Measure {
       offset = value;
       return;
     }
-    const std::string text = value;
-    const std::string rest = text.substr(text.find('%') + 1);
-    fraction = std::stod(text) / 100;
-    offset = rest.empty() ? 0 : std::stod(rest);
+    const std::string_view text = value.get_ref<const std::string&>();
+    const std::size_t percent = text.find('%');
+    if (percent == std::string_view::npos)
+      throw std::runtime_error("not a length: " + value.dump());
+    fraction = whole_number(text.substr(0, percent), value) / 100;
+    std::string_view rest = text.substr(percent + 1);
+    if (rest.starts_with('+')) rest.remove_prefix(1);  // from_chars takes no plus sign
+    offset = rest.empty() ? 0 : whole_number(rest, value);
   }
 };
 
@@ -223,7 +245,7 @@ std::unique_ptr<Node> make_widget(Keys& keys) {
       {"button", make<Button>}, {"check", make<CheckBox>},  {"progress", make<Progress>},
       {"slider", make<Slider>}, {"field", make<TextField>}, {"scroll", make<ScrollView>},
       {"list", make<ListView>}, {"rich", make<RichText>},   {"skeleton", make<Skeleton>}};
-  const char* implied = keys.find("picture") ? "image" : keys.find("text") ? "label" : "node";
+  const char* implied = keys.has("picture") ? "image" : keys.has("text") ? "label" : "node";
   return named(json(keys.get<std::string>("type", implied)), kMakers)(keys);
 }
 

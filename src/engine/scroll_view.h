@@ -67,7 +67,7 @@ class ScrollView : public Cloneable<ScrollView> {
   double finger_ = 0;
   double bar_opacity_ = 110;
   bool held_ = false;
-  Running motion_;
+  OwnJob motion_;
   Listener listener_;
 };
 

@@ -42,6 +42,10 @@ class Skeleton : public Cloneable<Skeleton> {
     std::function<void()> on_complete;  ///< after each round
   };
 
+  Skeleton() = default;
+  /// Takes the bones and the movements, but plays nothing.
+  Skeleton(const Skeleton& other) : Cloneable(other), movements_(other.movements_) {}
+
   void add_movement(std::string name, Movement movement);
   /// Replaces the movement that is playing.
   void play(const std::string& movement, Playback playback);

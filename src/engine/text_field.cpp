@@ -16,6 +16,19 @@ constexpr Color kCaretColor{255, 208, 92};
 /// Bounds a paste into a field without a limit of its own.
 constexpr std::size_t kLongestValue = 1000;
 
+/// Pasted lines as one: joined by spaces, without the breaks at either end, so that neither words
+/// run together nor a copied password gains a blank.
+std::string one_line(std::string_view text) {
+  std::string line;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (end > start && !line.empty()) line += ' ';
+    line += text.substr(start, end - start);
+    start = end + 1;
+  }
+  return line;
+}
+
 }  // namespace
 
 void TextField::set_value(std::string_view value) {
@@ -35,7 +48,7 @@ std::string TextField::text() const {
 
 void TextField::put(std::string_view text) {
   std::string clean = utf8::sanitized(text);
-  if (!options_.multiline) std::erase(clean, '\n');
+  if (!options_.multiline) clean = one_line(clean);
   const std::size_t limit = options_.max_length ? options_.max_length : kLongestValue;
   std::size_t end = 0;
   for (std::size_t length = utf8::count(value_); length < limit && end < clean.size(); ++length) {

@@ -65,7 +65,7 @@ class TextField : public Cloneable<TextField, Image> {
   std::string placeholder_;
   std::size_t caret_ = 0;  ///< a byte offset into `value_`
   bool caret_lit_ = false;
-  Running blinking_;
+  OwnJob blinking_;
   Listener listener_;
 };
 

@@ -31,6 +31,18 @@ class Running {
   std::weak_ptr<Job> job_;
 };
 
+/// A widget's reference to a job of its own, such as a glide. A copy of the widget runs nothing,
+/// so it starts without one rather than sharing the original's.
+class OwnJob : public Running {
+ public:
+  OwnJob() = default;
+  OwnJob(const OwnJob&) : Running() {}
+  OwnJob& operator=(Running job) {
+    Running::operator=(std::move(job));
+    return *this;
+  }
+};
+
 /// Steps jobs in the order they were started. One started during a step waits for the next frame.
 class Scheduler {
  public:

@@ -174,6 +174,7 @@ void SocketServer::server_retruncode(int cmd, std::int64_t return_code) {
       tip();
       break;
     case Reaction::QuickShop:
+      if (stand_up) break;  // the table's stand-up handler answers it after the payout
       // The table's quick shop (`UISigleShop` with its `min_chip`) opens here.
       break;
     case Reaction::Relief:

@@ -34,8 +34,8 @@ TEST(FormChecks, RegisterPasswordIsWrappedWithTheSettingsAffixes) {
   // "tqZN" + "abc123" + "bXLEW": 15 bytes, 20 characters.
   EXPECT_EQ(wrap_register_password("abc123"), "dHFaTmFiYzEyM2JYTEVX");
 
-  const Settings settings =
-      Settings::parse(R"({"register_password": {"prefix": "abCD", "suffix": "eFGHI"}})");
+  const Settings settings = Settings::parse(
+      R"({"register_password_prefix": "abCD", "register_password_suffix": "eFGHI"})");
   EXPECT_EQ(settings.register_password.prefix, "abCD");
   EXPECT_EQ(settings.register_password.suffix, "eFGHI");
   EXPECT_EQ(Settings::parse("{}").register_password.prefix, "tqZN");

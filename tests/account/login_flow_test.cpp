@@ -10,6 +10,7 @@
 #include "core/scene.h"
 #include "engine/log.h"
 #include "engine/text_field.h"
+#include "lobby/menu_scene.h"
 #include "net/socket_server.h"
 #include "support/test_app.h"
 
@@ -80,6 +81,7 @@ class LoginFlow : public ::testing::Test {
 
 TEST_F(LoginFlow, StartShowsTheLoginScreenAndSendsNothingForAGuest) {
   EXPECT_TRUE(login.is_up());
+  client.driver().run("shot login_screen.png");  // into the build folder, to look at
   EXPECT_TRUE(client.http().pending().empty());
   EXPECT_FALSE(waiting());
 }
@@ -105,6 +107,7 @@ TEST_F(LoginFlow, AGoodGuestLoginStartsTheSocketAndOpensANewSceneOnConnecting) {
   client.wait(0.05);
   EXPECT_NE(&MainScene(), before);
   EXPECT_FALSE(login.is_up());
+  EXPECT_TRUE(the<MenuScene>().is_up());
 }
 
 TEST_F(LoginFlow, RepliesThatStartNothingLeaveTheLoginScreenUsable) {
@@ -248,6 +251,8 @@ TEST_F(LoginFlow, ANewGuestFillsInTheProfileFirst) {
   auto* name = dynamic_cast<TextField*>(client.find("LoginPlayInfo.name_box"));
   ASSERT_NE(name, nullptr);
   EXPECT_FALSE(name->value().empty()) << "a random nickname";
+  client.wait(0.3);
+  client.driver().run("shot login_profile.png");  // into the build folder, to look at
   client.tap("LoginPlayInfo.women_check");
   EXPECT_EQ(UserInfo().sex, female);
   EXPECT_EQ(UserInfo().headImageUrl, "http://heads.test/woman.png");
@@ -272,6 +277,7 @@ TEST_F(LoginFlow, ANewGuestFillsInTheProfileFirst) {
   client.net().accept();
   client.wait(0.05);
   EXPECT_FALSE(profile.is_up()) << "it goes with the old scene";
+  EXPECT_TRUE(the<MenuScene>().is_up());
 }
 
 TEST_F(LoginFlow, ASocialFirstLoginGoesStraightToTheSocket) {

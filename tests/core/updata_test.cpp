@@ -319,7 +319,8 @@ TEST(Updata, InterruptedUpdateLeavesTheEarlierSetInUse) {
   {
     LogLines log;
     Client client(folders, server.manifest_url());
-    client.pump_until([&] { return log.has("Asset res/b.json, status 404"); });
+    // Both answers are in: b failed, and a is stored (the one file done is half of two).
+    client.pump_until([&] { return log.has("Asset res/b.json, status 404") && log.has("50%"); });
     EXPECT_EQ(client.assets.read("res/a.json"), "v2");
   }  // the player ends the app
   EXPECT_EQ(Client(folders, "").assets.read("res/a.json"), "v2");

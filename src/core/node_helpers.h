@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/node.h"
+
+namespace zerov {
+
+// The three functions that wire every screen, safe on a missing node.
+
+/// The widget that the dotted (or "\"-separated) path names below `node`, one level a segment;
+/// null when any segment names no child.
+Node* get_child(Node* node, std::string_view path);
+
+/// Makes the widget a button: `handler` runs with it when a touch ends on it. Touches that end
+/// elsewhere do nothing. A later call replaces the handler.
+void set_touch_end(Node* widget, Node::TapHandler handler);
+
+/// Lets a fade of `node` reach its children, or stops it, down the whole subtree.
+void setCascadeOpacityAndChildEnabled(Node* node, bool flag);
+
+}  // namespace zerov
