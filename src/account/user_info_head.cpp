@@ -15,6 +15,7 @@
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "lobby/menu_scene.h"
 #include "net/http_util.h"
 
 namespace zerov {
@@ -70,10 +71,11 @@ Vec2 centre_of(const Node& node) {
   return box.origin + Vec2{box.size.width / 2, box.size.height / 2};
 }
 
-/// The heads of the lobby and the profile that show the own picture. Owed by later screens:
-///   the lobby: `the<MenuScene>().updata_head()`
+/// The heads of the lobby and the profile that show the own picture. Owed by a later screen:
 ///   the profile: `the<PlayInfo>().updata_head()`
-void refresh_own_heads() {}
+void refresh_own_heads() {
+  if (has<MenuScene>()) the<MenuScene>().updata_head();
+}
 
 }  // namespace
 

@@ -127,11 +127,14 @@ App::~App() {
 void App::show_frame_rate() {
   auto& label =
       stage_.root().add(std::make_unique<Label>(
-                            "", TextStyle{.font = {.size = kFrameRateSize}, .align = Align::Left}),
+                            "", TextStyle{.font = {.size = kFrameRateSize}, .align = Align::Right}),
                         kFrameRateOrder);
   label.set_name("frame_rate");
-  label.set_anchor({0, 0});
-  label.set_position({kFrameRateMargin, kFrameRateMargin});
+  // The top right corner, which no screen fills.
+  label.set_anchor({1, 1});
+  label.set_pin({1, 1});
+  label.set_position(
+      {stage_.size().width - kFrameRateMargin, stage_.size().height - kFrameRateMargin});
   label.set_color(kFrameRateColour);
   label.every(1, [this, &label] {
     label.set_text(fmt::format("{} fps", std::exchange(frames_this_second_, 0)));

@@ -104,7 +104,8 @@ MenuScene::MenuScene() : Panel({.ui_name = "MenuScene", .layout = "res/ui/MenuSc
 // Showing
 
 void MenuScene::show(std::optional<bool> refresh) {
-  if (is_up()) return;
+  // A lobby hidden under another panel is shown all the same.
+  if (is_up() || shown()) return;
   need_updata = refresh.value_or(true);
   if (!open()) return;
   set_fankui_statu(has_new_fankui);

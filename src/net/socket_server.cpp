@@ -19,6 +19,8 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "game.pb.h"
+#include "lobby/menu_scene.h"
+#include "lobby/setting.h"
 #include "net/http_util.h"
 #include "net/net.h"
 
@@ -186,7 +188,7 @@ void SocketServer::server_retruncode(int cmd, std::int64_t return_code) {
 
 void SocketServer::to_lobby() {
   Scene::create(SceneType::Normal);
-  // The lobby (`MenuScene::show(false)`) opens on the new scene.
+  the<MenuScene>().show(false);
 }
 
 void SocketServer::server_heart(const game&) {
@@ -211,18 +213,9 @@ void SocketServer::broadcast1(const game& message) {
 }
 
 void SocketServer::push_out_logout() {
-  // The logout of the settings: the server is told, the player forgotten, the login screen shown.
-  the<HttpUtil>().php_send(ApiQuery("Logout", "var").add("id", UserInfo().userId));
-  auto& players = the<UserInfoUtil>();
-  players.UserInfo = UserInfoTable::guest();
-  players.new_session();
-  stop_bk_sound();
-  Scene::create(SceneType::Normal);
-  the<LoginScene>().show();
-  // With the flag down, the closed connection starts no reconnection.
-  net& socket = the<net>();
-  socket.login_api = false;
-  socket.closeNet();
+  // The logout of the settings: the server is told, the player forgotten, the login screen shown
+  // with the connection closed and no reconnection.
+  the<Setting>().logout();
   the<UIShowString>().show(std::string(kElsewhereLogin));
 }
 

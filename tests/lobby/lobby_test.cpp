@@ -279,6 +279,21 @@ TEST_F(Lobby, LogoutTellsTheServerAndLeavesAGuestOnTheLoginScreen) {
   EXPECT_TRUE(the<LoginScene>().is_up());
 }
 
+TEST_F(Lobby, AForcedLogoutAtAnyScreenEndsOnTheLoginScreen) {
+  lobby().show(false);
+  client.tap("MenuScene.btnlist.settingbtn");
+  game push;
+  push.set_cmd(19);
+  push.set_msgid(31);
+  the<SocketServer>().broadcast1(push);
+  client.wait(0.1);
+  EXPECT_TRUE(the<LoginScene>().is_up());
+  EXPECT_FALSE(lobby().is_up());
+  EXPECT_EQ(UserInfo().userId, -1);
+  ASSERT_EQ(requests().size(), 1u);
+  EXPECT_NE(requests()[0].find("action=Logout"), std::string::npos);
+}
+
 /// The lobby and its settings as the player sees them, written into the build folder.
 class LobbyPicture : public Lobby, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
