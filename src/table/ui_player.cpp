@@ -12,7 +12,9 @@ namespace {
 constexpr double kNameSize = 22;
 constexpr double kNameY = -60;
 constexpr double kStackY = -86;
-constexpr double kCardGap = 36;
+constexpr double kCardGap = 22;
+constexpr double kCardScale = 0.45;
+constexpr Vec2 kFirstCard{30, -10};
 constexpr double kWaitingOpacity = 80;
 
 Label& label(Node& seat, const char* name, double y) {
@@ -70,7 +72,8 @@ void UIPlayer::set_half_Opacity(bool on) {
 
 void UIPlayer::add_cards(std::unique_ptr<UICard> card, bool animate) {
   (void)animate;
-  card->set_position({kCardGap * cards, 0});
+  card->set_scale(kCardScale);
+  card->set_position({kFirstCard.x + kCardGap * cards, kFirstCard.y});
   add(std::move(card));
   ++cards;
 }

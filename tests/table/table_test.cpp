@@ -169,6 +169,8 @@ TEST_F(TableTest, BadRecordsAreSkippedAndARepeatedSeatReplacesItsWidget) {
 
 // Sitting down
 
+}  // namespace
+
 game sit_down_reply(std::vector<std::string> players, bool success = true) {
   game message;
   message.set_cmd(static_cast<int>(Cmd::SitDown));
@@ -176,6 +178,8 @@ game sit_down_reply(std::vector<std::string> players, bool success = true) {
   for (auto& player : players) message.add_user_list(std::move(player));
   return message;
 }
+
+namespace {
 
 TEST_F(TableTest, SittingDownTurnsTheViewToTheOwnSeat) {
   enter(room_state({record(1, 10, "Lucy"), record(3, 11, "Bo")}));
@@ -273,6 +277,41 @@ TEST_F(TableTest, RestartWaitsForTheHandToEnd) {
   EXPECT_EQ(table().round_chip, 0);
   EXPECT_TRUE(table().bein_player_list.empty());
 }
+
+}  // namespace
+}  // namespace zerov::testing
+
+namespace zerov::testing {
+namespace {
+
+class TablePicture : public TableTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  TablePicture() : TableTest(GetParam().first, GetParam().second) {}
+};
+
+TEST_P(TablePicture, SevenSeatsStandOnTheScreen) {
+  const auto [width, height] = GetParam();
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  std::vector<std::string> players;
+  for (int seat = 1; seat <= kSeatCount; ++seat) {
+    if (seat != 6) players.push_back(record(seat, 10 + seat, "Player " + std::to_string(seat), 3));
+  }
+  enter(room_state(players, 2));
+  receive(sit_down_reply({"me.png,42000,x,6,4711,0,2,,,2000,,,"}));
+  client.wait(0.5);
+  const Rect screen = MainScene().panel_layer().screen_box();
+  for (const auto& [seat, player] : table().sit_player_list) {
+    const Rect box = player->screen_box();
+    EXPECT_GE(box.origin.y, screen.origin.y) << "seat " << seat << " at " << size;
+    EXPECT_LE(box.origin.y + box.size.height, screen.origin.y + screen.size.height)
+        << "seat " << seat << " at " << size;
+  }
+  client.driver().run("shot table_" + size + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TablePicture,
+                         ::testing::Values(std::pair{1280, 640}, std::pair{1280, 720},
+                                           std::pair{1024, 768}));
 
 }  // namespace
 }  // namespace zerov::testing
