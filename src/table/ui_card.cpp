@@ -41,8 +41,8 @@ CardPictures card_pictures(int num, suit_type suit) {
   const bool court = num >= kJack && num <= kKing;
   return {.num = (is_red(suit) ? "red_" : "black_") + rank + ".png",
           .s_suit = "card_type_" + number + ".png",
-          .b_suit = court ? "people_" + number + "_" + rank + ".png"
-                          : "card_type_big_" + number + ".png",
+          .b_suit =
+              court ? "people_" + number + "_" + rank + ".png" : "card_type_big_" + number + ".png",
           .court = court};
 }
 

@@ -156,9 +156,9 @@ void UIChipPool::launch(Vec2 target) {
     stack.pop_back();
   }
   if (!flying) flying = &item->add(clone_of(*chip_tex), 1);
-  flying->run(act::sequence({act::spawn({act::move_to(kFlight, target, Ease::ExpInOut),
-                                         act::fade_out(kFlight)}),
-                             act::call([this] { fade_when_empty(); }), act::remove()}));
+  flying->run(act::sequence(
+      {act::spawn({act::move_to(kFlight, target, Ease::ExpInOut), act::fade_out(kFlight)}),
+       act::call([this] { fade_when_empty(); }), act::remove()}));
 }
 
 void UIChipPool::fade_when_empty() {

@@ -30,8 +30,7 @@ constexpr double kOwnHead = 173;
 constexpr Vec2 kHeadCentre{0, -88};
 constexpr Vec2 kOwnHeadCentre{0, -110};
 /// The own seat's plate and texts follow its bigger head down, and sit 10 lower besides.
-constexpr double kOwnPlateDrop =
-    (kHeadCentre.y - kOwnHeadCentre.y) + (kOwnHead - kHead) / 2 + 10;
+constexpr double kOwnPlateDrop = (kHeadCentre.y - kOwnHeadCentre.y) + (kOwnHead - kHead) / 2 + 10;
 constexpr double kOwnVipScale = 0.8;
 constexpr double kHalfOpacity = 80;
 constexpr double kOpaque = 255;
@@ -60,9 +59,7 @@ constexpr std::array<Places, kPositions> kPlaces{{
     {.bet = {150, -95}, .dealer = {-24, -214}, .all_in = {92, -200}, .cards_left = false},
 }};
 
-const Places& places_of(int position) {
-  return kPlaces[std::clamp(position, 1, kPositions) - 1];
-}
+const Places& places_of(int position) { return kPlaces[std::clamp(position, 1, kPositions) - 1]; }
 
 /// Positions 1 to 3 face left: their bubble is mirrored and their bet's icon stands right.
 bool faces_left(int position) { return position >= 1 && position <= 3; }
@@ -141,21 +138,20 @@ std::unique_ptr<UIPlayer> UIPlayer::create(std::int64_t user_id, int seat_id, in
   auto holder = std::make_unique<Node>();
   holder->set_name("temp_open_card_node");
   seat.temp_open_card_node = seat.seat_node->add(std::move(holder), Opencard_order);
-  seat.name = user_id == the<UserInfoUtil>().UserInfo.userId
-                  ? the<UserInfoUtil>().UserInfo.userName
-                  : std::move(name);
+  seat.name = user_id == the<UserInfoUtil>().UserInfo.userId ? the<UserInfoUtil>().UserInfo.userName
+                                                             : std::move(name);
 
   if (own) {
-    for (Node* part : {static_cast<Node*>(seat.money.get()), static_cast<Node*>(seat.text.get()),
-                       static_cast<Node*>(seat.plate.get())})
+    for (Node* part :
+         {static_cast<Node*>(seat.money.get()), static_cast<Node*>(seat.text.get()),
+          static_cast<Node*>(seat.plate.get()), static_cast<Node*>(seat.patterns.get())})
       part->set_y(part->position().y - kOwnPlateDrop);
     stage().layouts().register_skeleton(kArrowsFile);
     auto arrows = stage().layouts().skeleton(kArrows);
     Skeleton& shown = seat.add(std::move(arrows), FaceNode_order);
     shown.set_position(centre);
-    shown.play("arrows", {.speed = kArrowsSpeed, .on_complete = [done = Handle<Node>(shown)] {
-                            done.remove();
-                          }});
+    shown.play("arrows", {.speed = kArrowsSpeed,
+                          .on_complete = [done = Handle<Node>(shown)] { done.remove(); }});
   }
   seat.out->set_order(SNGOut_order);
   seat.out->set_visible(false);
@@ -229,16 +225,15 @@ void UIPlayer::place_parts() {
 
 void UIPlayer::place_bet_label() {
   const Places& at = places_of(widget_pos_id);
-  const double width = std::max(kBetMinWidth, kBetTextGap + kBetIconInset + kBetEndPad +
-                                                  bet_num->size().width);
+  const double width =
+      std::max(kBetMinWidth, kBetTextGap + kBetIconInset + kBetEndPad + bet_num->size().width);
   bet->set_size({width, kBetHeight});
   bet->set_position(at.bet);
   const bool right = faces_left(widget_pos_id);
   const double icon_x = right ? width - kBetIconInset : kBetIconInset;
   bet_icon->set_position({icon_x, kBetHeight / 2});
   bet_num->set_anchor({right ? 1.0 : 0.0, 0.5});
-  bet_num->set_position(
-      {right ? icon_x - kBetTextGap : icon_x + kBetTextGap, kBetHeight / 2});
+  bet_num->set_position({right ? icon_x - kBetTextGap : icon_x + kBetTextGap, kBetHeight / 2});
   chip_node->set_position(bet->position() + Vec2{icon_x - width / 2, 0});
 }
 
@@ -256,8 +251,7 @@ void UIPlayer::place_bubble() {
   const bool mirrored = faces_left(widget_pos_id);
   const Vec2 centre = is_own() ? kOwnHeadCentre : kHeadCentre;
   chat->set_scale({mirrored ? -1.0 : 1.0, 1.0});
-  chat->set_position(centre + Vec2{mirrored ? -kBubbleOffset.x : kBubbleOffset.x,
-                                   kBubbleOffset.y});
+  chat->set_position(centre + Vec2{mirrored ? -kBubbleOffset.x : kBubbleOffset.x, kBubbleOffset.y});
   chat_clip->set_scale({mirrored ? -1.0 : 1.0, 1.0});
 }
 

@@ -149,7 +149,8 @@ void UIPlayer::launch_bet_chip() {
   ++cur_show_chip;
   const std::size_t height = chip_list.size();
   const bool joins = height < kMaxStack;
-  auto flying = std::make_unique<Image>(kChipPictures[std::min<std::size_t>(height, kMaxStack - 1)]);
+  auto flying =
+      std::make_unique<Image>(kChipPictures[std::min<std::size_t>(height, kMaxStack - 1)]);
   const Vec2 place = stack_place(height);
   flying->set_position(place + Vec2{0, kChipDrop});
   flying->set_opacity(0);
@@ -158,8 +159,10 @@ void UIPlayer::launch_bet_chip() {
   chip_image.run(act::sequence(
       {act::spawn({act::move_to(kChipFlight, place, Ease::ExpInOut), act::fade_in(kChipFlight)}),
        act::call([this, &chip_image, joins] {
-         if (joins) chip_image.set_name(kLanded);
-         else chip_image.remove();
+         if (joins)
+           chip_image.set_name(kLanded);
+         else
+           chip_image.remove();
          if (cur_show_chip == need_show_chip) is_bet_complete = true;
        })}));
 }
@@ -225,9 +228,9 @@ void UIPlayer::flod_card(bool animate) {
       }
       Node* root = card.get();
       while (root->parent()) root = root->parent();
-      card->run(act::sequence(
-          {act::move_to(kFoldFlight, seat_node->from_screen(root->size().centre())),
-           act::remove()}));
+      card->run(
+          act::sequence({act::move_to(kFoldFlight, seat_node->from_screen(root->size().centre())),
+                         act::remove()}));
     }
     card_list.clear();
   }
@@ -257,8 +260,8 @@ void UIPlayer::win_effect() {
   Skeleton& shown = seat_node->add(std::move(light), WinEffect_order);
   shown.set_position(head->position());
   const Size picture = checked_picture_size(kGlowPicture).value_or(Size{1, 1});
-  shown.set_scale({head_side() / (picture.width - kGlowMargin),
-                   head_side() / (picture.height - kGlowMargin)});
+  shown.set_scale(
+      {head_side() / (picture.width - kGlowMargin), head_side() / (picture.height - kGlowMargin)});
   shown.play("light", {.loop = true, .speed = kGlowSpeed});
   shown.after(kGlowLife, [done = Handle<Node>(shown)] { done.remove(); });
   glow = shown;
@@ -268,14 +271,13 @@ void UIPlayer::win_chip(Chips amount) {
   win_effect();
   add_and_use_chip(amount);
   auto won = std::make_unique<Label>("+" + conventNumToStingWith2(amount).text,
-                                     TextStyle{.font = {.path = kBoldFont,
-                                                        .size = kWinFontSize}});
+                                     TextStyle{.font = {.path = kBoldFont, .size = kWinFontSize}});
   won->set_color(kWinColour);
   won->set_outline(2, {255, 255, 255});
   Label& shown = add(std::move(won), FaceNode_order);
   shown.set_position(head->position() + seat_node->position());
-  shown.run(act::sequence({act::delay(kWinStill), act::move_by(kWinRise, {0, kWinLift}),
-                           act::remove()}));
+  shown.run(
+      act::sequence({act::delay(kWinStill), act::move_by(kWinRise, {0, kWinLift}), act::remove()}));
 }
 
 void UIPlayer::talk(const std::string& said) {
@@ -289,7 +291,8 @@ void UIPlayer::talk(const std::string& said) {
   chat_clip->remove_children();
   chat_clip->stop_actions();
 
-  auto words = std::make_unique<Label>(said, TextStyle{.font = {.path = kTableFont, .size = kTalkSize}});
+  auto words =
+      std::make_unique<Label>(said, TextStyle{.font = {.path = kTableFont, .size = kTalkSize}});
   words->set_color(kTalkColour);
   if (width > kTalkOneLine) words->set_wrap_width(kTalkWrap);
   words->set_anchor({0, 1});

@@ -31,8 +31,8 @@ class WidgetTable : public ::testing::Test, public SeatHost {
   ~WidgetTable() override { set_seat_host(nullptr); }
 
   UIPlayer& seat(std::int64_t user, int seat_id, int position, Chips stack = 5000) {
-    auto made = UIPlayer::create(user, seat_id, position, stack, "Player " +
-                                 std::to_string(seat_id), stack * 3, {});
+    auto made = UIPlayer::create(user, seat_id, position, stack,
+                                 "Player " + std::to_string(seat_id), stack * 3, {});
     UIPlayer& added = layer->add(std::move(made));
     seats[seat_id] = &added;
     return added;

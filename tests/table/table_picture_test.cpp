@@ -31,8 +31,8 @@ TEST_P(TablePicture, SevenSeatsWithCardsBetsPotsAndTheBoard) {
   const char* names[] = {"Olivia", "Mateo", "Sakura Tanaka", "Me", "Ben", "Chloé", "Aarav"};
   const Chips bets[] = {200, 40, 0, 1200, 20, 5000, 120};
   for (int position = 1; position <= 7; ++position) {
-    UIPlayer& player = seat(position == 4 ? testing::kSelf : position, position, position,
-                            25'000 * position);
+    UIPlayer& player =
+        seat(position == 4 ? testing::kSelf : position, position, position, 25'000 * position);
     player.set_statu_text(names[position - 1]);
     player.set_money_text(player.get_chip());
     if (position == 4) {
