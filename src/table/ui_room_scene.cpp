@@ -169,16 +169,19 @@ void UIRoomScene::ctor(Node& panel) {
 }
 
 void UIRoomScene::bind_widgets(Node& panel) {
-  back = panel.get_child("backGround");
-  if (back) {
-    back->set_position(screenSize().centre());
-    if (auto* felt = dynamic_cast<Image*>(back->get_child("felt"))) {
+  // The felt is 1280 by 960 and centred; the table's coordinates are those of the 1280 by 720
+  // frame in its middle, so that seats hanging below their places stay whole at every height.
+  Node* ground = panel.get_child("backGround");
+  if (ground) {
+    ground->set_position(screenSize().centre());
+    if (auto* felt = dynamic_cast<Image*>(ground->get_child("felt"))) {
       felt->set_picture(kFeltPicture);
       if (!is_guide) set_touch_end(felt, [this](Node&) { back_touch(); });
     }
   }
-  heguan = panel.get_child("Image_9");
-  light = panel.get_child("light");
+  back = get_child(ground, "table");
+  heguan = get_child(back.get(), "Image_9");
+  light = get_child(back.get(), "light");
   if (light) light->set_visible(false);
 
   wait_panel = panel.get_child("wait_next");

@@ -15,7 +15,7 @@
 #include "engine/node.h"
 #include "engine/timer.h"
 #include "platform/audio.h"
-#include "table/card_record.h"
+#include "poker/cards.h"
 #include "table/join_args.h"
 
 class game;
@@ -413,7 +413,7 @@ class UIRoomScene : public Panel {
   Timer schedule_sng_observe_over_;
 
   // Widgets of the panel
-  Handle<> back;  ///< the table background, parent of everything on the table
+  Handle<> back;  ///< the table's 1280 by 720 frame on the felt, parent of everything on the table
   Handle<> heguan;
   Handle<> light;
   Handle<> wait_panel;

@@ -301,10 +301,13 @@ TEST_P(TablePicture, SevenSeatsStandOnTheScreen) {
   client.wait(0.5);
   const Rect screen = MainScene().panel_layer().screen_box();
   for (const auto& [seat, player] : table().sit_player_list) {
-    const Rect box = player->screen_box();
-    EXPECT_GE(box.origin.y, screen.origin.y) << "seat " << seat << " at " << size;
-    EXPECT_LE(box.origin.y + box.size.height, screen.origin.y + screen.size.height)
-        << "seat " << seat << " at " << size;
+    // The seat's visible parts: its head, its plate, its name and its stack.
+    for (const char* part : {"seat.head", "seat.Image_14", "seat.text", "seat.money"}) {
+      const Rect box = player->child(part).screen_box();
+      EXPECT_GE(box.origin.y, screen.origin.y) << part << " of seat " << seat << " at " << size;
+      EXPECT_LE(box.origin.y + box.size.height, screen.origin.y + screen.size.height)
+          << part << " of seat " << seat << " at " << size;
+    }
   }
   client.driver().run("shot table_" + size + ".png");
 }
