@@ -26,6 +26,7 @@
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "store/pay_dialog.h"
 
 namespace zerov {
 namespace {
@@ -86,6 +87,7 @@ void App::start() {
   build<AccountBinding>();
   build<MenuScene>();
   build<Setting>();
+  build<PayDialog>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

@@ -80,15 +80,15 @@ void StandInHost::_showRateDialog(int with_adverts) { note("_showRateDialog {}",
 
 // Billing
 
-std::optional<std::string> StandInHost::buyProduct(const std::string& product_id,
-                                                   Callback on_paid, TextCallback on_consumed,
+std::optional<std::string> StandInHost::buyProduct(const std::string& product_id, Callback on_paid,
+                                                   TextCallback on_consumed,
                                                    const std::string& payload) {
   note("buyProduct {}", product_id);
   const std::string text = payload + "," + purchase_data(product_id);
   // Kept before it counts as paid, under a name that sorts by the time of payment.
   const auto paid_at = std::chrono::system_clock::now().time_since_epoch().count();
-  const std::string file = fmt::format("{}/{:020}-{}", purchases_, paid_at,
-                                       sha256(text).substr(0, 8));
+  const std::string file =
+      fmt::format("{}/{:020}-{}", purchases_, paid_at, sha256(text).substr(0, 8));
   if (!write_file(file, text)) return std::nullopt;
   later(std::move(on_paid));
   consume_later(file, std::move(on_consumed));
