@@ -20,6 +20,10 @@ constexpr int kSignInSeries = 7;
 constexpr int kLongestName = 20;  ///< characters
 constexpr std::size_t kLargestPicture = 1 << 20;
 constexpr std::int64_t kDay = 24 * 60 * 60;
+/// Goods ids: the cards' ranges and the first-purchase pack.
+constexpr std::pair<int, int> kVipCards{14, 17};
+constexpr std::pair<int, int> kDiamondCards{10, 13};
+constexpr int kFirstPack = 201;
 
 constexpr char kSchema[] = R"(
 CREATE TABLE IF NOT EXISTS users (
@@ -52,6 +56,16 @@ CREATE TABLE IF NOT EXISTS codes (
   sent_at INTEGER NOT NULL,
   tries INTEGER NOT NULL DEFAULT 0
 );
+CREATE TABLE IF NOT EXISTS purchases (
+  id INTEGER PRIMARY KEY,
+  order_id TEXT NOT NULL UNIQUE,
+  user_id INTEGER NOT NULL REFERENCES users (id),
+  goods_id INTEGER NOT NULL,
+  chips INTEGER NOT NULL,
+  price_cents INTEGER NOT NULL,
+  bought_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS purchases_by_user ON purchases (user_id, id);
 CREATE TABLE IF NOT EXISTS pictures (
   name TEXT PRIMARY KEY,
   owner INTEGER NOT NULL REFERENCES users (id),
@@ -362,6 +376,68 @@ Outcome<std::string> Accounts::store_picture(std::int64_t user_id, const std::st
   db_.query("UPDATE users SET head = ? WHERE id = ?", {"head/" + name, user_id});
   transaction.commit();
   return {"head/" + name};
+}
+
+Outcome<PurchaseCredit> Accounts::credit_purchase(std::int64_t user_id, const std::string& order_id,
+                                                  int goods_id, std::int64_t chips,
+                                                  std::int64_t price_cents) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  const auto seen =
+      db_.query("SELECT user_id, chips FROM purchases WHERE order_id = ?", {order_id});
+  const auto balance = [&] {
+    return integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).at(0).at(0));
+  };
+  if (!seen.empty()) {
+    if (integer(seen[0][0]) != user_id) return {.refusal = "This purchase is another player's!"};
+    return {PurchaseCredit{.repeat = true, .chips = integer(seen[0][1]), .balance = balance()}};
+  }
+  db_.query(
+      "INSERT INTO purchases (order_id, user_id, goods_id, chips, price_cents, bought_at) "
+      "VALUES (?, ?, ?, ?, ?, ?)",
+      {order_id, user_id, std::int64_t(goods_id), chips, price_cents, now()});
+  db_.query("UPDATE users SET chips = chips + ?, bought = 1 WHERE id = ?", {chips, user_id});
+  PurchaseCredit credit{.chips = chips, .balance = balance()};
+  transaction.commit();
+  return {credit};
+}
+
+std::int64_t Accounts::add_chips(std::int64_t user_id, std::int64_t chips) {
+  const std::lock_guard lock(mutex_);
+  db_.query("UPDATE users SET chips = chips + ? WHERE id = ?", {chips, user_id});
+  return integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).at(0).at(0));
+}
+
+Cards Accounts::cards(std::int64_t user_id) {
+  const std::lock_guard lock(mutex_);
+  const auto highest = [&](int first, int last) {
+    return int(integer(db_.query("SELECT IFNULL(MAX(goods_id), 0) FROM purchases "
+                                 "WHERE user_id = ? AND goods_id BETWEEN ? AND ?",
+                                 {user_id, std::int64_t(first), std::int64_t(last)})
+                           .at(0)
+                           .at(0)));
+  };
+  return {.vip = highest(kVipCards.first, kVipCards.second),
+          .diamond = highest(kDiamondCards.first, kDiamondCards.second),
+          .first_pack = highest(kFirstPack, kFirstPack) != 0};
+}
+
+std::pair<std::vector<PurchaseRecord>, int> Accounts::purchases(std::int64_t user_id, int offset,
+                                                                int count) {
+  const std::lock_guard lock(mutex_);
+  std::vector<PurchaseRecord> page;
+  for (const Row& row :
+       db_.query("SELECT id, goods_id, bought_at, price_cents FROM purchases WHERE user_id = ? "
+                 "ORDER BY id DESC LIMIT ? OFFSET ?",
+                 {user_id, std::int64_t(count), std::int64_t(offset)})) {
+    page.push_back({.id = integer(row[0]),
+                    .goods_id = int(integer(row[1])),
+                    .bought_at = integer(row[2]),
+                    .price_cents = integer(row[3])});
+  }
+  const auto total =
+      integer(db_.query("SELECT COUNT(*) FROM purchases WHERE user_id = ?", {user_id}).at(0).at(0));
+  return {page, int(total)};
 }
 
 std::optional<std::string> Accounts::picture(const std::string& name) {

@@ -62,6 +62,28 @@ using Refusal = std::string;
 
 enum class RankOrder { Chips, HandsWon };
 
+/// What a purchase gave, or gave before.
+struct PurchaseCredit {
+  bool repeat = false;  ///< the order was credited before, and nothing changed now
+  std::int64_t chips = 0;
+  std::int64_t balance = 0;
+};
+
+/// A purchase as the history lists it.
+struct PurchaseRecord {
+  std::int64_t id = 0;  ///< unique per purchase
+  int goods_id = 0;
+  std::int64_t bought_at = 0;  ///< seconds since the epoch
+  std::int64_t price_cents = 0;
+};
+
+/// The cards that a player's purchases hold: the highest of each, 0 for none.
+struct Cards {
+  int vip = 0;
+  int diamond = 0;
+  bool first_pack = false;
+};
+
 class Accounts {
  public:
   /// Would mail a security code.
@@ -96,6 +118,18 @@ class Accounts {
   /// Makes a guest an e-mail account; its machine code no longer opens it.
   Refusal bind_email(std::int64_t user_id, const std::string& email, const std::string& code,
                      const std::string& password);
+
+  /// Credits a purchase once, by its order id: an order seen before changes nothing and is a
+  /// repeat; one of another player is refused.
+  Outcome<PurchaseCredit> credit_purchase(std::int64_t user_id, const std::string& order_id,
+                                          int goods_id, std::int64_t chips,
+                                          std::int64_t price_cents);
+  /// Adds a reward's chips; gives the new balance.
+  std::int64_t add_chips(std::int64_t user_id, std::int64_t chips);
+  Cards cards(std::int64_t user_id);
+  /// The player's purchases newest first, the page from `offset`, and their number.
+  std::pair<std::vector<PurchaseRecord>, int> purchases(std::int64_t user_id, int offset,
+                                                        int count);
 
   /// Saves the profile; `head` must be a default head or one of the player's own pictures.
   Refusal change_profile(std::int64_t user_id, const std::string& nickname, int sex,

@@ -6,6 +6,7 @@
 #include <limits>
 #include <regex>
 
+#include "core/goods.h"
 #include "devserver/listening.h"
 #include "engine/files.h"
 
@@ -21,6 +22,10 @@ constexpr std::size_t kLargestBody = 4 << 20;
 constexpr int kRankPage = 10;
 constexpr char kDefaultMan[] = "default_man.png";
 constexpr char kDefaultWoman[] = "default_woman.png";
+constexpr char kRepeat[] = "REPEAT";
+/// The purchase record of the desktop, which has no billing: each request is a purchase.
+constexpr char kDesktopPurchase[] = "1";
+constexpr int kPurchasePage = 10;
 
 enum class ClientLoginKind { Guest = 1, Account = 5 };
 enum class RankList { FriendsChips = 0, WorldChips = 1, FriendsWins = 2, WorldWins = 3 };
@@ -75,6 +80,38 @@ int open_bindings(const User& user) {
 std::string statistics(const User& user) {
   return fmt::format("0|{}|{}|{}|{}|0|0|1|0|0|0|0|0|0", std::max<std::int64_t>(user.biggest_win, 1),
                      user.best_cards, user.hands_played, user.hands_won);
+}
+
+/// What a purchase of a goods id gives and costs: the row whose product id the billing named,
+/// else the first row of the goods id. Nothing for goods that are not sold.
+struct Sale {
+  std::string_view product_id;
+  std::int64_t chips = 0;
+  std::int64_t price_cents = 0;
+};
+
+std::optional<Sale> sale_of(int goods_id, std::string_view product_id) {
+  std::vector<Sale> rows;
+  for (const ChipPack& pack : dbs_chip()) {
+    if (pack.shop_id == goods_id) rows.push_back({pack.google_id, pack.chips, pack.price.cents});
+  }
+  for (const DiamondCard& card : dbs_diamond()) {
+    if (card.shop_id == goods_id) {
+      rows.push_back({card.google_id, card.get_now, card.off_price.cents});
+    }
+  }
+  for (const VipCard& card : dbs_vip()) {
+    if (card.shop_id == goods_id) rows.push_back({card.google_id, card.chips, card.price.cents});
+  }
+  if (goods_id == kFirstPurchaseGoodsId) {
+    rows.push_back({kFirstPurchaseProductId, kFirstPurchaseChips, kFirstPurchasePrice.cents});
+  }
+  std::erase_if(rows, [](const Sale& sale) { return sale.product_id.empty(); });
+  if (rows.empty()) return std::nullopt;
+  if (product_id.empty()) return rows.front();
+  const auto named = std::ranges::find(rows, product_id, &Sale::product_id);
+  if (named == rows.end()) return std::nullopt;
+  return *named;
 }
 
 }  // namespace
@@ -149,6 +186,9 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"Logout", {&Api::logout}},
       {"EmailList", {&Api::mail_list}},
       {"UserRank", {&Api::ranking}},
+      {"GooglePay", {&Api::google_pay}},
+      {"AdsReward", {&Api::ads_reward}},
+      {"Buy_list", {&Api::purchase_list}},
   };
   return kActions;
 }
@@ -205,12 +245,13 @@ RequestData Api::logged_in(const Login& login) {
   reply.set_taskfinish(open_bindings(user));
   reply.set_reconnect(false);  // no adverts here
   reply.set_gender(user.profile_done ? 0 : 1);
-  reply.set_achievementfinish(user.bought ? 1 : 0);
+  const Cards cards = accounts_.cards(user.id);
+  reply.set_achievementfinish(cards.first_pack ? 1 : 0);
   reply.set_feedbackcontent(fmt::format("{},{}", user.sign_day, user.signed_today ? 1 : 0));
   reply.set_phone("0,0");  // unread personal and system mail
   reply.set_totalnum(int(user.kind));
-  reply.set_taskid(0);  // no VIP card
-  reply.set_winnum(0);  // no diamond card
+  reply.set_taskid(cards.vip);
+  reply.set_winnum(cards.diamond);
   reply.set_generalfinish(user.relief_left);
   reply.set_rankings(0);  // no finished task waits
   on_login_(user.id, login.token);
@@ -339,8 +380,9 @@ Api::Reply Api::player_record(const Call& call) {
     reply.set_imagename(address(user->head));
     reply.set_gold(0);  // at no table
     reply.set_score(user->tutorial_rewarded ? 1 : 0);
-    reply.set_taskid(0);
-    reply.set_winnum(0);
+    const Cards cards = accounts_.cards(user->id);
+    reply.set_taskid(cards.vip);
+    reply.set_winnum(cards.diamond);
     reply.set_generalfinish(user->relief_left);
     reply.set_imgflag(0);  // friends come later
   }
@@ -378,6 +420,58 @@ Api::Reply Api::ranking(const Call& call) {
     reply.add_arr(fmt::format("{},{},{},0,{}", user.id, user.nickname, address(user.head), value));
   }
   reply.set_totalnum((total + kRankPage - 1) / kRankPage);
+  reply.set_winnum(total);
+  return reply;
+}
+
+}  // namespace zerov::devserver
+
+namespace zerov::devserver {
+
+Api::Reply Api::google_pay(const Call& call) {
+  const int goods_id = int(number(call.query, "goodsId").value_or(0));
+  const std::string data = text(call.query, "googleData");
+  // The desktop has no purchase record: every request is a purchase of its own.
+  const bool desktop = data == kDesktopPurchase;
+  const std::string order_id = desktop ? "desktop-" + new_token() : data;
+  const auto sale = sale_of(goods_id, desktop ? "" : text(call.query, "productId"));
+  RequestData reply;
+  reply.set_gender(goods_id);
+  if (!sale || order_id.empty()) {
+    reply.set_msg(sale ? "The purchase record is missing!" : "These goods are not sold!");
+    return reply;
+  }
+  const auto credit = accounts_.credit_purchase(call.caller->id, order_id, goods_id, sale->chips,
+                                                sale->price_cents);
+  if (!credit.value) {
+    reply.set_msg(credit.refusal);
+    return reply;
+  }
+  reply.set_msg(credit.value->repeat ? kRepeat : kSuccess);
+  reply.set_score(int32(credit.value->chips));
+  reply.set_goldcoin(int32(credit.value->balance));
+  fmt::print(stderr, "api: purchase of goods {} {}\n", goods_id,
+             credit.value->repeat ? "seen before" : "credited");
+  return reply;
+}
+
+Api::Reply Api::ads_reward(const Call& call) {
+  const ChipPack* free_pack = find_chip_pack(1);
+  RequestData reply = success();
+  reply.set_goldcoin(int32(accounts_.add_chips(call.caller->id, free_pack ? free_pack->chips : 0)));
+  return reply;
+}
+
+Api::Reply Api::purchase_list(const Call& call) {
+  const int page = int(std::max<std::int64_t>(number(call.query, "page").value_or(1), 1));
+  const auto [records, total] =
+      accounts_.purchases(call.caller->id, (page - 1) * kPurchasePage, kPurchasePage);
+  RequestData reply;
+  for (const PurchaseRecord& record : records) {
+    reply.add_arr(fmt::format("{},{},{},{}", record.goods_id, record.bought_at,
+                              Usd{record.price_cents}.text(), record.id));
+  }
+  reply.set_totalnum((total + kPurchasePage - 1) / kPurchasePage);
   reply.set_winnum(total);
   return reply;
 }

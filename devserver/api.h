@@ -85,6 +85,9 @@ class Api {
   Reply logout(const Call& call);
   Reply mail_list(const Call& call);
   Reply ranking(const Call& call);
+  Reply google_pay(const Call& call);
+  Reply ads_reward(const Call& call);
+  Reply purchase_list(const Call& call);
 
   static const std::map<std::string, Action>& actions();
 

@@ -26,6 +26,7 @@
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "store/pay_dialog.h"
 #include "table/nroominfo.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"
@@ -97,6 +98,7 @@ void App::start() {
   build<UIInvite>();
   build<UISigleShop>();
   build<UIWaitPanel>();
+  build<PayDialog>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

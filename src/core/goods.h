@@ -29,6 +29,11 @@ enum class GoodsKind : int { Chips = 1, Diamond = 2, Vip = 3, FirstPurchase = 4 
 inline constexpr int kFreeChipsGoodsId = 0;
 /// The goods id of the first-purchase pack, which the first-purchase offer holds.
 inline constexpr int kFirstPurchaseGoodsId = 201;
+/// The first-purchase pack's product id in the billing.
+inline constexpr std::string_view kFirstPurchaseProductId = "monthlybigoffer3f99package";
+/// What the first-purchase pack gives and costs.
+inline constexpr std::int64_t kFirstPurchaseChips = 1'000'000;
+inline constexpr Usd kFirstPurchasePrice{399};
 /// A diamond card pays its daily chips for this many days.
 inline constexpr int kDiamondDays = 30;
 

@@ -16,6 +16,7 @@
 #include "engine/stage.h"
 #include "lobby/setting.h"
 #include "net/socket_server.h"
+#include "store/pay_dialog.h"
 #include "table/ui_wait_panel.h"
 
 namespace zerov {
@@ -112,7 +113,7 @@ void MenuScene::show(std::optional<bool> refresh) {
   set_fankui_statu(has_new_fankui);
   getUserinfo(need_updata);
   updata_head();
-  // The resend of a purchase that the server has not confirmed ends every new showing.
+  dealGoogleData();
 }
 
 void MenuScene::hide() {
@@ -403,6 +404,10 @@ void MenuScene::updata_firstpaywidget() {
   for (const char* path : {"btnlist.btn_first_reward", "btnlist.back"}) {
     if (Node* node = lobby_child(path)) node->set_visible(false);
   }
+}
+
+void MenuScene::dealGoogleData() {
+  if (has<PayDialog>()) the<PayDialog>().dealGoogleData();
 }
 
 // Button animations

@@ -83,6 +83,9 @@ class MenuScene : public Panel {
   void set_fankui_statu(std::optional<bool> value);
   /// Hides the first-purchase button once the pack is bought.
   void updata_firstpaywidget();
+  /// Registers the products with the billing once per login, and sends again the purchases that
+  /// the server has not confirmed.
+  void dealGoogleData();
 
   /// 1 while the server reports a finished daily task.
   int newTaskFinish_data = 0;

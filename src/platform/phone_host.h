@@ -58,6 +58,20 @@ class PhoneHost {
   virtual void _showfullScreenAdv() = 0;
   virtual void _showRateDialog(int with_adverts) = 0;
 
+  // Billing
+
+  /// Starts the platform's purchase of a product. Once it is paid the host calls `on_paid`, then
+  /// consumes it and calls `on_consumed` with the consumed-purchase text: `payload`, ",", and the
+  /// purchase data from "&googleData=" on, encoded for a query. A cancelled or failed purchase
+  /// calls neither. The result means nothing to the client.
+  virtual std::optional<std::string> buyProduct(const std::string& product_id, Callback on_paid,
+                                                TextCallback on_consumed,
+                                                const std::string& payload) = 0;
+  /// Registers the product ids (joined by ",") for the player, then calls `on_unconsumed` with a
+  /// consumed-purchase text for each purchase that is paid but not yet consumed.
+  virtual void initPurchaseID(const std::string& product_ids, const std::string& user_id,
+                              TextCallback on_unconsumed) = 0;
+
   // The social network and push messages
 
   virtual std::optional<std::string> loginWithFacebook(SocialLogin callbacks) = 0;

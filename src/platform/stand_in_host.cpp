@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <utility>
 
 #include "engine/files.h"
@@ -16,9 +19,16 @@ void note(fmt::format_string<Values...> format, Values&&... values) {
   log_trace("host: " + fmt::format(format, std::forward<Values>(values)...));
 }
 
+/// The purchase record that a billing platform would sign: an order number of its own.
+std::string purchase_data(const std::string& product_id) {
+  return "&googleData=zerov-order-" + sha256(random_bytes(16)).substr(0, 24) +
+         "&productId=" + product_id;
+}
+
 }  // namespace
 
-StandInHost::StandInHost(const std::string& data_dir) : folder_(data_dir + "/host") {
+StandInHost::StandInHost(const std::string& data_dir)
+    : folder_(data_dir + "/host"), purchases_(folder_ + "/purchases") {
   const std::string file = folder_ + "/device_id";
   if (!file_exists(file)) write_file(file, sha256(random_bytes(16)).substr(0, 12));
   device_id_ = read_file(file).value_or("stand-in");
@@ -67,6 +77,46 @@ void StandInHost::_showExitAdv(Callback on_done) {
 
 void StandInHost::_showfullScreenAdv() { note("_showfullScreenAdv"); }
 void StandInHost::_showRateDialog(int with_adverts) { note("_showRateDialog {}", with_adverts); }
+
+// Billing
+
+std::optional<std::string> StandInHost::buyProduct(const std::string& product_id, Callback on_paid,
+                                                   TextCallback on_consumed,
+                                                   const std::string& payload) {
+  note("buyProduct {}", product_id);
+  const std::string text = payload + "," + purchase_data(product_id);
+  // Kept before it counts as paid, under a name that sorts by the time of payment.
+  const auto paid_at = std::chrono::system_clock::now().time_since_epoch().count();
+  const std::string file =
+      fmt::format("{}/{:020}-{}", purchases_, paid_at, sha256(text).substr(0, 8));
+  if (!write_file(file, text)) return std::nullopt;
+  later(std::move(on_paid));
+  consume_later(file, std::move(on_consumed));
+  return "started";
+}
+
+void StandInHost::initPurchaseID(const std::string& product_ids, const std::string&,
+                                 TextCallback on_unconsumed) {
+  note("initPurchaseID {}", product_ids.size());
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(purchases_, error)) {
+    files.push_back(entry.path().string());
+  }
+  std::ranges::sort(files);
+  for (const std::string& file : files) consume_later(file, on_unconsumed);
+}
+
+void StandInHost::consume_later(const std::string& file, TextCallback callback) {
+  later([file, callback = std::move(callback)] {
+    // Taken already, through another report of the same purchase.
+    const auto text = read_file(file);
+    if (!text) return;
+    callback(*text);
+    std::error_code error;
+    std::filesystem::remove(file, error);
+  });
+}
 
 // The social network and push messages
 

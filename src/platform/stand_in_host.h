@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/phone_host.h"
@@ -8,6 +9,10 @@ namespace zerov {
 
 /// A host for the desktop on which everything succeeds, so that the phone's paths run here too.
 /// It logs each call as "host: " and its name. Each data folder is a device of its own.
+///
+/// Its billing is paid at once. A paid purchase is kept in the data folder, one file each, until
+/// the client has taken its consumed callback, so that a client stopped in between finds it as a
+/// leftover at its next registration.
 class StandInHost : public PhoneHost {
  public:
   explicit StandInHost(const std::string& data_dir);
@@ -32,15 +37,24 @@ class StandInHost : public PhoneHost {
   void _showfullScreenAdv() override;
   void _showRateDialog(int with_adverts) override;
 
+  std::optional<std::string> buyProduct(const std::string& product_id, Callback on_paid,
+                                        TextCallback on_consumed,
+                                        const std::string& payload) override;
+  void initPurchaseID(const std::string& product_ids, const std::string& user_id,
+                      TextCallback on_unconsumed) override;
+
   std::optional<std::string> loginWithFacebook(SocialLogin callbacks) override;
   void RegiserOnOurServer(TextCallback on_push_id) override;
   void setRegisterSuccess() override;
 
  protected:
   void later(Callback callback) { due_.push_back(std::move(callback)); }
+  /// Hands a kept purchase to `callback`, then forgets it: the purchase is consumed.
+  void consume_later(const std::string& file, TextCallback callback);
 
  private:
   std::string folder_;
+  std::string purchases_;  ///< the paid purchases not yet consumed
   std::string device_id_;
   std::vector<Callback> due_;
 };

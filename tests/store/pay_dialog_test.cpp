@@ -1,0 +1,58 @@
+#include "store/pay_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "RequestData.pb.h"
+#include "account/user_info.h"
+#include "support/test_app.h"
+
+namespace zerov {
+namespace {
+
+using testing::TestApp;
+
+// Replies and host texts that must change nothing but what they answer.
+TEST(PayDialogReplies, ABadTextSendsNothingAndARepeatCreditsNothing) {
+  TestApp client({}, true);
+  UserInfo().userId = 42;
+  UserInfo().goldCoin = 500;
+  auto& flow = the<PayDialog>();
+
+  flow.deal_unconsume_purchase("42,three,1,&googleData=secret");
+  client.wait(0.05);
+  EXPECT_TRUE(client.http().pending().empty());
+  EXPECT_EQ(client.store().get_text("googleData_userid42"), "");
+
+  flow.deal_unconsume_purchase("42,3,1,&googleData=A");
+  flow.deal_unconsume_purchase("42,3,1,&googleData=B");
+  client.wait(0.05);
+  ASSERT_EQ(client.http().pending().size(), 1u) << "sent in turn";
+  EXPECT_NE(client.http().pending()[0].request.url.find("&goodsId=3&googleData=A"),
+            std::string::npos);
+  RequestData repeat;
+  repeat.set_msg("REPEAT");
+  repeat.set_gender(3);
+  repeat.set_goldcoin(999999);
+  ASSERT_TRUE(client.http().answer("googleData=A", {200, repeat.SerializeAsString()}));
+  client.wait(0.05);
+  EXPECT_EQ(UserInfo().goldCoin, 500);
+  EXPECT_EQ(UserInfo().has_pay, 0);
+  EXPECT_EQ(client.store().get_text("googleData_userid42"), "42_3_1");
+  EXPECT_EQ(client.store().get_text("42_3_1"), "&googleData=B") << "the next one took its place";
+  ASSERT_EQ(client.http().pending().size(), 1u);
+
+  RequestData refused;
+  refused.set_msg("no");
+  refused.set_gender(3);
+  ASSERT_TRUE(client.http().answer("googleData=B", {200, refused.SerializeAsString()}));
+  client.wait(0.05);
+  EXPECT_EQ(client.store().get_text("googleData_userid42"), "42_3_1") << "a refusal keeps it";
+
+  flow.buy_shop(2, static_cast<int>(GoodsKind::Chips));  // resends instead of buying
+  client.wait(0.05);
+  ASSERT_EQ(client.http().pending().size(), 1u);
+  EXPECT_NE(client.http().pending()[0].request.url.find("googleData=B"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zerov
