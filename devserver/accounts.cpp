@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -254,6 +255,34 @@ std::optional<User> Accounts::user_of_token(const std::string& token) {
   if (token.empty()) return std::nullopt;
   const std::lock_guard lock(mutex_);
   return find("token_digest", token_digest(token));
+}
+
+std::vector<User> Accounts::house_players() {
+  const std::lock_guard lock(mutex_);
+  std::vector<User> house;
+  for (const Row& row :
+       db_.query(fmt::format("SELECT {} FROM users WHERE kind = ? ORDER BY id", kUserColumns),
+                 {std::int64_t(LoginKind::House)})) {
+    house.push_back(read_user(row));
+  }
+  return house;
+}
+
+std::optional<std::int64_t> Accounts::take_chips(std::int64_t user_id, std::int64_t chips) {
+  const std::lock_guard lock(mutex_);
+  if (chips < 0) return std::nullopt;
+  db_.query("UPDATE users SET chips = chips - ? WHERE id = ? AND chips >= ?",
+            {chips, user_id, chips});
+  if (db_.changes() != 1) return std::nullopt;
+  return integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).front()[0]);
+}
+
+std::int64_t Accounts::give_chips(std::int64_t user_id, std::int64_t chips) {
+  const std::lock_guard lock(mutex_);
+  db_.query("UPDATE users SET chips = chips + ? WHERE id = ?",
+            {std::max<std::int64_t>(chips, 0), user_id});
+  const auto rows = db_.query("SELECT chips FROM users WHERE id = ?", {user_id});
+  return rows.empty() ? 0 : integer(rows.front()[0]);
 }
 
 std::pair<std::vector<User>, int> Accounts::ranking(RankOrder order, int offset, int count) {

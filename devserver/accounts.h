@@ -106,6 +106,14 @@ class Accounts {
   std::optional<User> user(std::int64_t id);
   /// The player whose current token this is.
   std::optional<User> user_of_token(const std::string& token);
+  /// Every house player, by id.
+  std::vector<User> house_players();
+  /// Takes chips off a balance for a table; nothing when the balance is short. Gives the balance
+  /// left.
+  std::optional<std::int64_t> take_chips(std::int64_t user_id, std::int64_t chips);
+  /// Gives chips back from a table; gives the new balance.
+  std::int64_t give_chips(std::int64_t user_id, std::int64_t chips);
+
   /// The whole order, house players too: the page from `offset`, and the number of players.
   std::pair<std::vector<User>, int> ranking(RankOrder order, int offset, int count);
 

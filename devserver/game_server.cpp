@@ -15,6 +15,8 @@ namespace zerov::devserver {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+/// How often the tables look at the clock, in real time.
+constexpr std::chrono::milliseconds kTickPeriod{20};
 
 game message_of(Cmd cmd) {
   game message;
@@ -100,7 +102,7 @@ class GameServer::Connection : public std::enable_shared_from_this<Connection> {
 };
 
 GameServer::GameServer(Accounts& accounts, Options options)
-    : accounts_(accounts), options_(options) {
+    : accounts_(accounts), options_(options), lobby_(accounts, options.seed) {
   const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(kLoopback),
                                          asio::ip::port_type(options_.port));
   asio::error_code fault;
@@ -111,7 +113,28 @@ GameServer::GameServer(Accounts& accounts, Options options)
   acceptor_.listen();
   port_ = acceptor_.local_endpoint().port();
   accept();
+  tick();
   thread_ = std::thread([this] { io_.run(); });
+}
+
+Ms GameServer::now() const {
+  const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - start_;
+  return Ms(since.count() * options_.speed);
+}
+
+void GameServer::tick() {
+  lobby_.tick(now());
+  deliver();
+  clock_.expires_after(kTickPeriod);
+  clock_.async_wait([this](asio::error_code fault) {
+    if (!fault) tick();
+  });
+}
+
+void GameServer::deliver() {
+  for (const Delivery& delivery : lobby_.take_outbox()) {
+    for (const auto& connection : connections_of(delivery.to)) connection->send(delivery.message);
+  }
 }
 
 GameServer::~GameServer() {
@@ -161,10 +184,9 @@ void GameServer::handle(const std::shared_ptr<Connection>& connection, const gam
     refused.set_return_code(int(ReturnCode::NoToken));
     return connection->send(refused);
   }
-  switch (cmd) {
-    case Cmd::Heartbeat: return connection->send(message_of(Cmd::Heartbeat));
-    default: fmt::print(stderr, "game: no answer yet for cmd {}\n", message.cmd());
-  }
+  if (cmd == Cmd::Heartbeat) return connection->send(message_of(Cmd::Heartbeat));
+  lobby_.handle(*connection->user_id, message, now());
+  deliver();
 }
 
 void GameServer::authenticate(const std::shared_ptr<Connection>& connection,
@@ -183,6 +205,7 @@ void GameServer::authenticate(const std::shared_ptr<Connection>& connection,
   connection->user_id = user->id;
   connection->token = heartbeat.token();
   connection->send(message_of(Cmd::Heartbeat));
+  for (const game& list : lobby_.room_lists()) connection->send(list);
 }
 
 }  // namespace zerov::devserver

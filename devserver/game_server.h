@@ -2,6 +2,8 @@
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,10 +11,12 @@
 #include <vector>
 
 #include "devserver/accounts.h"
+#include "devserver/lobby_rooms.h"
 #include "game.pb.h"
 
 // The game socket: each message one serialized `game` behind a 4-byte length. A connection
-// speaks for a player once its first heartbeat has carried a current login.
+// speaks for a player once its first heartbeat has carried a current login; from then on its
+// table commands go to the lobby, whose messages go to every connection of their player.
 
 namespace zerov::devserver {
 
@@ -49,14 +53,21 @@ class GameServer {
   void handle(const std::shared_ptr<Connection>& connection, const game& message);
   void authenticate(const std::shared_ptr<Connection>& connection, const game& heartbeat);
   std::vector<std::shared_ptr<Connection>> connections_of(std::int64_t user_id);
+  /// Game time: real time since the start, times the speed.
+  Ms now() const;
+  void tick();
+  void deliver();
 
   Accounts& accounts_;
   Options options_;
   asio::io_context io_;
   asio::ip::tcp::acceptor acceptor_{io_};
   int port_ = 0;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  asio::steady_timer clock_{io_};
   /// Touched only on the server's thread.
   std::vector<std::weak_ptr<Connection>> connections_;
+  Lobby lobby_;
   std::thread thread_;
 };
 

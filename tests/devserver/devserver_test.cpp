@@ -4,7 +4,9 @@
 #include <httplib.h>
 
 #include <mutex>
+#include <set>
 
+#include "devserver/table.h"
 #include "platform/crypto.h"
 #include "platform/net_client.h"
 #include "platform/polling.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr char kEmail[] = "ada@example.org";
 constexpr char kPassword[] = "lovelace1815";
+/// The game clock runs fast, so that a hand starts within the wait of a loopback exchange.
+constexpr double kSpeed = 20;
 
 /// What the client sends for a password: the affixes around it, in Base64.
 std::string wrapped(const std::string& password, const Affixes& affixes) {
@@ -56,6 +60,13 @@ struct GameLink {
     if (!wait([&] { return received.size() > taken; })) return std::nullopt;
     return received[taken++];
   }
+  /// The next message of a command, passing over the others.
+  std::optional<game> next_of(int cmd, const std::function<bool(const game&)>& also = {}) {
+    for (auto message = next(); message; message = next()) {
+      if (message->cmd() == cmd && (!also || also(*message))) return message;
+    }
+    return std::nullopt;
+  }
 
   std::unique_ptr<NetClient> client;
   NetClientState state = NetClientState::Disconnect;
@@ -73,6 +84,7 @@ class DevServerTest : public ::testing::Test {
         DevServerOptions{.api_port = 0,
                          .game_port = 0,
                          .database = folder / "devserver.sqlite",
+                         .speed = kSpeed,
                          .mailer = [this](const std::string& email, const std::string& code) {
                            const std::lock_guard lock(mutex);
                            mailed[email] = code;
@@ -216,9 +228,8 @@ TEST_F(DevServerTest, TheFirstHeartbeatSaysWhoIsThereAndEveryOneIsAnswered) {
 
   link.announce(login.userid(), login.sessionid());
   for (int beat = 0; beat < 3; ++beat) {
-    const auto answer = link.next();
+    const auto answer = link.next_of(int(Cmd::Heartbeat));
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->cmd(), int(Cmd::Heartbeat));
     game later;
     later.set_cmd(int(Cmd::Heartbeat));
     link.send(later);
@@ -239,7 +250,7 @@ TEST_F(DevServerTest, ALoginElsewherePushesTheOlderConnectionOut) {
   ASSERT_TRUE(older.next());  // the heartbeat's answer
 
   const RequestData second = guest_login("machine-a");
-  const auto pushed = older.next();
+  const auto pushed = older.next_of(int(Cmd::Push));
   ASSERT_TRUE(pushed);
   EXPECT_EQ(pushed->cmd(), int(Cmd::Push));
   EXPECT_EQ(pushed->msgid(), int(PushKind::ForcedLogout));
@@ -250,6 +261,76 @@ TEST_F(DevServerTest, ALoginElsewherePushesTheOlderConnectionOut) {
   const auto answer = newer.next();
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->cmd(), int(Cmd::Heartbeat));
+}
+
+TEST_F(DevServerTest, TwoPlayersAtOneTableSeeTheSameHand) {
+  std::vector<std::unique_ptr<GameLink>> links;
+  std::vector<std::int64_t> ids;
+  for (const char* machine : {"machine-a", "machine-b"}) {
+    const RequestData login = guest_login(machine);
+    links.push_back(std::make_unique<GameLink>(server->game_port()));
+    links.back()->announce(login.userid(), login.sessionid());
+    ids.push_back(login.userid());
+    const auto rooms = links.back()->next_of(int(TableCmd::RoomList));
+    ASSERT_TRUE(rooms);
+    EXPECT_EQ(rooms->room(), 11);
+    EXPECT_EQ(rooms->values_size(), 3 * 3) << "room id, players and type of each table";
+  }
+  game join;
+  join.set_cmd(int(TableCmd::JoinByLevel));
+  join.set_room(111);
+  std::vector<game> entered;
+  for (auto& link : links) {
+    link->send(join);
+    const auto state = link->next_of(int(TableCmd::RoomInfo));
+    ASSERT_TRUE(state);
+    entered.push_back(*state);
+  }
+  EXPECT_EQ(entered[0].desk(), entered[1].desk());
+  EXPECT_EQ(entered[1].values(0), 200) << "the least buy-in";
+
+  // Each sits on a free seat; both see both sit down, then the same hand start.
+  const auto free_seat = [](const game& state) {
+    std::set<int> taken;
+    for (const std::string& record : state.user_list()) {
+      std::size_t at = 0;
+      for (int field = 1; field < 4; ++field) at = record.find(',', at) + 1;
+      taken.insert(std::stoi(record.substr(at)));  // the fourth field is the seat
+    }
+    int seat = 1;
+    while (taken.contains(seat)) ++seat;
+    return seat;
+  };
+  game sit;
+  sit.set_cmd(int(TableCmd::SitDown));
+  sit.set_index(free_seat(entered[1]));
+  links[0]->send(sit);
+  for (auto& link : links) {
+    const auto seated = link->next_of(int(TableCmd::SitDown));
+    ASSERT_TRUE(seated && seated->is_success());
+  }
+  game second = entered[1];
+  second.add_user_list(",,," + std::to_string(sit.index()) + ",");
+  sit.set_index(free_seat(second));
+  links[1]->send(sit);
+  for (auto& link : links) ASSERT_TRUE(link->next_of(int(TableCmd::SitDown)));
+
+  // The house may be in a hand already; the first hand that deals both players counts.
+  const std::set<int> both{free_seat(entered[1]), sit.index()};
+  const auto deals_both = [&](const game& start) {
+    const std::set<int> dealt(start.indexs().begin(), start.indexs().end());
+    return std::ranges::includes(dealt, both);
+  };
+  std::vector<game> starts;
+  for (auto& link : links) {
+    const auto start = link->next_of(int(TableCmd::StartGame), deals_both);
+    ASSERT_TRUE(start);
+    starts.push_back(*start);
+    const auto cards = link->next_of(int(TableCmd::SendCard));
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(cards->back_card_size(), 2) << "each player's own cards";
+  }
+  EXPECT_EQ(starts[0].SerializeAsString(), starts[1].SerializeAsString());
 }
 
 TEST_F(DevServerTest, AccountsProfilesAndPicturesOutliveARestart) {

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "devserver/accounts.h"
+#include "devserver/table.h"
+
+// The cash rooms: tables of every room type, the players who watch or sit at them, and the house
+// players who fill a table while someone is there, always leaving seats free. Chips pass between
+// a player's balance and a table stack here and nowhere else. Not thread-safe: the game server
+// calls it from its one thread.
+
+namespace zerov::devserver {
+
+/// A message for one user.
+struct Delivery {
+  std::int64_t to = 0;
+  game message;
+};
+
+class Lobby {
+ public:
+  /// House players join a table that someone watches until this many seats are taken.
+  static constexpr int kHouseFill = 4;
+  /// Seats that the house leaves free at every table.
+  static constexpr int kFreeSeats = 2;
+
+  Lobby(Accounts& accounts, std::uint64_t seed, Pace pace = {});
+  /// Every stack goes back to its player's balance.
+  ~Lobby();
+  Lobby(const Lobby&) = delete;
+  Lobby& operator=(const Lobby&) = delete;
+
+  /// A table command from a logged-in user.
+  void handle(std::int64_t user_id, const game& message, Ms now);
+  /// House moves, turns that run out, hands that start, seats that the house fills or frees.
+  void tick(Ms now);
+  std::vector<Delivery> take_outbox();
+
+  /// The live room records of each tier, as cmd 28 gives them.
+  std::vector<game> room_lists() const;
+  /// Every chip on the tables.
+  Chips chips_at_tables() const;
+  /// Where the user watches or sits; null when nowhere.
+  const Table* table_of(std::int64_t user_id) const;
+
+ private:
+  struct Place {
+    std::unique_ptr<Table> table;
+    int room_type = 0;
+    /// The house player's planned move: at what time, for which hand and seat.
+    Ms move_at = 0;
+    int move_hand = 0;
+    int move_seat = 0;
+  };
+
+  Place* place_of(std::int64_t user_id);
+  Place& new_table(int room_type);
+  Place* find_desk(int tier, int desk);
+  /// A table of the type with a free seat, people at it first.
+  Place& table_for(int room_type, const Place* not_this = nullptr);
+  int room_for_balance(Chips balance) const;
+
+  void join(std::int64_t user_id, Place& place, Ms now);
+  void refuse_join(std::int64_t user_id, Code code);
+  void leave(std::int64_t user_id, Ms now, bool reply = true);
+  void sit(std::int64_t user_id, const game& message, Ms now);
+  void stand(Place& place, int seat, Code code, Ms now);
+  void top_up(std::int64_t user_id, Chips chips);
+  void resume(std::int64_t user_id);
+  void chat(std::int64_t user_id, const std::string& line);
+
+  void play_house(Place& place, Ms now);
+  void fill_with_house(Place& place, Ms now);
+  std::vector<User> free_house_players() const;
+  void flush(Place& place);
+  void tell(std::int64_t user_id, game message);
+
+  Accounts& accounts_;
+  std::uint64_t seed_;
+  Pace pace_;
+  std::deque<Place> places_;  ///< a deque, so that a new table moves no other
+  std::map<int, int> desks_of_tier_;
+  std::mt19937_64 random_;
+  std::vector<Delivery> outbox_;
+};
+
+}  // namespace zerov::devserver

@@ -1,0 +1,254 @@
+#include "devserver/table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace zerov::devserver {
+namespace {
+
+TEST(PotsTest, AllInsOfDifferentSizesOpenSidePots) {
+  struct Case {
+    const char* what;
+    std::map<int, Chips> put_in;
+    std::set<int> live;
+    std::vector<Pot> pots;
+  };
+  const Case cases[] = {
+      {"all even", {{1, 100}, {2, 100}, {3, 100}}, {1, 2, 3}, {{300, {1, 2, 3}}}},
+      {"one short all-in",
+       {{1, 50}, {2, 200}, {3, 200}},
+       {1, 2, 3},
+       {{150, {1, 2, 3}}, {300, {2, 3}}}},
+      {"three sizes",
+       {{1, 30}, {2, 80}, {3, 200}, {4, 200}},
+       {1, 2, 3, 4},
+       {{120, {1, 2, 3, 4}}, {150, {2, 3, 4}}, {240, {3, 4}}}},
+      {"a fold's chips stay in the pots", {{1, 100}, {2, 60}, {3, 100}}, {1, 3}, {{260, {1, 3}}}},
+      {"uncalled chips go back to their owner",
+       {{1, 300}, {2, 100}},
+       {1, 2},
+       {{200, {1, 2}}, {200, {1}}}},
+      {"a folder put in more than the live all-in",
+       {{1, 40}, {2, 100}, {3, 100}},
+       {1},
+       {{240, {1}}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(build_pots(c.put_in, c.live), c.pots) << c.what;
+    Chips sum = 0;
+    for (const Pot& pot : build_pots(c.put_in, c.live)) sum += pot.amount;
+    Chips in = 0;
+    for (const auto& [seat, chips] : c.put_in) in += chips;
+    EXPECT_EQ(sum, in) << c.what << ": every chip is in a pot";
+  }
+}
+
+TEST(PotsTest, TiesSplitAndOddChipsGoLeftOfTheButton) {
+  struct Case {
+    const char* what;
+    std::vector<Pot> pots;
+    std::map<int, std::uint32_t> strength;
+    int button;
+    std::vector<std::vector<Share>> shares;
+  };
+  const Case cases[] = {
+      {"best hand takes it", {{300, {1, 2, 3}}}, {{1, 5}, {2, 9}, {3, 1}}, 1, {{{2, 300}}}},
+      {"two way split, odd chip to the seat after the button",
+       {{301, {2, 5}}},
+       {{2, 7}, {5, 7}},
+       3,
+       {{{5, 151}, {2, 150}}}},
+      {"three way split of 100",
+       {{100, {1, 4, 6}}},
+       {{1, 3}, {4, 3}, {6, 3}},
+       6,
+       {{{1, 34}, {4, 33}, {6, 33}}}},
+      {"the short stack wins the main pot only",
+       {{150, {1, 2, 3}}, {300, {2, 3}}},
+       {{1, 9}, {2, 4}, {3, 6}},
+       1,
+       {{{1, 150}}, {{3, 300}}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(award(c.pots, c.strength, c.button), c.shares) << c.what;
+  }
+}
+
+/// A table with players of given stacks, ready to start its first hand.
+class TableTest : public ::testing::Test {
+ protected:
+  static constexpr Ms kThink = Pace{}.think;
+
+  void seat(std::vector<std::pair<int, Chips>> stacks) {
+    for (const auto& [seat, stack] : stacks) {
+      table.sit(seat, {.user_id = 100 + seat, .nickname = "P", .stack = stack}, now);
+    }
+    now += Pace{}.first_hand;
+    table.tick(now);
+  }
+  std::vector<game> sent(TableCmd cmd) {
+    for (Outgoing& out : table.take_outbox()) log.push_back(out.message);
+    std::vector<game> found;
+    for (const game& message : log) {
+      if (message.cmd() == int(cmd)) found.push_back(message);
+    }
+    return found;
+  }
+  Chips stack(int seat) const { return table.player(seat)->stack; }
+  Chips street_bet(int seat) const { return table.player(seat)->street_bet; }
+
+  Table table{11, 1, Rules{.small_blind = 5, .big_blind = 10, .min_buy_in = 100, .max_buy_in = 0},
+              Pace{}, 7};
+  Ms now = 0;
+  std::vector<game> log;
+};
+
+TEST_F(TableTest, HeadsUpTheButtonPostsTheSmallBlindAndActsFirstOnlyBeforeTheFlop) {
+  seat({{2, 1000}, {5, 1000}});
+  ASSERT_EQ(sent(TableCmd::StartGame).size(), 1u);
+  const game start = sent(TableCmd::StartGame).front();
+  EXPECT_EQ(start.banker(), start.small_blind());
+  const int button = start.banker();
+  const int other = button == 2 ? 5 : 2;
+  EXPECT_EQ(start.big_blind(), other);
+  EXPECT_EQ(start.next_user(), button);
+  EXPECT_EQ(street_bet(button), 5);
+  EXPECT_EQ(street_bet(other), 10);
+  EXPECT_EQ(sent(TableCmd::SendCard).size(), 2u) << "each player's own cards";
+
+  ASSERT_TRUE(table.act(button, Act::Call, 0, now));
+  EXPECT_EQ(table.to_act(), other) << "the big blind has its option";
+  ASSERT_TRUE(table.act(other, Act::Check, 0, now));
+  const game flop = sent(TableCmd::SendCard).back();
+  EXPECT_EQ(flop.round_num(), 2);
+  EXPECT_EQ(flop.public_card_size(), 3);
+  EXPECT_EQ(flop.next_user(), other) << "after the flop the big blind acts first";
+  EXPECT_EQ(flop.amount_size(), 1);
+  EXPECT_EQ(flop.amount(0), 20);
+
+  // Fold the hand away; the button moves to the other seat for the next hand.
+  ASSERT_TRUE(table.act(other, Act::Raise, 10, now));
+  ASSERT_TRUE(table.act(button, Act::Fold, 0, now));
+  now += 60000;
+  table.tick(now);
+  const game second = sent(TableCmd::StartGame).back();
+  EXPECT_EQ(second.banker(), other);
+  EXPECT_EQ(second.small_blind(), other);
+  EXPECT_EQ(table.chips(), 2000);
+}
+
+TEST_F(TableTest, BlindsAndButtonGoRoundAFullTable) {
+  seat({{1, 1000}, {3, 1000}, {4, 1000}, {6, 1000}});
+  const game start = sent(TableCmd::StartGame).front();
+  EXPECT_EQ(start.banker(), 1);
+  EXPECT_EQ(start.small_blind(), 3);
+  EXPECT_EQ(start.big_blind(), 4);
+  EXPECT_EQ(start.next_user(), 6);
+  // The first to act sits after the big blind, and the ante list names the blinds.
+  std::map<int, Chips> posted;
+  for (int i = 0; i < start.indexs_size(); ++i) posted[start.indexs(i)] = start.ante_circle(i);
+  EXPECT_EQ(posted[start.small_blind()], 5);
+  EXPECT_EQ(posted[start.big_blind()], 10);
+  EXPECT_EQ(posted[start.next_user()], 0);
+  EXPECT_EQ(start.time(), kThink);
+  EXPECT_EQ(start.button_list_size(), 4) << "raise, call, all-in, fold";
+}
+
+TEST_F(TableTest, ARaiseIsAtLeastTheLastRaiseAndAShortAllInReopensNothing) {
+  seat({{1, 1000}, {2, 1000}, {3, 80}});
+  const game start = sent(TableCmd::StartGame).front();
+  const int first = start.next_user();
+  EXPECT_EQ(table.min_raise(first), 20) << "call 10 and raise by the big blind";
+
+  // A raise below the minimum is made the minimum.
+  ASSERT_TRUE(table.act(first, Act::Raise, 12, now));
+  EXPECT_EQ(sent(TableCmd::Raise).back().call_amount(), 20);
+  // A raise to 60: the step is now 40.
+  const int second = table.to_act();
+  ASSERT_TRUE(table.act(second, Act::Raise, 60 - street_bet(second), now));
+  const int third = table.to_act();
+  EXPECT_EQ(table.min_raise(third), 60 - street_bet(third) + 40);
+  // The big blind's all-in to 80 raises by less than 40. Seat 1 has yet to answer the full raise
+  // and may raise; seat 2, whose raise it was, may only call or fold.
+  ASSERT_EQ(third, 3);
+  ASSERT_TRUE(table.act(third, Act::AllIn, 0, now));
+  ASSERT_EQ(table.to_act(), 1);
+  EXPECT_EQ(table.buttons(1), (std::vector<int>{1, 2, 4, 5}));
+  ASSERT_TRUE(table.act(1, Act::Call, 0, now));
+  ASSERT_EQ(table.to_act(), 2);
+  EXPECT_EQ(table.buttons(2), (std::vector<int>{2, 5}));
+  ASSERT_TRUE(table.act(2, Act::Raise, 500, now));
+  EXPECT_EQ(sent(TableCmd::Call).back().call_amount(), 20) << "the raise became a call";
+  for (int guard = 0; guard < 10 && table.to_act(); ++guard) {
+    table.act(table.to_act(), Act::Check, 0, now);
+  }
+  EXPECT_EQ(sent(TableCmd::GameOver).size(), 1u);
+  EXPECT_EQ(table.chips(), 2080);
+}
+
+TEST_F(TableTest, ATurnThatRunsOutChecksWhenFreeFoldsOtherwiseAndTwiceStandsUp) {
+  seat({{1, 1000}, {2, 1000}});
+  const int button = sent(TableCmd::StartGame).front().banker();
+  const int other = button == 1 ? 2 : 1;
+  now += kThink - 1;
+  table.tick(now);
+  EXPECT_TRUE(sent(TableCmd::Fold).empty()) << "not yet";
+  now += 1;
+  table.tick(now);
+  ASSERT_EQ(sent(TableCmd::Fold).size(), 1u) << "the small blind faced a bet";
+  EXPECT_EQ(sent(TableCmd::Fold).front().index(), button);
+  EXPECT_TRUE(table.take_idle().empty());
+
+  // Next hand: the other seat is the small blind, calls, and the first seat checks by time.
+  now += 60000;
+  table.tick(now);
+  ASSERT_EQ(table.to_act(), other);
+  ASSERT_TRUE(table.act(other, Act::Call, 0, now));
+  now += kThink;
+  table.tick(now);
+  EXPECT_EQ(sent(TableCmd::Check).back().index(), button);
+  EXPECT_EQ(table.take_idle(), std::vector<int>{button}) << "two turns in a row ran out";
+}
+
+TEST_F(TableTest, AnAllInShowdownDealsTheBoardAndPaysEveryChip) {
+  seat({{1, 300}, {2, 1000}, {3, 600}});
+  for (int guard = 0; guard < 10 && table.to_act(); ++guard) {
+    table.act(table.to_act(), Act::AllIn, 0, now);
+  }
+  ASSERT_EQ(sent(TableCmd::OpenCard).size(), 1u);
+  const game open = sent(TableCmd::OpenCard).front();
+  EXPECT_EQ(open.public_card_size(), 5);
+  EXPECT_EQ(open.indexs_size(), 3);
+  EXPECT_EQ(open.card_type_list_size(), 3);
+  const game over = sent(TableCmd::GameOver).front();
+  EXPECT_EQ(over.user_list_size(), 3) << "main pot, a side pot, and seat 2's uncalled 400";
+  Chips paid = 0;
+  for (const std::string& pot : over.user_list()) {
+    std::stringstream items(pot);
+    std::string seat, chips;
+    while (std::getline(items, seat, ',') && std::getline(items, chips, ',')) {
+      paid += std::stoll(chips);
+    }
+  }
+  EXPECT_EQ(paid, 1900);
+  EXPECT_EQ(table.chips(), 1900);
+  EXPECT_EQ(over.values_size(), 6) << "seat and chips for each seat";
+}
+
+TEST_F(TableTest, StandingUpInAHandLeavesTheBetsInThePot) {
+  seat({{1, 1000}, {2, 1000}, {3, 1000}});
+  const int first = table.to_act();
+  ASSERT_TRUE(table.act(first, Act::Raise, 100, now));
+  EXPECT_EQ(table.stand(first, now), 900);
+  EXPECT_EQ(table.chips(), 2100);
+  for (int guard = 0; guard < 20 && table.to_act(); ++guard) {
+    table.act(table.to_act(), Act::Call, 0, now);
+  }
+  EXPECT_FALSE(sent(TableCmd::GameOver).empty());
+  EXPECT_EQ(table.chips(), 2100) << "the leaver's 100 went to the winner";
+}
+
+}  // namespace
+}  // namespace zerov::devserver
