@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "table/ui_card.h"
+#include "table/ui_player.h"
+#include "tests/table/table_fixture.h"
+
+namespace zerov {
+namespace {
+
+TEST(SeatText, StatusTextsPastTwelveBytesAreCut) {
+  EXPECT_EQ(seat_status_text("twelve bytes"), "twelve bytes");
+  EXPECT_EQ(seat_status_text("thirteen byte"), "thirteen byt...");
+  EXPECT_EQ(seat_status_text("elevenbytes\xe4\xb8\xad!"), "elevenbytes\xe4\xb8\xad...");
+}
+
+TEST(SeatChips, IconAndCountFollowTheBet) {
+  struct Case {
+    Chips amount;
+    std::string icon;
+  };
+  for (const Case& c : {Case{10, "purple.png"}, Case{11, "orange.png"}, Case{1000000, "red.png"},
+                        Case{1000001, "blue.png"}})
+    EXPECT_EQ(get_chip_tex(c.amount), c.icon) << c.amount;
+  EXPECT_EQ(get_chip_num(39, 20), 1);
+  EXPECT_EQ(get_chip_num(40, 20), 2);
+  EXPECT_EQ(get_chip_num(300, 20), 7);
+  EXPECT_EQ(get_chip_num(1, 0), 7);
+}
+
+/// Every seat stands whole on the smallest window, the own one too.
+class SeatLayout : public testing::WidgetTable {
+ protected:
+  SeatLayout() : WidgetTable(1280, 640) {}
+};
+
+TEST_F(SeatLayout, EachPositionStandsAtItsPlaceAndOnTheScreen) {
+  own = 4;
+  const Rect screen = MainScene().panel_layer().screen_box();
+  for (int position = 1; position <= 7; ++position) {
+    UIPlayer& player = seat(100 + position, position, position);
+    player.set_money_text(123456);
+    player.set_statu_text("Somebody");
+    EXPECT_EQ(player.position().x, seat_place(position).x);
+    EXPECT_EQ(player.head_side(), position == 4 ? 173 : 131);
+    for (const char* part : {"seat.head", "seat.Image_14", "seat.text", "seat.money"}) {
+      const Rect box = player.child(part).screen_box();
+      EXPECT_GE(box.origin.y, screen.origin.y) << part << " at " << position;
+      EXPECT_LE(box.origin.y + box.size.height, screen.origin.y + screen.size.height)
+          << part << " at " << position;
+    }
+  }
+  UIPlayer& moved = *seats[2];
+  moved.bet_chip(100, true);
+  client.wait(1);
+  moved.set_pos_id(6);
+  EXPECT_EQ(moved.position().x, seat_place(6).x);
+  EXPECT_EQ(moved.child("seat.chip_node").children().size(), 3u);  // redrawn at rest
+}
+
+using SeatChipsFlags = testing::WidgetTable;
+
+TEST_F(SeatChipsFlags, BetsAndCollectionsReportWhenTheirChipsHaveLanded) {
+  UIPlayer& player = seat(5, 2, 2, 1000);
+  EXPECT_TRUE(player.bet_chip_complete());
+  player.bet_chip(300, true);
+  EXPECT_FALSE(player.bet_chip_complete());
+  EXPECT_EQ(player.get_chip(), 700);
+  client.wait(1);
+  EXPECT_TRUE(player.bet_chip_complete());
+  player.bet_chip(40, true);
+  client.wait(1);
+  EXPECT_EQ(player.get_round_chip(), 340);
+  EXPECT_EQ(player.child("seat.chip.num").text(), "340");
+  EXPECT_EQ(player.child("seat.chip.Image_7").picture(), "orange.png");
+  EXPECT_LE(player.child("seat.chip_node").children().size(), 7u);
+
+  player.collect_chip();
+  EXPECT_FALSE(player.collect_complete());
+  client.wait(0.05);
+  EXPECT_FALSE(player.collect_complete());
+  client.wait(1.5);
+  EXPECT_TRUE(player.collect_complete());
+  EXPECT_EQ(player.get_round_chip(), 0);
+  EXPECT_TRUE(player.child("seat.chip_node").children().empty());
+
+  player.collect_chip();  // nothing up: at once
+  EXPECT_TRUE(player.collect_complete());
+
+  player.bet_chip(60, true);
+  player.restart();  // a reset ends the flight: both flags read true
+  EXPECT_TRUE(player.bet_chip_complete());
+  EXPECT_TRUE(player.collect_complete());
+  player.bet_chip(60, true);  // and the next bet starts afresh
+  client.wait(1);
+  EXPECT_TRUE(player.bet_chip_complete());
+}
+
+TEST_F(SeatChipsFlags, FoldingTakesOthersCardsAndShadesTheOwn) {
+  own = 4;
+  UIPlayer& other = seat(8, 1, 1);
+  UIPlayer& self = seat(testing::kSelf, 4, 4);
+  for (UIPlayer* player : {&other, &self}) {
+    player->add_cards(UICard::create(), false);
+    player->add_cards(UICard::create(), false);
+  }
+  other.flod_card(false);
+  self.flod_card(false);
+  EXPECT_EQ(other.get_card_size(), 0);
+  EXPECT_EQ(self.get_card_size(), 2);
+  EXPECT_EQ(self.get_cards()[0]->effect(), "res/temp/cardback_shadow.png");
+  EXPECT_TRUE(self.child("seat.flod").visible());
+  other.add_cards(UICard::create(), false);
+  EXPECT_EQ(other.get_card_size(), 0);
+  self.set_lose(true);
+  EXPECT_TRUE(self.get_sng_out());
+  EXPECT_TRUE(self.child("seat.out").visible());
+  EXPECT_FALSE(self.child("seat.flod").visible());
+}
+
+TEST_F(SeatChipsFlags, AHeadOpensThePlayerCardButAtTheTutorial) {
+  UIPlayer& player = seat(77, 5, 5);
+  player.head_touch_fun(player.child("seat.head"));
+  EXPECT_EQ(card_opened, 77);
+  card_opened = 0;
+  guide = true;
+  player.head_touch_fun(player.child("seat.head"));
+  EXPECT_EQ(card_opened, 0);
+}
+
+}  // namespace
+}  // namespace zerov
