@@ -35,7 +35,8 @@ constexpr int seat_position(int seat, int reference) {
 }
 
 /// The place of a screen position 1 to 7.
-constexpr Vec2 seat_place(int position) { return kSeatPlaces[position - 1]; }
+/// Positions outside 1 to 7 are held to the nearest (defined with the seat widget).
+Vec2 seat_place(int position);
 
 /// A seated player, as one text of thirteen fields separated by "," describes it.
 struct UserRecord {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/logging.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/util.h"
@@ -136,9 +137,10 @@ void UIRoomScene::show_speakstatu_btn(std::span<const int> list) {
     if (button) button->set_visible(true);
     if (code == Call) {
       const UIPlayer* own = own_player();
-      const Chips owed = call_label_amount(round_chip, own ? own->get_round_chip() : 0, b_blind_chip);
+      const Chips owed =
+          call_label_amount(round_chip, own ? own->get_round_chip() : 0, b_blind_chip);
       set_label(bar.get_child("call.Label_9"), fmt::format("{} {}", String_table(Text::ActionCall),
-                                                          conventNumToStingWith2(owed).text));
+                                                           conventNumToStingWith2(owed).text));
     }
   }
   const bool raise = btn_can_do(list, Raise);

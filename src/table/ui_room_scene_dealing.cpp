@@ -47,7 +47,7 @@ constexpr double kOwnLightWidth = 0.5;
 /// The pre-action timer runs every frame; its ticks count nominal frames.
 constexpr Seconds kFrameTime = 1.0 / 40;
 
-constexpr Color kWhite{255, 255, 255};
+constexpr Color kStatusWhite{255, 255, 255};
 constexpr Color kRingGreen{0, 255, 0};
 constexpr Color kRingYellow{255, 255, 0};
 constexpr Color kRingRed{255, 0, 0};
@@ -71,8 +71,7 @@ std::optional<ActionLook> action_look(int speak_type) {
       return ActionLook{"res/sound/raise.ogg", Text::ActionAllIn, {254, 0, 0}};
     case UIRoomScene::Flod:
       return ActionLook{"res/sound/flod.ogg", Text::ActionFold, {144, 145, 147}};
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -250,8 +249,7 @@ void UIRoomScene::player_start_speak(int id, std::optional<int> time,
     } else {
       pre_speakstatu_time = 0;
       if (!_schedule_pre_speakstatu) {
-        _schedule_pre_speakstatu =
-            Timer::every(0, [this] { schedule_pre_speakstatu(kFrameTime); });
+        _schedule_pre_speakstatu = Timer::every(0, [this] { schedule_pre_speakstatu(kFrameTime); });
       }
     }
   }
@@ -268,7 +266,7 @@ void UIRoomScene::player_start_speak(int id, std::optional<int> time,
     light->set_scale({player.get_pos_id() == kOwnPosition ? kOwnLightWidth : 1, 1});
   }
   player.seat().remove_child(kRingName);
-  player.set_statu_text(std::string(String_table(Text::SeatThinking)), kWhite);
+  player.set_statu_text(std::string(String_table(Text::SeatThinking)), kStatusWhite);
   start_ring(*this, player, think);
 }
 
@@ -370,9 +368,8 @@ std::pair<int, std::vector<int>> UIRoomScene::getPatterns(std::span<const int> l
 void UIRoomScene::table_card_temp_effect(std::span<const CardRecord> show_cards) {
   for (const auto& [slot, card] : desk_cards) {
     if (!card) continue;
-    const bool best = std::ranges::any_of(show_cards, [&](const CardRecord& shown) {
-      return card->shows(shown);
-    });
+    const bool best = std::ranges::any_of(
+        show_cards, [&](const CardRecord& shown) { return card->shows(shown); });
     if (best) {
       card->addEffectSp("res/temp/card_yellow_box.png");
     } else {

@@ -10,8 +10,8 @@
 #include "core/texts.h"
 #include "core/ui_common.h"
 #include "core/util.h"
-#include "engine/log.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "game.pb.h"
 #include "poker/hand_evaluator.h"
 #include "table/seats.h"
@@ -88,7 +88,8 @@ void start_flips(UIRoomScene& table) {
 
 /// Queues the first card of the list for the turn's or the river's slot.
 void queue_board_card(UIRoomScene& table, std::span<const int> list, int slot) {
-  const std::vector<CardRecord> cards = table.revent_cards(list.first(std::min<std::size_t>(1, list.size())));
+  const std::vector<CardRecord> cards =
+      table.revent_cards(list.first(std::min<std::size_t>(1, list.size())));
   if (cards.empty()) return log_warning(fmt::format("no card for board slot {}", slot));
   table.schedule_desk_cards.push_back({cards[0].num, cards[0].suit, slot, cards[0].origin_num});
   start_flips(table);
@@ -99,10 +100,11 @@ void end_payout(UIRoomScene& table) {
   const bool shown = table.is_up();
   table.allocation_chip.reset();
   UIPlayer* own = table.own_player();
-  if (shown && !table.is_sng && table.seat_id && own && own->get_chip() > kBigWinnerCaps * table.max_chip &&
-      table.play_count >= kBigWinnerHands) {
-    the<UICommon>().show(kBigWinnerText, "Not now", "Change", [&table] { table.play_count = 0; },
-                         [&table] { table.click_change(); });
+  if (shown && !table.is_sng && table.seat_id && own &&
+      own->get_chip() > kBigWinnerCaps * table.max_chip && table.play_count >= kBigWinnerHands) {
+    the<UICommon>().show(
+        kBigWinnerText, "Not now", "Change", [&table] { table.play_count = 0; },
+        [&table] { table.click_change(); });
   }
   if (!shown || !table.back) return;
   table.back->after(kResetAfterPayout, [&table] {
@@ -158,7 +160,9 @@ void UIRoomScene::add_Flop(std::span<const int> list) {
 
 void UIRoomScene::add_Rurn(std::span<const int> list) { queue_board_card(*this, list, kTurnSlot); }
 
-void UIRoomScene::add_River(std::span<const int> list) { queue_board_card(*this, list, kRiverSlot); }
+void UIRoomScene::add_River(std::span<const int> list) {
+  queue_board_card(*this, list, kRiverSlot);
+}
 
 void UIRoomScene::schedule_open_desk_card() {
   if (schedule_desk_cards.empty() || !is_up()) {
@@ -212,13 +216,9 @@ void UIRoomScene::open_Card(const game& args) {
       add_Rurn(from(0));
       add_River(from(1));
       break;
-    case 1:
-      add_River(from(0));
-      break;
-    case 0:
-      break;
-    default:
-      log_warning(fmt::format("a showdown with {} board cards turns none", board.size()));
+    case 1: add_River(from(0)); break;
+    case 0: break;
+    default: log_warning(fmt::format("a showdown with {} board cards turns none", board.size()));
   }
 
   unfold_player_list.clear();
@@ -300,7 +300,8 @@ void UIRoomScene::game_over(const game& info) {
   }
 
   show_btn_pre_showcard(false);
-  const bool own_shown = seat_id && std::ranges::find(info.indexs(), *seat_id) != info.indexs().end();
+  const bool own_shown =
+      seat_id && std::ranges::find(info.indexs(), *seat_id) != info.indexs().end();
   const UIPlayer* own = own_player();
   if (is_pre_showcard) {
     btn_show_card_touch();
@@ -348,8 +349,8 @@ void UIRoomScene::schedule_allocation_chip() {
   const bool pots_shown = std::ranges::all_of(chip_pool_list, [](const auto& entry) {
     return !entry.second || entry.second->get_complete_show();
   });
-  const bool settled = schedule_desk_cards.empty() && player_bet_complete() &&
-                       player_chip_complete() && pots_shown;
+  const bool settled =
+      schedule_desk_cards.empty() && player_bet_complete() && player_chip_complete() && pots_shown;
   if (!is_up() || (settled && win_player_list.empty())) return end_payout(*this);
   if (!settled) return log_trace("the payout waits for the animations");
 
@@ -358,8 +359,8 @@ void UIRoomScene::schedule_allocation_chip() {
   UIPlayer* player = widget_of(*this, share.id);
   const auto pot = chip_pool_list.find(share.pool_id);
   if (!player || pot == chip_pool_list.end() || !pot->second) {
-    return log_warning(fmt::format("the share of seat {} in pot {} is dropped", share.id,
-                                   share.pool_id));
+    return log_warning(
+        fmt::format("the share of seat {} in pot {} is dropped", share.id, share.pool_id));
   }
   if (share.id == seat_id && !is_guide) play_sound_effect("res/sound/win.ogg");
   if (share.money > 0) pot->second->remove_chip(share.money, share.id);
@@ -377,9 +378,9 @@ void UIRoomScene::schedule_allocation_chip() {
   if (pattern < 0 || pattern >= kHandPatternCount) {
     return player->set_patters_text(std::string(String_table(Text::WinnerWithoutShowdown)));
   }
-  player->set_patters_text(
-      fmt::format("{} {}", String_table(static_cast<int>(Text::HandHighCard) + pattern),
-                  String_table(Text::WinnerSuffix)));
+  player->set_patters_text(fmt::format("{} {}",
+                                       String_table(static_cast<int>(Text::HandHighCard) + pattern),
+                                       String_table(Text::WinnerSuffix)));
 }
 
 }  // namespace zerov

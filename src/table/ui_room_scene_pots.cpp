@@ -17,8 +17,8 @@ constexpr int pot_order(int pool_id) { return kMaxPots - pool_id; }
 /// The pot list without the pots past the seventh, which have no slot.
 std::vector<Chips> pots_that_fit(std::span<const Chips> pool_list) {
   if (pool_list.size() > std::size_t{kMaxPots}) {
-    log_warning(fmt::format("{} pots; those past the {}th are skipped", pool_list.size(),
-                            kMaxPots));
+    log_warning(
+        fmt::format("{} pots; those past the {}th are skipped", pool_list.size(), kMaxPots));
   }
   const std::size_t kept = std::min(pool_list.size(), std::size_t{kMaxPots});
   return {pool_list.begin(), pool_list.begin() + static_cast<std::ptrdiff_t>(kept)};

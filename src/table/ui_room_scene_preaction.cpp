@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/node_helpers.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/util.h"
@@ -58,13 +59,11 @@ Vec2 home_of(Node& panel) {
 void bind_pre_actions(UIRoomScene& table) {
   const std::array<void (UIRoomScene::*)(bool), 5> events{
       &UIRoomScene::precheckflod_event, &UIRoomScene::precheck_event,
-      &UIRoomScene::preanyrasie_event, &UIRoomScene::precallnum_event,
-      &UIRoomScene::preflod_event};
+      &UIRoomScene::preanyrasie_event, &UIRoomScene::precallnum_event, &UIRoomScene::preflod_event};
   for (std::size_t i = 0; i < kToggles.size(); ++i) {
     if (CheckBox* box = toggle(table, static_cast<Toggle>(i))) {
-      box->on_change([&table, event = events[i]](CheckBox& changed) {
-        (table.*event)(changed.selected());
-      });
+      box->on_change(
+          [&table, event = events[i]](CheckBox& changed) { (table.*event)(changed.selected()); });
     }
   }
 }
@@ -139,16 +138,15 @@ void UIRoomScene::updata_prespeakstatu_btn() {
   show(CallNum, to_call);
   show(FoldOnly, to_call);
   set_toggle_text(toggle(*this, CheckFold), fmt::format("{}/{}", String_table(Text::ActionCheck),
-                                                         String_table(Text::ActionFold)));
+                                                        String_table(Text::ActionFold)));
   set_toggle_text(toggle(*this, CheckOnly), String_table(Text::ActionCheck));
   set_toggle_text(toggle(*this, CallAny), String_table(Text::PreCallAny));
   set_toggle_text(toggle(*this, FoldOnly), String_table(Text::ActionFold));
   if (!to_call) return;
 
   const Chips shown = precall_label_amount(owed, own->get_chip());
-  set_toggle_text(toggle(*this, CallNum),
-                  fmt::format("{} {}", String_table(Text::ActionCall),
-                              conventNumToStingWith2(shown).text));
+  set_toggle_text(toggle(*this, CallNum), fmt::format("{} {}", String_table(Text::ActionCall),
+                                                      conventNumToStingWith2(shown).text));
   if (is_pre_checkflod) {
     // Check or fold turns into fold once there is something to call.
     reset_prespeakstatu();
