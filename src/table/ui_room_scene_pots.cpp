@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "table/table_seat_host.h"
 #include "table/ui_chip_pool.h"
+#include "table/ui_player.h"
 #include "table/ui_room_scene.h"
 
 namespace zerov {
@@ -24,7 +26,33 @@ std::vector<Chips> pots_that_fit(std::span<const Chips> pool_list) {
   return {pool_list.begin(), pool_list.begin() + static_cast<std::ptrdiff_t>(kept)};
 }
 
+class TableSeats final : public SeatHost {
+ public:
+  Chips big_blind() const override { return shown() ? table().b_blind_chip : 0; }
+  int own_seat() const override { return shown() ? table().seat_id.value_or(0) : 0; }
+  bool tutorial() const override { return shown() && table().is_guide; }
+  Vec2 chip_moveend() override { return shown() ? table().get_chip_moveend() : Vec2{}; }
+  UIPlayer* seat_widget(int seat) override {
+    if (!shown()) return nullptr;
+    const auto found = table().sit_player_list.find(seat);
+    return found == table().sit_player_list.end() ? nullptr : found->second.get();
+  }
+  void show_player_card(std::int64_t user_id) override {
+    // The player card is not part of the table yet.
+    log_trace(fmt::format("player card of {}", user_id));
+  }
+
+ private:
+  static UIRoomScene& table() { return the<UIRoomScene>(); }
+  static bool shown() { return has<UIRoomScene>() && table().is_up(); }
+};
+
 }  // namespace
+
+SeatHost& table_seat_host() {
+  static TableSeats seats;
+  return seats;
+}
 
 void UIRoomScene::updata_chip_pool(std::span<const Chips> pool_list) {
   if (!chip_pool_node) return;
