@@ -19,6 +19,7 @@
 #include "net/net.h"
 #include "net/socket_server.h"
 #include "table/seats.h"
+#include "table/table_seat_host.h"
 #include "table/ui_card.h"
 #include "table/ui_player.h"
 
@@ -67,6 +68,7 @@ UIRoomScene::UIRoomScene()
              .layout = "res/ui/RoomScene/RoomScene",
              .hiding = Hiding::WithModule}) {
   reset_state();
+  set_seat_host(&table_seat_host());
   // Each connection resumes a table on screen; a joining screen is not resumed.
   the<net>().on_connect([this] {
     if (is_up()) send_resume();
@@ -82,6 +84,7 @@ UIRoomScene::UIRoomScene()
 }
 
 UIRoomScene::~UIRoomScene() {
+  set_seat_host(nullptr);
   if (has<SocketServer>()) the<SocketServer>().watched_table = nullptr;
 }
 

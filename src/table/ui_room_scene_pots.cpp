@@ -1,13 +1,104 @@
 // The pot list: pots built and grown from the server's amounts, and where collected bets land.
 
+#include <fmt/core.h>
+
+#include <vector>
+
+#include "engine/log.h"
+#include "table/table_seat_host.h"
+#include "table/ui_chip_pool.h"
+#include "table/ui_player.h"
 #include "table/ui_room_scene.h"
 
 namespace zerov {
+namespace {
 
-void UIRoomScene::updata_chip_pool(std::span<const Chips> pool_list) { (void)pool_list; }
+/// A pot lies at depth 7 - n, so that a lower pot covers a higher one at the centre.
+constexpr int pot_order(int pool_id) { return kMaxPots - pool_id; }
 
-Vec2 UIRoomScene::get_chip_moveend() { return {}; }
+/// The pot list without the pots past the seventh, which have no slot.
+std::vector<Chips> pots_that_fit(std::span<const Chips> pool_list) {
+  if (pool_list.size() > std::size_t{kMaxPots}) {
+    log_warning(
+        fmt::format("{} pots; those past the {}th are skipped", pool_list.size(), kMaxPots));
+  }
+  const std::size_t kept = std::min(pool_list.size(), std::size_t{kMaxPots});
+  return {pool_list.begin(), pool_list.begin() + static_cast<std::ptrdiff_t>(kept)};
+}
 
-void UIRoomScene::remove_action() {}
+class TableSeats final : public SeatHost {
+ public:
+  Chips big_blind() const override { return shown() ? table().b_blind_chip : 0; }
+  int own_seat() const override { return shown() ? table().seat_id.value_or(0) : 0; }
+  bool tutorial() const override { return shown() && table().is_guide; }
+  Vec2 chip_moveend() override { return shown() ? table().get_chip_moveend() : Vec2{}; }
+  UIPlayer* seat_widget(int seat) override {
+    if (!shown()) return nullptr;
+    const auto found = table().sit_player_list.find(seat);
+    return found == table().sit_player_list.end() ? nullptr : found->second.get();
+  }
+  void show_player_card(std::int64_t user_id) override {
+    // The player card is not part of the table yet.
+    log_trace(fmt::format("player card of {}", user_id));
+  }
+
+ private:
+  static UIRoomScene& table() { return the<UIRoomScene>(); }
+  static bool shown() { return has<UIRoomScene>() && table().is_up(); }
+};
+
+}  // namespace
+
+SeatHost& table_seat_host() {
+  static TableSeats seats;
+  return seats;
+}
+
+void UIRoomScene::updata_chip_pool(std::span<const Chips> pool_list) {
+  if (!chip_pool_node) return;
+  // Waits until every seat's bets have reached the pot; a later update drops this one.
+  chip_pool_node->poll(0, [this, pots = pots_that_fit(pool_list)] {
+    if (!player_chip_complete()) return false;
+    Node& layer = *chip_pool_node;
+    const bool empty = chip_pool_list.empty();
+    Vec2 start = pot_start();
+    if (!empty) {
+      const auto last = chip_pool_list.rbegin();
+      if (last->second) start = last->second->position();
+    }
+    for (std::size_t i = 0; i < pots.size(); ++i) {
+      const int number = static_cast<int>(i) + 1;
+      const auto found = chip_pool_list.find(number);
+      if (found != chip_pool_list.end() && found->second) {
+        found->second->updata_chip(pots[i]);
+        continue;
+      }
+      auto pot = UIChipPool::create(number, pots[i], !(empty && number == 1));
+      pot->set_position(start);
+      chip_pool_list[number] = layer.add(std::move(pot), pot_order(number));
+    }
+    layer.stop_actions();
+    return true;
+  });
+}
+
+Vec2 UIRoomScene::get_chip_moveend() {
+  for (auto pot = chip_pool_list.rbegin(); pot != chip_pool_list.rend(); ++pot) {
+    if (pot->second) return pot->second->get_add_pos();
+  }
+  if (!chip_pool_node) return {};
+  auto made = UIChipPool::create(1, 0, false);
+  made->set_position(pot_start());
+  UIChipPool& probe = chip_pool_node->add(std::move(made), pot_order(1));
+  const Vec2 landing = probe.get_add_pos();
+  probe.remove();
+  return landing;
+}
+
+void UIRoomScene::remove_action() {
+  for (const Handle<>& node : {chip_pool_node, all_chip_widget, back}) {
+    if (node) node->stop_actions();
+  }
+}
 
 }  // namespace zerov

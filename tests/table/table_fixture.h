@@ -9,6 +9,8 @@
 #include "net/net.h"
 #include "net/socket_server.h"
 #include "support/test_app.h"
+#include "table/seat_host.h"
+#include "table/ui_player.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_wait_panel.h"
 

@@ -284,12 +284,13 @@ TEST_F(TableTest, RestartWaitsForTheHandToEnd) {
 namespace zerov::testing {
 namespace {
 
-class TablePicture : public TableTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+class SeatedTablePicture : public TableTest,
+                           public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
-  TablePicture() : TableTest(GetParam().first, GetParam().second) {}
+  SeatedTablePicture() : TableTest(GetParam().first, GetParam().second) {}
 };
 
-TEST_P(TablePicture, SevenSeatsStandOnTheScreen) {
+TEST_P(SeatedTablePicture, SevenSeatsStandOnTheScreen) {
   const auto [width, height] = GetParam();
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   std::vector<std::string> players;
@@ -312,7 +313,7 @@ TEST_P(TablePicture, SevenSeatsStandOnTheScreen) {
   client.driver().run("shot table_" + size + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TablePicture,
+INSTANTIATE_TEST_SUITE_P(Sizes, SeatedTablePicture,
                          ::testing::Values(std::pair{1280, 640}, std::pair{1280, 720},
                                            std::pair{1024, 768}));
 
