@@ -27,6 +27,10 @@
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "table/nroominfo.h"
+#include "table/ui_room_scene.h"
+#include "table/ui_setting.h"
+#include "table/ui_wait_panel.h"
 
 namespace zerov {
 namespace {
@@ -89,6 +93,13 @@ void App::start() {
   build<Setting>();
   build<UIRoomList>();
   build<nroomlist>();
+  // The table folder, in its load order.
+  build<UIRoomScene>();
+  build<nroominfo>();
+  build<UISetting>();
+  build<UIInvite>();
+  build<UISigleShop>();
+  build<UIWaitPanel>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

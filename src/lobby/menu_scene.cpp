@@ -17,6 +17,7 @@
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
+#include "table/ui_wait_panel.h"
 
 namespace zerov {
 namespace {
@@ -464,8 +465,9 @@ void MenuScene::btn_unfold_touch(const Touch& touch) {
   follow_finger(bg.get(), kPlayNowAnimation, touch);
   if (touch.phase != Touch::Phase::Ended) return;
   play_sound_effect(kClick);
-  // Quick start replaces the scene and shows the joining screen, which sends the command.
   uMengUser("playnow_num");
+  Scene::create(SceneType::Normal);
+  the<UIWaitPanel>().show();
 }
 
 void MenuScene::btn_gamecenter_touch(const Touch& touch) {

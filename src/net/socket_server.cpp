@@ -23,6 +23,7 @@
 #include "lobby/setting.h"
 #include "net/http_util.h"
 #include "net/net.h"
+#include "table/ui_wait_panel.h"
 
 namespace zerov {
 namespace {
@@ -227,9 +228,7 @@ void SocketServer::invite(const game& message) {
                        std::string(String_table(Text::InvitationJoin)), {},
                        [inviter = message.user_id()] {
                          Scene::create(SceneType::Normal);
-                         // The joining screen (`UIWaitPanel` with `invite_id` = inviter) sends
-                         // the join of the inviter's table here.
-                         (void)inviter;
+                         the<UIWaitPanel>().show({.invite_id = inviter});
                        });
 }
 

@@ -56,7 +56,7 @@ struct ShownHand {
 /// A board card waiting to be turned over.
 struct BoardFlip {
   int num = 0;
-  int suit = 0;
+  suit_type suit = suit_type::Clubs;
   int pos_id = 0;  ///< board slot 1 to 5
   int origin_num = 0;
 };
@@ -432,6 +432,11 @@ class UIRoomScene : public Panel {
   void ctor(Node& panel) override;
 
  private:
+  /// Drawing orders on the table background: board cards, seats, then the pots.
+  static constexpr int kBoardOrder = 1;
+  static constexpr int kSeatOrder = 2;
+  static constexpr int kPotLayerOrder = 3;
+
   /// Gives every state field its default.
   void reset_state();
   void bind_widgets(Node& panel);
