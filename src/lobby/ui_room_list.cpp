@@ -46,8 +46,10 @@ struct CardPlace {
   double scale;
 };
 constexpr CardPlace kSimplePlaces[] = {{{230, 200}, 1}, {{580, 250}, 1}, {{930, 200}, 1}};
-constexpr CardPlace kMiddlePlaces[] = {{{230, 330}, kSmallCard}, {{580, 330}, kSmallCard},
-                                       {{930, 330}, kSmallCard}, {{405, 110}, kSmallCard},
+constexpr CardPlace kMiddlePlaces[] = {{{230, 330}, kSmallCard},
+                                       {{580, 330}, kSmallCard},
+                                       {{930, 330}, kSmallCard},
+                                       {{405, 110}, kSmallCard},
                                        {{755, 110}, kSmallCard}};
 
 /// The chip picture of a room type and the outline of its buy-in caption.
@@ -126,7 +128,8 @@ void UIRoomList::ctor(Node& panel) {
     chips->set_text(short_amount(UserInfo().goldCoin));
     set_custom_font(chips);
   }
-  set_touch_end(panel.get_child("top_image.chip_back.btn_shop"), [this](Node&) { btn_shop_touch(); });
+  set_touch_end(panel.get_child("top_image.chip_back.btn_shop"),
+                [this](Node&) { btn_shop_touch(); });
   set_touch_end(panel.get_child("top_image.btn_return"), [this](Node&) { btn_return_touch(); });
   if (strap && back_ground) {
     // Against the window's top edge at any height: the background is centred and taller.
@@ -157,12 +160,11 @@ void UIRoomList::bind_tab(Node& panel, std::string_view name, int tier) {
     const double half = text->size().width / 2;
     text->set_position(tab_size.at({0.5, 0.5}));
     if (Node* left = tab->get_child("left")) {
-      left->set_position({tab_size.width / 2 - half - left->size().width / 2,
-                          tab_size.height / 2});
+      left->set_position({tab_size.width / 2 - half - left->size().width / 2, tab_size.height / 2});
     }
     if (Node* right = tab->get_child("right")) {
-      right->set_position({tab_size.width / 2 + half + right->size().width / 2,
-                           tab_size.height / 2});
+      right->set_position(
+          {tab_size.width / 2 + half + right->size().width / 2, tab_size.height / 2});
     }
   }
   set_touch_end(tab, [this, tier](Node&) { select_tier(tier); });
@@ -302,9 +304,8 @@ std::vector<template_room> room_records(std::span<const std::int64_t> values) {
   constexpr std::size_t kPerRecord = 3;
   std::vector<template_room> records;
   for (std::size_t i = 0; i + kPerRecord <= values.size(); i += kPerRecord) {
-    records.push_back({.id = values[i],
-                       .plyer = values[i + 1],
-                       .type_id = static_cast<int>(values[i + 2])});
+    records.push_back(
+        {.id = values[i], .plyer = values[i + 1], .type_id = static_cast<int>(values[i + 2])});
   }
   return records;
 }

@@ -18,9 +18,9 @@ struct Room;
 
 /// A live room as the room list (cmd 28) reports it.
 struct template_room {
-  std::int64_t id = 0;    ///< the room's id
+  std::int64_t id = 0;     ///< the room's id
   std::int64_t plyer = 0;  ///< players in it
-  int type_id = 0;        ///< its room type
+  int type_id = 0;         ///< its room type
 
   bool operator==(const template_room&) const = default;
 };

@@ -96,4 +96,9 @@ void UIPlayer::restart() {
   all_bet_chip = 0;
 }
 
+void UIPlayer::set_lose(bool on) {
+  is_sng_out = on;
+  if (on) restart();
+}
+
 }  // namespace zerov

@@ -51,6 +51,8 @@ class UIPlayer : public Cloneable<UIPlayer> {
   void set_cur_chip(Chips amount);
   void flod_card(bool animate = true);
   void restart();
+  /// Marks the seat out of the sit-and-go, which resets it: an out seat keeps no cards.
+  void set_lose(bool on);
   void remove() {}
 
  private:
