@@ -111,8 +111,8 @@ void UIRoomList::show(std::optional<int> level) {
   }
   room_list_level = level.value_or(simple_room_id);
   open();
-  if (has<MenuScene>() && the<MenuScene>().is_up()) {
-    if (Node* lobby = the<MenuScene>().panel()) lobby->set_visible(false);
+  if (Node* lobby = has<MenuScene>() ? the<MenuScene>().panel() : nullptr) {
+    lobby->set_visible(false);
   }
 }
 
@@ -124,13 +124,15 @@ void UIRoomList::ctor(Node& panel) {
 
   Node* strap = panel.get_child("back_ground.top_image");
   if (auto* image = dynamic_cast<Image*>(strap)) image->set_picture(kTopStrap);
-  if (auto* chips = dynamic_cast<Label*>(panel.get_child("top_image.chip_back.chip_num"))) {
+  if (auto* chips =
+          dynamic_cast<Label*>(panel.get_child("back_ground.top_image.chip_back.chip_num"))) {
     chips->set_text(short_amount(UserInfo().goldCoin));
     set_custom_font(chips);
   }
-  set_touch_end(panel.get_child("top_image.chip_back.btn_shop"),
+  set_touch_end(panel.get_child("back_ground.top_image.chip_back.btn_shop"),
                 [this](Node&) { btn_shop_touch(); });
-  set_touch_end(panel.get_child("top_image.btn_return"), [this](Node&) { btn_return_touch(); });
+  set_touch_end(panel.get_child("back_ground.top_image.btn_return"),
+                [this](Node&) { btn_return_touch(); });
   if (strap && back_ground) {
     // Against the window's top edge at any height: the background is centred and taller.
     const Size window = screenSize();
@@ -149,7 +151,7 @@ void UIRoomList::ctor(Node& panel) {
 }
 
 void UIRoomList::bind_tab(Node& panel, std::string_view name, int tier) {
-  Node* tab = panel.get_child(fmt::format("top_image.{}", name));
+  Node* tab = panel.get_child(fmt::format("back_ground.top_image.{}", name));
   if (!tab) return;
   tab->set_tag(tier);
   auto* text = dynamic_cast<Label*>(tab->get_child("text"));
@@ -171,12 +173,12 @@ void UIRoomList::bind_tab(Node& panel, std::string_view name, int tier) {
 }
 
 void UIRoomList::select_tier(int tier) {
-  if (!is_tier(tier) || !_panel) return;
+  if (!is_tier(tier) || !back_ground) return;
   constexpr std::pair<const char*, int> kTabs[] = {{"title_simple", simple_room_id},
                                                    {"title_middle", middle_room_id},
                                                    {"title_higher", higher_room_id}};
   for (const auto& [name, tab_tier] : kTabs) {
-    Node* tab = _panel->get_child(fmt::format("top_image.{}", name));
+    Node* tab = back_ground->get_child(fmt::format("top_image.{}", name));
     if (!tab) continue;
     const bool chosen = tab_tier == tier;
     if (Node* text = tab->get_child("text")) text->set_color(chosen ? kTabChosen : kTabPlain);
@@ -283,14 +285,16 @@ void UIRoomList::hide() {
     return;
   }
   close();
-  if (has<MenuScene>() && the<MenuScene>().is_up()) {
-    if (Node* lobby = the<MenuScene>().panel()) lobby->set_visible(true);
+  // A hidden lobby is no longer up, but its panel stands.
+  if (Node* lobby = has<MenuScene>() ? the<MenuScene>().panel() : nullptr) {
+    lobby->set_visible(true);
   }
 }
 
 void UIRoomList::updata_gold() {
   if (!is_up() || !_panel) return;
-  set_label(_panel->get_child("top_image.chip_back.chip_num"), short_amount(UserInfo().goldCoin));
+  set_label(_panel->get_child("back_ground.top_image.chip_back.chip_num"),
+            short_amount(UserInfo().goldCoin));
 }
 
 void UIRoomList::updata_room_list(std::span<const template_room> records, int tier,

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -456,6 +457,12 @@ class UIRoomScene : public Panel {
   std::set<int> resume_seats(const game& message);
   void resume_player(UIPlayer& player, const UserRecord& record, const game& message);
   void resume_board(const game& message);
+  /// The stake test: seated in the running hand, not folded, with chips put in.
+  bool has_stake() const;
+  /// The two-button confirmation; the second button carries out the action.
+  void confirm(Text message, Text keep, Text act, std::function<void()> action);
+  /// Claims the tutorial's reward, then leaves when its reply comes.
+  void take_tutorial_reward();
   void refresh_sng_wait();
   Node* template_button(std::string_view name) const;
 };

@@ -145,7 +145,8 @@ std::pair<Chips, Chips> UIRoomScene::get_setting_args() const {
 // Reconnection
 
 void UIRoomScene::send_resume() {
-  if (!is_up()) return;
+  // Only a table of this module's own: a stand-in node of that name is no table to resume.
+  if (!is_up() || !_panel) return;
   if (seat_id && !is_guide) {
     game message;
     message.set_cmd(static_cast<int>(Cmd::Resume));
