@@ -6,6 +6,7 @@
 #include "RequestData.pb.h"
 #include "core/text_util.h"
 #include "lobby/menu_scene.h"
+#include "lobby/ui_room_list.h"
 #include "net/http_util.h"
 #include "net/socket_server.h"
 
@@ -37,6 +38,7 @@ constexpr std::size_t kBestCardsItem = 3;
 ///   the lobby: `the<MenuScene>().updateMyChip()`
 ///   the store: `the<MarketScene>().updata_gold()`
 void refresh_balances() {
+  if (has<UIRoomList>()) the<UIRoomList>().updata_gold();
   if (has<MenuScene>()) the<MenuScene>().updateMyChip();
 }
 

@@ -23,6 +23,7 @@
 #include "engine/log.h"
 #include "lobby/menu_scene.h"
 #include "lobby/setting.h"
+#include "lobby/ui_room_list.h"
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
@@ -91,6 +92,8 @@ void App::start() {
   build<AccountBinding>();
   build<MenuScene>();
   build<Setting>();
+  build<UIRoomList>();
+  build<nroomlist>();
   // The table folder, in its load order.
   build<UIRoomScene>();
   build<nroominfo>();

@@ -15,6 +15,7 @@
 #include "engine/skeleton.h"
 #include "engine/stage.h"
 #include "lobby/setting.h"
+#include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
 #include "store/pay_dialog.h"
 #include "table/ui_wait_panel.h"
@@ -478,7 +479,7 @@ void MenuScene::btn_gamecenter_touch(const Touch& touch) {
   follow_finger(bg.get(), kLobbyAnimation, touch);
   if (touch.phase != Touch::Phase::Ended) return;
   play_sound_effect(kClick);
-  // The room picker opens here, on its first tier.
+  the<UIRoomList>().show();
   uMengUser("lobby_num");
   showFullscreenAdv(UserInfo().show_adv);
 }

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -26,6 +28,7 @@ class Slider;
 class UICard;
 class UIChipPool;
 class UIPlayer;
+struct UserRecord;
 
 /// A touch on a menu entry: the touched node, absent for the device back key, and the phase.
 struct MenuEvent {
@@ -446,6 +449,20 @@ class UIRoomScene : public Panel {
   void lay_board(const game& msg);
   /// Takes one seat's widget off the table.
   void remove_player(int seat);
+  /// Stands the player up once the payout is over, and offers chips then.
+  void defer_stand_up(int return_code);
+  /// The quick shop (`shop`), else the relief chips.
+  void offer_chips(bool shop);
+  /// The resume's seats: the seats it names, with the hand's bookkeeping rebuilt.
+  std::set<int> resume_seats(const game& message);
+  void resume_player(UIPlayer& player, const UserRecord& record, const game& message);
+  void resume_board(const game& message);
+  /// The stake test: seated in the running hand, not folded, with chips put in.
+  bool has_stake() const;
+  /// The two-button confirmation; the second button carries out the action.
+  void confirm(Text message, Text keep, Text act, std::function<void()> action);
+  /// Claims the tutorial's reward, then leaves when its reply comes.
+  void take_tutorial_reward();
   void refresh_sng_wait();
   Node* template_button(std::string_view name) const;
 };

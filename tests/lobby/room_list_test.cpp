@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "account/user_info.h"
+#include "core/scene.h"
+#include "game.pb.h"
+#include "lobby/menu_scene.h"
+#include "lobby/ui_room_list.h"
+#include "net/socket_server.h"
+#include "support/test_app.h"
+#include "table/ui_wait_panel.h"
+
+namespace zerov {
+namespace {
+
+class RoomPicker : public ::testing::Test {
+ protected:
+  RoomPicker() {
+    Scene::create();
+    UserInfo().userId = 4711;
+    UserInfo().sessionId = "t0ken";
+    UserInfo().goldCoin = 1'234'567;
+    UserInfo().score = 1;
+    the<MenuScene>().show(false);
+  }
+
+  UIRoomList& picker() { return the<UIRoomList>(); }
+
+  /// The room types of the cards on the screen, in drawing order, with their two texts.
+  std::vector<std::string> cards() {
+    std::vector<std::string> shown;
+    const std::function<void(const Node&)> walk = [&](const Node& node) {
+      if (!node.visible()) return;
+      if (node.name() == "back" && node.tag() > 0) shown.push_back(std::to_string(node.tag()));
+      for (const auto& child : node.children()) walk(*child);
+    };
+    if (Node* area = client.find("UIRoomList.back_panel")) walk(*area);
+    return shown;
+  }
+
+  std::string text(std::string_view path) {
+    Node* node = client.find(path);
+    return node ? node->text() : "(none)";
+  }
+
+  testing::TestApp client;
+};
+
+TEST_F(RoomPicker, TheLobbyOpensTierElevenOverItselfAndTheBackButtonReturns) {
+  client.tap("MenuScene.gameCenter");
+  ASSERT_TRUE(picker().is_up());
+  EXPECT_FALSE(the<MenuScene>().panel()->visible());
+  EXPECT_EQ(picker().room_list_level, UIRoomList::simple_room_id);
+  EXPECT_EQ(cards(), (std::vector<std::string>{"111", "112", "113"}));
+  EXPECT_EQ(text("UIRoomList.back_panel.num"), "200/2000");
+  EXPECT_EQ(text("UIRoomList.back_panel.blind_back.text"), "Blind: 5/10");
+  EXPECT_EQ(text("UIRoomList.title_simple.text"), "Beginner");
+  EXPECT_TRUE(client.find("UIRoomList.title_simple.left"));
+  EXPECT_FALSE(client.find("UIRoomList.title_middle.left"));
+  EXPECT_EQ(text("UIRoomList.chip_num"), "1.23M");
+
+  // The balance follows while it is up.
+  the<UserInfoUtil>().updata_goldcoin(50'000);
+  EXPECT_EQ(text("UIRoomList.chip_num"), "50K");
+
+  picker().show(13);
+  EXPECT_EQ(picker().room_list_level, UIRoomList::simple_room_id);
+  client.tap("UIRoomList.btn_return");
+  EXPECT_FALSE(picker().is_up());
+  EXPECT_TRUE(the<MenuScene>().panel()->visible());
+}
+
+TEST_F(RoomPicker, EachTabShowsItsRoomsAndACardJoinsWithTheTier) {
+  picker().show();
+  client.tap("UIRoomList.title_middle");
+  EXPECT_EQ(cards(), (std::vector<std::string>{"121", "122", "123", "124", "125"}));
+  client.tap("UIRoomList.title_higher");
+  EXPECT_EQ(cards(),
+            (std::vector<std::string>{"131", "132", "133", "134", "135", "136", "137", "138"}));
+  EXPECT_EQ(text("UIRoomList.item_list.num"), "40K/400K");
+  EXPECT_EQ(text("UIRoomList.item_list.blind_back.text"), "Blind: 1000/2000");
+
+  client.tap("UIRoomList.back_panel.back#133");
+  EXPECT_FALSE(picker().is_up());
+  ASSERT_TRUE(the<UIWaitPanel>().is_up());
+  EXPECT_EQ(the<UIWaitPanel>().args.level_type, 133);
+  EXPECT_EQ(the<UIWaitPanel>().args.return_room, 13);
+}
+
+TEST(RoomRecords, ComeInThreesAndMergeByRoomId) {
+  const std::vector<std::int64_t> values{7, 3, 111, 8, 5, 112, 9};
+  EXPECT_EQ(room_records(values),
+            (std::vector<template_room>{{.id = 7, .plyer = 3, .type_id = 111},
+                                        {.id = 8, .plyer = 5, .type_id = 112}}));
+}
+
+TEST_F(RoomPicker, TheRoomListMessageFillsTheTiersStore) {
+  const auto send = [](int tier, std::int64_t pages, std::vector<std::int64_t> values) {
+    game message;
+    message.set_cmd(static_cast<int>(Cmd::RoomList));
+    message.set_room(tier);
+    message.set_value(pages);
+    for (const auto value : values) message.add_values(value);
+    std::string body;
+    message.SerializeToString(&body);
+    the<SocketServer>().processMessage(body);
+  };
+  auto& store = the<nroomlist>();
+  send(12, 4, {7, 3, 121, 8, 5, 122, 9});
+  send(12, 5, {8, 6, 125, 10, 1, 123});
+  send(14, 9, {1, 1, 111});
+  EXPECT_EQ(store.middle_total_page, 5);
+  EXPECT_EQ(store.middle_list,
+            (std::vector<template_room>{{.id = 7, .plyer = 3, .type_id = 121},
+                                        {.id = 8, .plyer = 6, .type_id = 122},
+                                        {.id = 10, .plyer = 1, .type_id = 123}}));
+  EXPECT_TRUE(store.simple_list.empty());
+  EXPECT_TRUE(store.higher_list.empty());
+}
+
+}  // namespace
+}  // namespace zerov
