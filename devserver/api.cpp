@@ -77,6 +77,9 @@ std::string statistics(const User& user) {
                      user.best_cards, user.hands_played, user.hands_won);
 }
 
+/// Parameters that the client encodes with a "+" for a blank (and "%2B" for a "+").
+bool blank_as_plus(std::string_view key) { return key == "nick_name" || key == "nickName"; }
+
 }  // namespace
 
 Query parse_query(const std::string& target) {
@@ -90,7 +93,7 @@ Query parse_query(const std::string& target) {
     const auto equals = pair.find('=');
     const std::string key(pair.substr(0, equals));
     const std::string value(equals == std::string_view::npos ? "" : pair.substr(equals + 1));
-    if (!key.empty()) query.emplace(key, httplib::detail::decode_url(value, false));
+    if (!key.empty()) query.emplace(key, httplib::detail::decode_url(value, blank_as_plus(key)));
   }
   return query;
 }
