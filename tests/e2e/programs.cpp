@@ -161,12 +161,13 @@ void LocalServer::restart() {
 
 // The client under test
 
-LiveClient::LiveClient(const LocalServer& server, const std::string& data_dir, bool phone) {
+LiveClient::LiveClient(const LocalServer& server, const std::string& data_dir, bool phone,
+                       const std::string& game_address) {
   LaunchOptions options;
   options.data_dir = data_dir;
   options.phone = phone;
   options.api_url = server.api_url();
-  options.game_address = server.game_address();
+  options.game_address = game_address.empty() ? server.game_address() : game_address;
   launcher_ = std::make_unique<Launcher>(options);
   display_ = Display::offscreen(launcher_->assets(), 1280, 720);
   clock_ = std::make_unique<SteppedClock>(SystemClock().now());

@@ -90,7 +90,9 @@ class LocalServer {
 /// driver's commands on it. Only one lives at a time: the modules are reached globally.
 class LiveClient {
  public:
-  LiveClient(const LocalServer& server, const std::string& data_dir, bool phone = false);
+  /// `game_address` replaces the server's game endpoint, for a fake peer.
+  LiveClient(const LocalServer& server, const std::string& data_dir, bool phone = false,
+             const std::string& game_address = {});
   ~LiveClient();
 
   App& app() { return *app_; }
