@@ -165,8 +165,8 @@ std::string default_head(int sex) {
   return sex == 0 ? "head/default_woman.png" : "head/default_man.png";
 }
 
-Accounts::Accounts(const std::string& database_file, Mailer mailer)
-    : db_(database_file), mailer_(std::move(mailer)) {
+Accounts::Accounts(const std::string& database_file, Mailer mailer, int code_interval)
+    : db_(database_file), mailer_(std::move(mailer)), code_interval_(code_interval) {
   create_schema();
 }
 
@@ -304,16 +304,16 @@ Outcome<int> Accounts::send_code(const std::string& email) {
   {
     const std::lock_guard lock(mutex_);
     const auto rows = db_.query("SELECT sent_at FROM codes WHERE email = ?", {email});
-    const std::int64_t since = rows.empty() ? kCodeInterval : now() - integer(rows.front()[0]);
-    if (since < kCodeInterval) {
-      const int left = int(kCodeInterval - since);
+    const std::int64_t since = rows.empty() ? code_interval_ : now() - integer(rows.front()[0]);
+    if (since < code_interval_) {
+      const int left = int(code_interval_ - since);
       return {left, fmt::format("Please wait {} seconds before asking again!", left)};
     }
     db_.query("INSERT OR REPLACE INTO codes (email, code, sent_at) VALUES (?, ?, ?)",
               {email, code, now()});
   }
   mailer_(email, code);
-  return {kCodeInterval};
+  return {code_interval_};
 }
 
 Refusal Accounts::use_code(const std::string& email, const std::string& code) {

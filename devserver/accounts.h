@@ -92,8 +92,9 @@ class Accounts {
   /// A code counts down this long in the client before another may be asked for.
   static constexpr int kCodeInterval = 60;
 
-  /// Creates the schema and the house players on a new file.
-  Accounts(const std::string& database_file, Mailer mailer);
+  /// Creates the schema and the house players on a new file. `code_interval` seconds pass
+  /// between two codes for one address.
+  Accounts(const std::string& database_file, Mailer mailer, int code_interval = kCodeInterval);
 
   /// A returning machine code gets its guest back, a new one a new guest.
   Login guest_login(const std::string& machine_code);
@@ -117,7 +118,7 @@ class Accounts {
   /// The whole order, house players too: the page from `offset`, and the number of players.
   std::pair<std::vector<User>, int> ranking(RankOrder order, int offset, int count);
 
-  /// Mails a code unless one went out less than `kCodeInterval` ago: then the seconds left.
+  /// Mails a code unless one went out less than the code interval ago: then the seconds left.
   Outcome<int> send_code(const std::string& email);
   Refusal register_account(const std::string& email, const std::string& code,
                            const std::string& password);
@@ -156,6 +157,7 @@ class Accounts {
   std::mutex mutex_;
   Database db_;
   Mailer mailer_;
+  int code_interval_;
 };
 
 /// The path of the default head of a sex, below the picture folder.

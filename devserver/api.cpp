@@ -114,6 +114,9 @@ std::optional<Sale> sale_of(int goods_id, std::string_view product_id) {
   return *named;
 }
 
+/// Parameters that the client encodes with a "+" for a blank (and "%2B" for a "+").
+bool blank_as_plus(std::string_view key) { return key == "nick_name" || key == "nickName"; }
+
 }  // namespace
 
 Query parse_query(const std::string& target) {
@@ -127,7 +130,7 @@ Query parse_query(const std::string& target) {
     const auto equals = pair.find('=');
     const std::string key(pair.substr(0, equals));
     const std::string value(equals == std::string_view::npos ? "" : pair.substr(equals + 1));
-    if (!key.empty()) query.emplace(key, httplib::detail::decode_url(value, false));
+    if (!key.empty()) query.emplace(key, httplib::detail::decode_url(value, blank_as_plus(key)));
   }
   return query;
 }

@@ -17,8 +17,8 @@
 
 namespace zerov::devserver {
 
-/// The parameters of a request, percent-decoded; "+" stays "+", as the client never means a space
-/// by it and sends Base64 as it is.
+/// The parameters of a request, percent-decoded. "+" stays "+", as the client sends Base64 as it
+/// is, except in the names that the client writes with a "+" for each blank.
 using Query = std::map<std::string, std::string>;
 
 /// Reads the query part of a request target.

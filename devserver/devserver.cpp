@@ -3,7 +3,7 @@
 namespace zerov::devserver {
 
 DevServer::DevServer(const DevServerOptions& options)
-    : accounts_(options.database, options.mailer),
+    : accounts_(options.database, options.mailer, options.code_interval),
       game_(accounts_, {.port = options.game_port, .seed = options.seed, .speed = options.speed}),
       api_(accounts_,
            {.port = options.api_port, .affixes = options.affixes, .res_folder = options.res_folder},

@@ -17,6 +17,7 @@ struct DevServerOptions {
   std::string database = "zerov-devserver.sqlite";
   std::uint64_t seed = 0;
   double speed = 1;
+  int code_interval = Accounts::kCodeInterval;
   PasswordAffixes affixes;
   /// The client's built "res" folder, for the default heads.
   std::string res_folder;

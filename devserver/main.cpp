@@ -47,17 +47,23 @@ int main(int argc, char** argv) {
   CLI::App command_line{"The local stand-in for the servers of Zerov, on the loopback address"};
   DevServerOptions options;
   std::optional<std::uint64_t> seed;
-  command_line.add_option("--api-port", options.api_port, "Port of the HTTP API")
+  // Port 0 takes any free one; the first line of the output names the ports taken.
+  command_line.add_option("--api-port", options.api_port, "Port of the HTTP API (0: any free)")
       ->capture_default_str()
-      ->check(CLI::Range(1, 65535));
-  command_line.add_option("--game-port", options.game_port, "Port of the game server")
+      ->check(CLI::Range(0, 65535));
+  command_line.add_option("--game-port", options.game_port, "Port of the game server (0: any)")
       ->capture_default_str()
-      ->check(CLI::Range(1, 65535));
+      ->check(CLI::Range(0, 65535));
   command_line.add_option("--db", options.database, "The database file")->capture_default_str();
   command_line.add_option("--seed", seed, "Repeats the deals of an earlier run with this seed");
   command_line.add_option("--speed", options.speed, "Runs the game clock this many times faster")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
+  command_line
+      .add_option("--code-interval", options.code_interval,
+                  "Seconds between two security codes for one address")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
   CLI11_PARSE(command_line, argc, argv);
 
   options.seed = seed.value_or(std::random_device{}());

@@ -199,7 +199,7 @@ void LoginScene::login_success(const std::string& body, std::optional<Account> f
   util.new_session();
   UserInfoTable& record = util.UserInfo;
   fill_login_record(record, *reply);
-  cclogtojava("show_adv = {}", record.show_adv ? "true" : "false");
+  cclogtojava("show_adv = %s", record.show_adv ? "true" : "false");
   store_own_head(record.sex, record.headImageUrl);
   the<MenuScene>().newTaskFinish_data = reply->rankings();
 

@@ -370,4 +370,11 @@ TEST_F(DevServerTest, AccountsProfilesAndPicturesOutliveARestart) {
 }
 
 }  // namespace
+TEST(DevServerQuery, NamesReadAPlusAsABlankAndBase64KeepsIt) {
+  const Query query = parse_query("/Qelva/api.php?nick_name=Ann+Lee%2B&nickName=a+b&photo=aB+c=");
+  EXPECT_EQ(query.at("nick_name"), "Ann Lee+");
+  EXPECT_EQ(query.at("nickName"), "a b");
+  EXPECT_EQ(query.at("photo"), "aB+c=");
+}
+
 }  // namespace zerov::devserver
