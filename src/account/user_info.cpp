@@ -8,6 +8,7 @@
 #include "lobby/menu_scene.h"
 #include "net/http_util.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 
 namespace zerov {
 namespace {
@@ -38,6 +39,7 @@ constexpr std::size_t kBestCardsItem = 3;
 ///   the store: `the<MarketScene>().updata_gold()`
 void refresh_balances() {
   if (has<MenuScene>()) the<MenuScene>().updateMyChip();
+  if (has<MarketScene>()) the<MarketScene>().updata_gold();
 }
 
 }  // namespace

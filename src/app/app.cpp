@@ -26,7 +26,10 @@
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 #include "store/pay_dialog.h"
+#include "store/shopdata.h"
+#include "store/ui_firstpay.h"
 
 namespace zerov {
 namespace {
@@ -88,6 +91,9 @@ void App::start() {
   build<MenuScene>();
   build<Setting>();
   build<PayDialog>();
+  build<MarketScene>();
+  build<UIFirstpay>();
+  build<Shopdata>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

@@ -31,6 +31,9 @@ inline constexpr int kFreeChipsGoodsId = 0;
 inline constexpr int kFirstPurchaseGoodsId = 201;
 /// The first-purchase pack's product id in the billing.
 inline constexpr std::string_view kFirstPurchaseProductId = "monthlybigoffer3f99package";
+/// What the first-purchase pack gives and costs.
+inline constexpr std::int64_t kFirstPurchaseChips = 1'000'000;
+inline constexpr Usd kFirstPurchasePrice{399};
 /// A diamond card pays its daily chips for this many days.
 inline constexpr int kDiamondDays = 30;
 

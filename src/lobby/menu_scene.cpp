@@ -16,7 +16,9 @@
 #include "engine/stage.h"
 #include "lobby/setting.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 #include "store/pay_dialog.h"
+#include "store/ui_firstpay.h"
 
 namespace zerov {
 namespace {
@@ -39,6 +41,8 @@ constexpr int kVipMarkOrder = 3;
 constexpr double kGlowTurn = 6;
 constexpr Seconds kGlowTurnEvery = 0.1;
 constexpr Seconds kAnimationRestart = 1;
+/// The store hides the lobby this long after it opens over it.
+constexpr Seconds kStoreHidesLobby = 1;
 
 /// The skeletal animations of the three game buttons.
 struct ButtonAnimation {
@@ -409,6 +413,21 @@ void MenuScene::dealGoogleData() {
   if (has<PayDialog>()) the<PayDialog>().dealGoogleData();
 }
 
+void MenuScene::hide_under_store() {
+  if (!bgb) return;
+  store_hides.stop();
+  store_hides = bgb->after(kStoreHidesLobby, [this] {
+    if (_panel) _panel->set_visible(false);
+  });
+}
+
+void MenuScene::show_again() {
+  if (!shown()) return;
+  store_hides.stop();
+  _panel->set_visible(true);
+  getNewTask();
+}
+
 // Button animations
 
 namespace {
@@ -500,7 +519,8 @@ void MenuScene::btn_chengjiubtn_touch(const Touch& touch) {
 
 void MenuScene::btn_goMarket() {
   play_sound_effect(kClick);
-  // The store opens here, and hides the lobby one second later.
+  hide_under_store();
+  the<MarketScene>().show();
   uMengUser("store_num");
 }
 
@@ -541,7 +561,7 @@ void MenuScene::Email() {
 
 void MenuScene::btn_first_reward_touch() {
   play_sound_effect(kClick);
-  // The first-purchase offer opens here.
+  the<UIFirstpay>().show();
 }
 
 void MenuScene::btn_headimage_touch() {
