@@ -24,6 +24,8 @@
 #include "net/net.h"
 #include "net/socket_server.h"
 #include "platform/crypto.h"
+#include "store/shopdata.h"
+#include "store/ui_firstpay.h"
 
 namespace zerov {
 namespace {
@@ -202,6 +204,8 @@ void LoginScene::login_success(const std::string& body, std::optional<Account> f
   cclogtojava("show_adv = %s", record.show_adv ? "true" : "false");
   store_own_head(record.sex, record.headImageUrl);
   the<MenuScene>().newTaskFinish_data = reply->rankings();
+  // The first-purchase offer may pop up again in this login, until it is closed once.
+  the<UIFirstpay>().first_show = false;
 
   if (record.sessionId.empty() || record.userId == -1) return;
   if (record.first_login == 1 && record.login_type != configuration::FaceBook_login) {
@@ -250,6 +254,8 @@ void LoginScene::init_data() {
     settings.set_account_login_name(login_account_->email);
     settings.set_account_login_password(login_account_->password);
   }
+  // The rankings, mail and feedback caches load here too, each for this player.
+  the<Shopdata>().init();
 }
 
 void LoginScene::start_game_socket() {

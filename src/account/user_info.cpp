@@ -9,6 +9,7 @@
 #include "lobby/ui_room_list.h"
 #include "net/http_util.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 
 namespace zerov {
 namespace {
@@ -40,6 +41,7 @@ constexpr std::size_t kBestCardsItem = 3;
 void refresh_balances() {
   if (has<UIRoomList>()) the<UIRoomList>().updata_gold();
   if (has<MenuScene>()) the<MenuScene>().updateMyChip();
+  if (has<MarketScene>()) the<MarketScene>().updata_gold();
 }
 
 }  // namespace

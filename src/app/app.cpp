@@ -27,11 +27,14 @@
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 #include "store/pay_dialog.h"
 #include "table/nroominfo.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"
 #include "table/ui_wait_panel.h"
+#include "store/shopdata.h"
+#include "store/ui_firstpay.h"
 
 namespace zerov {
 namespace {
@@ -102,6 +105,9 @@ void App::start() {
   build<UISigleShop>();
   build<UIWaitPanel>();
   build<PayDialog>();
+  build<MarketScene>();
+  build<UIFirstpay>();
+  build<Shopdata>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

@@ -17,8 +17,10 @@
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 #include "store/pay_dialog.h"
 #include "table/ui_wait_panel.h"
+#include "store/ui_firstpay.h"
 
 namespace zerov {
 namespace {
@@ -41,6 +43,8 @@ constexpr int kVipMarkOrder = 3;
 constexpr double kGlowTurn = 6;
 constexpr Seconds kGlowTurnEvery = 0.1;
 constexpr Seconds kAnimationRestart = 1;
+/// The store hides the lobby this long after it opens over it.
+constexpr Seconds kStoreHidesLobby = 1;
 
 /// The skeletal animations of the three game buttons.
 struct ButtonAnimation {
@@ -411,6 +415,21 @@ void MenuScene::dealGoogleData() {
   if (has<PayDialog>()) the<PayDialog>().dealGoogleData();
 }
 
+void MenuScene::hide_under_store() {
+  if (!bgb) return;
+  store_hides.stop();
+  store_hides = bgb->after(kStoreHidesLobby, [this] {
+    if (_panel) _panel->set_visible(false);
+  });
+}
+
+void MenuScene::show_again() {
+  if (!shown()) return;
+  store_hides.stop();
+  _panel->set_visible(true);
+  getNewTask();
+}
+
 // Button animations
 
 namespace {
@@ -503,7 +522,8 @@ void MenuScene::btn_chengjiubtn_touch(const Touch& touch) {
 
 void MenuScene::btn_goMarket() {
   play_sound_effect(kClick);
-  // The store opens here, and hides the lobby one second later.
+  hide_under_store();
+  the<MarketScene>().show();
   uMengUser("store_num");
 }
 
@@ -544,7 +564,7 @@ void MenuScene::Email() {
 
 void MenuScene::btn_first_reward_touch() {
   play_sound_effect(kClick);
-  // The first-purchase offer opens here.
+  the<UIFirstpay>().show();
 }
 
 void MenuScene::btn_headimage_touch() {

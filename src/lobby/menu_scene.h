@@ -83,6 +83,14 @@ class MenuScene : public Panel {
   void set_fankui_statu(std::optional<bool> value);
   /// Hides the first-purchase button once the pack is bought.
   void updata_firstpaywidget();
+
+  // Under the store
+
+  /// The store has opened over the lobby: the lobby's panel steps aside a second later.
+  void hide_under_store();
+  /// The store has closed: the lobby shows again, within that second too, and its task badge
+  /// follows.
+  void show_again();
   /// Registers the products with the billing once per login, and sends again the purchases that
   /// the server has not confirmed.
   void dealGoogleData();
@@ -143,6 +151,7 @@ class MenuScene : public Panel {
   bool need_updata = true;
   Seconds httptime = 0;
   Running sheudle;
+  Running store_hides;  ///< the delay after which the store hides the lobby
 };
 
 }  // namespace zerov

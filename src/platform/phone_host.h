@@ -21,6 +21,17 @@ class PhoneHost {
     int repeat_from = -1;  ///< -1: once
   };
 
+  /// The host's reports on a video advert. The first five only say what happened; `finished`
+  /// gets "succeed" when the video was watched to the end, any other text otherwise.
+  struct Video {
+    Callback loaded;
+    Callback failed;
+    Callback closed;
+    Callback clicked;
+    Callback cached;
+    TextCallback finished;
+  };
+
   struct SocialLogin {
     TextCallback on_success;
     TextCallback on_failure;
@@ -57,6 +68,10 @@ class PhoneHost {
   virtual void _showExitAdv(Callback on_done) = 0;
   virtual void _showfullScreenAdv() = 0;
   virtual void _showRateDialog(int with_adverts) = 0;
+  /// Whether an advert of the kind ("video") is ready to play.
+  virtual std::optional<bool> isAdReady(const std::string& kind) = 0;
+  /// Plays an advert of the kind ("video").
+  virtual void startvideo(const std::string& kind, Video callbacks) = 0;
 
   // Billing
 

@@ -78,6 +78,20 @@ void StandInHost::_showExitAdv(Callback on_done) {
 void StandInHost::_showfullScreenAdv() { note("_showfullScreenAdv"); }
 void StandInHost::_showRateDialog(int with_adverts) { note("_showRateDialog {}", with_adverts); }
 
+std::optional<bool> StandInHost::isAdReady(const std::string& kind) {
+  note("isAdReady {}", kind);
+  return true;
+}
+
+void StandInHost::startvideo(const std::string& kind, Video callbacks) {
+  note("startvideo {}", kind);
+  later([callbacks = std::move(callbacks)] {
+    if (callbacks.loaded) callbacks.loaded();
+    if (callbacks.closed) callbacks.closed();
+    if (callbacks.finished) callbacks.finished("succeed");
+  });
+}
+
 // Billing
 
 std::optional<std::string> StandInHost::buyProduct(const std::string& product_id, Callback on_paid,
