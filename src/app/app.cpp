@@ -29,12 +29,12 @@
 #include "net/socket_server.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
+#include "store/shopdata.h"
+#include "store/ui_firstpay.h"
 #include "table/nroominfo.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"
 #include "table/ui_wait_panel.h"
-#include "store/shopdata.h"
-#include "store/ui_firstpay.h"
 
 namespace zerov {
 namespace {

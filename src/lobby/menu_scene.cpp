@@ -19,8 +19,8 @@
 #include "net/socket_server.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
-#include "table/ui_wait_panel.h"
 #include "store/ui_firstpay.h"
+#include "table/ui_wait_panel.h"
 
 namespace zerov {
 namespace {

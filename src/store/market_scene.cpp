@@ -93,7 +93,8 @@ std::string goods_name(int goods_id) {
   if (!goods) return {};
   switch (goods->kind) {
     case GoodsKind::Chips:
-      return std::string(goods->chip->name) + std::string(String_table(Text::Str_store_chip));
+      // A blank between the amount and the word, as on the store's own tiles.
+      return std::string(goods->chip->name) + " " + std::string(String_table(Text::Str_store_chip));
     case GoodsKind::Diamond: return std::string(String_table(goods->diamond->name_id));
     case GoodsKind::Vip: return std::string(String_table(goods->vip->name_id));
     case GoodsKind::FirstPurchase: return std::string(String_table(Text::FirstPurchaseName));
