@@ -22,6 +22,8 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "lobby/menu_scene.h"
+#include "lobby/rank_scene.h"
+#include "lobby/rankdata.h"
 #include "lobby/setting.h"
 #include "net/http_util.h"
 #include "net/net.h"
@@ -90,6 +92,8 @@ void App::start() {
   build<AccountBinding>();
   build<MenuScene>();
   build<Setting>();
+  build<Rankdata>();
+  build<RankScene>();
   // The table folder, in its load order.
   build<UIRoomScene>();
   build<nroominfo>();
