@@ -84,8 +84,10 @@ class Accounts {
   std::optional<User> user(std::int64_t id);
   /// The player whose current token this is.
   std::optional<User> user_of_token(const std::string& token);
-  /// The whole order, house players too: the page from `offset`, and the number of players.
-  std::pair<std::vector<User>, int> ranking(RankOrder order, int offset, int count);
+  /// The whole order, house players too, or the friends of a player and the player: the page
+  /// from `offset`, and the number of players in the order.
+  std::pair<std::vector<User>, int> ranking(RankOrder order, int offset, int count,
+                                            std::optional<std::int64_t> friends_of = {});
 
   /// Mails a code unless one went out less than `kCodeInterval` ago: then the seconds left.
   Outcome<int> send_code(const std::string& email);
