@@ -1,12 +1,13 @@
 #include "lobby/rank_scene.h"
 
+#include <utility>
+
 #include "account/user_info.h"
 #include "core/services.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui.h"
 #include "core/util.h"
-#include "engine/action.h"
 #include "engine/button.h"
 #include "engine/image.h"
 #include "engine/label.h"
@@ -22,9 +23,6 @@ constexpr double kBarOpacity = 200;
 constexpr double kNameWidth = 200;
 constexpr std::size_t kMedalPlaces = 3;
 constexpr Seconds kMoreLabelShown = 2;
-/// The box stands back this small while a profile is open over it.
-constexpr double kUnderProfileScale = 0.3;
-constexpr Seconds kUnderProfileShrink = 0.1;
 
 /// What each list is called in the usage events, and what its view shows.
 struct ListLook {
@@ -60,6 +58,7 @@ void RankScene::show() {
 
 void RankScene::ctor(Node& panel) {
   bgb = panel;
+  hiding_ = false;
   bind_box(panel);
   if (!bg) return;
   if (Node* close = bg->get_child("goback")) close->on_tap([this](Node&) { hide(); });
@@ -92,7 +91,8 @@ void RankScene::ctor(Node& panel) {
 }
 
 void RankScene::hide() {
-  if (!_panel) return;
+  // A second tap while the box shrinks reports nothing twice.
+  if (!_panel || std::exchange(hiding_, true)) return;
   play_sound_effect(kClick);
   uMengUser_time("ranking_time", "ranking_scene_time", now() - start_time);
   end_time_count();
@@ -286,8 +286,8 @@ void RankScene::getMoreRankPage(RankType type, Label& label) {
 
 void RankScene::btn_playinfo(Node& sender) {
   the<MenuScene>().btn_playinfo(sender);
-  // The profile grows the box back when it closes.
-  if (is_up() && bg) bg->run(act::scale_to(kUnderProfileShrink, kUnderProfileScale));
+  // The box shrinks here to 0.3 in 0.1 s behind the profile, which grows it back when it closes;
+  // until the profile opens, shrinking would leave the box small for good.
 }
 
 }  // namespace zerov

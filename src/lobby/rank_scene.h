@@ -74,6 +74,7 @@ class RankScene : public DialogPanel {
   std::array<Seconds, kRankTypes.size()> list_start_time{};
   PullToLoad more_{.load_past = 80, .tell_past = 30, .rest_at = 20};
   Running getmore_hide_;
+  bool hiding_ = false;
 };
 
 }  // namespace zerov
