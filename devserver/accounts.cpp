@@ -83,13 +83,23 @@ struct HousePlayer {
   const char* nickname;
   int sex;
   std::int64_t chips;
+  std::int64_t hands_won;
 };
 
+/// Enough of them that every ranking runs to three pages.
 constexpr std::array kHousePlayers{
-    HousePlayer{"Mira", 0, 486000},  HousePlayer{"Tomas", 1, 352500},
-    HousePlayer{"Anouk", 0, 241000}, HousePlayer{"Ravi", 1, 198000},
-    HousePlayer{"Lena", 0, 127500},  HousePlayer{"Kofi", 1, 96000},
-    HousePlayer{"Sana", 0, 64500},   HousePlayer{"Jonah", 1, 41000},
+    HousePlayer{"Mira", 0, 486000, 42},  HousePlayer{"Tomas", 1, 352500, 17},
+    HousePlayer{"Anouk", 0, 241000, 63}, HousePlayer{"Ravi", 1, 198000, 8},
+    HousePlayer{"Lena", 0, 127500, 29},  HousePlayer{"Kofi", 1, 96000, 51},
+    HousePlayer{"Sana", 0, 64500, 12},   HousePlayer{"Jonah", 1, 41000, 36},
+    HousePlayer{"Iris", 0, 38500, 22},   HousePlayer{"Mateo", 1, 35000, 47},
+    HousePlayer{"Yuki", 0, 31000, 5},    HousePlayer{"Omar", 1, 28500, 58},
+    HousePlayer{"Greta", 0, 26000, 14},  HousePlayer{"Dario", 1, 23500, 33},
+    HousePlayer{"Leila", 0, 21000, 26},  HousePlayer{"Finn", 1, 18500, 9},
+    HousePlayer{"Noor", 0, 16000, 40},   HousePlayer{"Pavel", 1, 14500, 19},
+    HousePlayer{"Ines", 0, 12000, 31},   HousePlayer{"Bruno", 1, 10500, 3},
+    HousePlayer{"Amara", 0, 9000, 24},   HousePlayer{"Hugo", 1, 7500, 11},
+    HousePlayer{"Elif", 0, 6000, 38},    HousePlayer{"Sven", 1, 4500, 6},
 };
 
 std::int64_t now() {
@@ -177,10 +187,10 @@ void Accounts::create_schema() {
   std::int64_t id = kFirstUserId;
   for (const HousePlayer& house : kHousePlayers) {
     db_.query(
-        "INSERT INTO users (id, kind, nickname, sex, head, chips, profile_done) "
-        "VALUES (?, ?, ?, ?, ?, ?, 1)",
+        "INSERT INTO users (id, kind, nickname, sex, head, chips, hands_won, profile_done) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, 1)",
         {id++, std::int64_t(LoginKind::House), std::string(house.nickname), std::int64_t(house.sex),
-         default_head(house.sex), house.chips});
+         default_head(house.sex), house.chips, house.hands_won});
   }
   transaction.commit();
 }
@@ -285,17 +295,25 @@ std::int64_t Accounts::give_chips(std::int64_t user_id, std::int64_t chips) {
   return rows.empty() ? 0 : integer(rows.front()[0]);
 }
 
-std::pair<std::vector<User>, int> Accounts::ranking(RankOrder order, int offset, int count) {
+std::pair<std::vector<User>, int> Accounts::ranking(RankOrder order, int offset, int count,
+                                                    std::optional<std::int64_t> friends_of) {
   const std::lock_guard lock(mutex_);
   const char* key = order == RankOrder::Chips ? "chips" : "hands_won";
+  // Until players can befriend each other, the house players are everyone's friends.
+  const char* among = "WHERE (? OR kind = ? OR id = ?)";
+  const std::int64_t everyone = friends_of ? 0 : 1;
+  const std::int64_t house = std::int64_t(LoginKind::House);
+  const std::int64_t player = friends_of.value_or(0);
   std::vector<User> page;
   for (const Row& row :
-       db_.query(fmt::format("SELECT {} FROM users ORDER BY {} DESC, id LIMIT ? OFFSET ?",
-                             kUserColumns, key),
-                 {std::int64_t(count), std::int64_t(offset)})) {
+       db_.query(fmt::format("SELECT {} FROM users {} ORDER BY {} DESC, id LIMIT ? OFFSET ?",
+                             kUserColumns, among, key),
+                 {everyone, house, player, std::int64_t(count), std::int64_t(offset)})) {
     page.push_back(read_user(row));
   }
-  return {page, int(integer(db_.query("SELECT COUNT(*) FROM users").front()[0]))};
+  const auto total =
+      db_.query(fmt::format("SELECT COUNT(*) FROM users {}", among), {everyone, house, player});
+  return {page, int(integer(total.front()[0]))};
 }
 
 Outcome<int> Accounts::send_code(const std::string& email) {

@@ -115,8 +115,10 @@ class Accounts {
   /// Gives chips back from a table; gives the new balance.
   std::int64_t give_chips(std::int64_t user_id, std::int64_t chips);
 
-  /// The whole order, house players too: the page from `offset`, and the number of players.
-  std::pair<std::vector<User>, int> ranking(RankOrder order, int offset, int count);
+  /// The whole order, house players too, or the friends of a player and the player: the page
+  /// from `offset`, and the number of players in the order.
+  std::pair<std::vector<User>, int> ranking(RankOrder order, int offset, int count,
+                                            std::optional<std::int64_t> friends_of = {});
 
   /// Mails a code unless one went out less than the code interval ago: then the seconds left.
   Outcome<int> send_code(const std::string& email);

@@ -408,15 +408,10 @@ Api::Reply Api::ranking(const Call& call) {
   const auto list = RankList(number(call.query, "type").value_or(0));
   const bool by_chips = list == RankList::FriendsChips || list == RankList::WorldChips;
   const int page = int(std::max<std::int64_t>(number(call.query, "pageIndex").value_or(1), 1));
-  std::vector<User> users;
-  int total = 0;
-  if (list == RankList::WorldChips || list == RankList::WorldWins) {
-    std::tie(users, total) = accounts_.ranking(by_chips ? RankOrder::Chips : RankOrder::HandsWon,
-                                               (page - 1) * kRankPage, kRankPage);
-  } else {
-    if (page == 1) users = {*call.caller};  // no friends yet: the player alone
-    total = 1;
-  }
+  const bool world = list == RankList::WorldChips || list == RankList::WorldWins;
+  const auto [users, total] =
+      accounts_.ranking(by_chips ? RankOrder::Chips : RankOrder::HandsWon, (page - 1) * kRankPage,
+                        kRankPage, world ? std::nullopt : std::optional(call.caller->id));
   RequestData reply;
   for (const User& user : users) {
     const std::int64_t value = by_chips ? user.chips : user.hands_won;

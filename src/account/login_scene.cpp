@@ -20,6 +20,7 @@
 #include "engine/log.h"
 #include "engine/stage.h"
 #include "lobby/menu_scene.h"
+#include "lobby/rankdata.h"
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
@@ -248,6 +249,10 @@ void LoginScene::login_fail() {
 }
 
 void LoginScene::init_data() {
+  // The record holds the new player's id by now, also after a first login's profile.
+  auto& rankings = the<Rankdata>();
+  rankings.init();
+  if (UserInfo().first_login == 0) rankings.need_requset_data();
   auto& settings = the<configuration>();
   settings.set_login_type(UserInfo().login_type);
   if (login_account_) {

@@ -22,6 +22,8 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "lobby/menu_scene.h"
+#include "lobby/rank_scene.h"
+#include "lobby/rankdata.h"
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
 #include "net/http_util.h"
@@ -97,6 +99,8 @@ void App::start() {
   build<Setting>();
   build<UIRoomList>();
   build<nroomlist>();
+  build<Rankdata>();
+  build<RankScene>();
   // The table folder, in its load order.
   build<UIRoomScene>();
   build<nroominfo>();

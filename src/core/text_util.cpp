@@ -64,14 +64,6 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_letter_or_digit(char c) { return is_letter(c) || is_digit(c); }
 
-std::optional<std::int64_t> whole_number(std::string_view piece) {
-  std::int64_t number = 0;
-  const char* end = piece.data() + piece.size();
-  const auto [stop, error] = std::from_chars(piece.data(), end, number);
-  if (piece.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return number;
-}
-
 std::optional<int> hex_pair(std::string_view pair) {
   int value = 0;
   const char* end = pair.data() + pair.size();
@@ -92,6 +84,14 @@ void omit(double width, double measured, Label& label, Label* measure) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> whole_number(std::string_view piece) {
+  std::int64_t number = 0;
+  const char* end = piece.data() + piece.size();
+  const auto [stop, error] = std::from_chars(piece.data(), end, number);
+  if (piece.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return number;
+}
 
 ShortAmount conventNumToStingWith2(std::int64_t chips) {
   chips = std::max<std::int64_t>(chips, 0);

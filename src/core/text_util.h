@@ -40,6 +40,9 @@ std::string NumToString(std::int64_t chips, int digits = 2);
 inline constexpr struct AsNumbers {
 } as_numbers;
 
+/// A decimal whole number, with an optional "-" and nothing else around it.
+std::optional<std::int64_t> whole_number(std::string_view piece);
+
 /// Cuts at every byte that is one of `separators`. The piece after the last separator always
 /// counts, so "a,b," gives a, b and "", and "" gives one empty piece.
 std::vector<std::string> split(std::string_view text, std::string_view separators);

@@ -1,6 +1,6 @@
 #include "core/user_records.h"
 
-#include "core/text_util.h"
+#include "core/text_records.h"
 #include "platform/store.h"
 
 namespace zerov {
@@ -10,18 +10,11 @@ std::string user_key(std::int64_t user_id, std::string_view rest) {
 }
 
 std::vector<std::string> read_records(const Store& store, std::string_view key) {
-  const std::string text = store.get_text(key);
-  if (text.empty()) return {};
-  return split(text, "|");
+  return split_records(store.get_text(key));
 }
 
 void write_records(Store& store, std::string_view key, std::span<const std::string> records) {
-  std::string text;
-  for (std::size_t index = 0; index < records.size(); ++index) {
-    if (index > 0) text += '|';
-    text += records[index];
-  }
-  store.set_text(key, text);
+  store.set_text(key, join_records(records));
 }
 
 }  // namespace zerov

@@ -16,9 +16,10 @@ class Store;
 /// The user id in decimal, then `rest`: "4711_shop_data".
 std::string user_key(std::int64_t user_id, std::string_view rest);
 
-/// The records under `key`, in stored order; none for an absent key or "".
+/// The records under `key`, in stored order; none for an absent key or "". Records come back
+/// whole, also those that hold "|" (`split_records`).
 std::vector<std::string> read_records(const Store& store, std::string_view key);
-/// Writes the records joined by "|"; "" for none.
+/// Writes the records joined by "|"; "" for none (`join_records`).
 void write_records(Store& store, std::string_view key, std::span<const std::string> records);
 
 }  // namespace zerov

@@ -14,6 +14,7 @@
 #include "engine/scroll_view.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
+#include "lobby/rank_scene.h"
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
@@ -303,11 +304,14 @@ void MenuScene::select_tab(int tab) {
     friends->set_selected(tab == FriendsTab);
   }
   if (ranking) ranking->remove_children();
-  // The rankings cache draws its cached list of the tab here, or asks for its first page.
-  setRank({}, tab);
+  auto& cache = the<Rankdata>();
+  const RankType list = tab == WorldTab ? World_Gold_Rank : Friend_Gold_Rank;
+  setRank(cache.list(list), tab);
+  // An empty list is asked for; its page is drawn here when it arrives.
+  if (cache.list(list).empty()) cache.request(list, 1, Rankdata::menuType);
 }
 
-void MenuScene::setRank(std::span<const RankRecord> list, int tab) {
+void MenuScene::setRank(std::span<const Rankstruct> list, int tab) {
   if (!shown() || tab != temp || !ranking) return;
   ranking->remove_children();
   const bool lonely = list.size() <= 1 && tab == FriendsTab;
@@ -319,7 +323,7 @@ void MenuScene::setRank(std::span<const RankRecord> list, int tab) {
   if (!row_template) return;
   const std::size_t rows = std::min(list.size(), kPreviewRows);
   for (std::size_t index = 0; index < rows; ++index) {
-    const RankRecord& entry = list[index];
+    const Rankstruct& entry = list[index];
     const std::size_t place = index + 1;
     std::unique_ptr<Node> row = row_template->clone();
     row->set_visible(true);
@@ -534,7 +538,7 @@ void MenuScene::addchips() {
 
 void MenuScene::btn_rank_touch() {
   play_sound_effect(kClick);
-  // The rankings open here.
+  the<RankScene>().show();
   uMengUser("ranking_num");
 }
 

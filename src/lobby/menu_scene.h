@@ -7,18 +7,11 @@
 
 #include "core/panel.h"
 #include "engine/node.h"
+#include "lobby/rankdata.h"
 
 namespace zerov {
 
 class ListView;
-
-/// One player of a chip ranking, as the rankings cache keeps it.
-struct RankRecord {
-  std::int64_t user_id = 0;
-  std::string user_nick;
-  std::string user_head;  ///< the head picture's address
-  std::int64_t user_chip = 0;
-};
 
 /// The lobby: the signed-in player's name, chips, head and VIP mark, a preview of the chip
 /// rankings, the game buttons and the row of small buttons with their badges. It is always
@@ -63,7 +56,7 @@ class MenuScene : public Panel {
   /// Names the tabs and draws the world tab.
   void getMoneyRank();
   /// Draws the first ten of `list` into the preview, when `tab` is the selected tab.
-  void setRank(std::span<const RankRecord> list, int tab);
+  void setRank(std::span<const Rankstruct> list, int tab);
   /// The selected tab.
   int temp = WorldTab;
 

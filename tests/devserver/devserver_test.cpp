@@ -186,18 +186,38 @@ TEST_F(DevServerTest, ABoundGuestBecomesAnAccountThatItsMachineCodeNoLongerOpens
   EXPECT_NE(guest_login("machine-a").userid(), guest.userid());
 }
 
-TEST_F(DevServerTest, TheRichestListHoldsTheHousePlayersAndFriendsListsThePlayerAlone) {
+TEST_F(DevServerTest, EveryRankingRunsToThreePagesOfHousePlayersAndThePlayers) {
   const RequestData login = guest_login("machine-a");
+  const RequestData other = guest_login("machine-b");
   const std::string query = "UserRank&ver=var&id=" + std::to_string(login.userid());
   const RequestData world = reply(query + "&type=1&pageIndex=1", login.sessionid());
-  ASSERT_EQ(world.arr_size(), 9) << "eight house players and the guest";
-  EXPECT_EQ(world.totalnum(), 1);
-  EXPECT_EQ(world.winnum(), 9);
+  ASSERT_EQ(world.arr_size(), 10);
+  EXPECT_EQ(world.totalnum(), 3);
+  EXPECT_EQ(world.winnum(), 26) << "24 house players and the two guests";
   EXPECT_TRUE(world.arr(0).starts_with("10001,Mira,http://127.0.0.1:")) << world.arr(0);
   EXPECT_TRUE(world.arr(0).ends_with(",0,486000")) << world.arr(0);
-  const RequestData friends = reply(query + "&type=0&pageIndex=1", login.sessionid());
-  ASSERT_EQ(friends.arr_size(), 1);
-  EXPECT_TRUE(friends.arr(0).starts_with(std::to_string(login.userid()) + ","));
+  for (const int type : {0, 2, 3}) {
+    const std::string list = query + "&type=" + std::to_string(type);
+    EXPECT_EQ(reply(list + "&pageIndex=1", login.sessionid()).arr_size(), 10) << type;
+    const RequestData last = reply(list + "&pageIndex=3", login.sessionid());
+    EXPECT_EQ(last.totalnum(), 3) << type;
+    EXPECT_EQ(last.arr_size(), last.winnum() - 20) << type;
+  }
+  // The friends' lists hold the house players and the player, not the other guest.
+  const RequestData friends = reply(query + "&type=0&pageIndex=3", login.sessionid());
+  EXPECT_EQ(friends.winnum(), 25);
+  const std::string guest = std::to_string(login.userid()) + ",";
+  const std::string stranger = std::to_string(other.userid()) + ",";
+  bool found = false;
+  for (int page = 1; page <= 3; ++page) {
+    const RequestData part =
+        reply(query + "&type=0&pageIndex=" + std::to_string(page), login.sessionid());
+    for (const std::string& record : part.arr()) {
+      found = found || record.starts_with(guest);
+      EXPECT_FALSE(record.starts_with(stranger)) << record;
+    }
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(DevServerTest, ATokenSpeaksOnlyForItsOwnCurrentLogin) {

@@ -48,9 +48,13 @@ class Lobby : public ::testing::Test {
   }
   bool visible(std::string_view path) { return client.find(path) != nullptr; }
   Node& lobby_node(std::string_view path) { return lobby().panel()->child(path); }
+  /// The requests waiting, but for the ranking pages that an empty rankings cache asks for.
   std::vector<std::string> requests() {
     std::vector<std::string> urls;
-    for (const auto& pending : client.http().pending()) urls.push_back(pending.request.url);
+    for (const auto& pending : client.http().pending()) {
+      if (pending.request.url.find("action=UserRank&") == std::string::npos)
+        urls.push_back(pending.request.url);
+    }
     return urls;
   }
 
@@ -163,8 +167,8 @@ TEST_F(Lobby, TheTaskButtonHidesItsBadgeUnderTheFinger) {
   EXPECT_TRUE(visible("MenuScene.Panel_btn.chengjiubtn.meirirengwu"));
 }
 
-std::vector<RankRecord> ranking(int entries) {
-  std::vector<RankRecord> list;
+std::vector<Rankstruct> ranking(int entries) {
+  std::vector<Rankstruct> list;
   for (int place = 1; place <= entries; ++place) {
     list.push_back({.user_id = 100 + place,
                     .user_nick = "Player " + std::to_string(place),
