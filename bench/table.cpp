@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/scripted_client.h"
 #include "support/table_script.h"
+#include "table/ui_player.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_wait_panel.h"
 
@@ -49,6 +51,9 @@ struct Timings {
   std::vector<double> logic;
   std::vector<double> whole;
   std::vector<double> drawn;
+  /// Whether the hand ran as scripted: seven seats with their cards, five on the board, and the
+  /// stacks paid out. A stale script would time an empty table.
+  bool as_scripted = false;
 };
 std::optional<Timings> last_run;
 
@@ -191,6 +196,41 @@ void play_to_the_river(Table& table) {
   table.run(1);
 }
 
+/// The widget of a seat; null when nobody sits there.
+const UIPlayer* seat_widget(int seat) {
+  const auto& seats = the<UIRoomScene>().sit_player_list;
+  const auto found = seats.find(seat);
+  return found == seats.end() ? nullptr : found->second.get();
+}
+
+/// Seven seats hold their cards and the board is full.
+bool all_dealt() {
+  bool good = the<UIRoomScene>().desk_cards.size() == 5;
+  for (int seat = 1; seat <= kSeats; ++seat) {
+    const UIPlayer* player = seat_widget(seat);
+    const bool dealt = player && player->get_card_size() == 2;
+    if (!dealt) std::fprintf(stderr, "seat %d has no cards before the showdown\n", seat);
+    good = good && dealt;
+  }
+  return good;
+}
+
+/// Every stack is the one after the payout.
+bool all_paid() {
+  const Chips stacks[] = {4600, 600, 1050, 3100, 4600, 2600, 2600};
+  bool good = true;
+  for (int seat = 1; seat <= kSeats; ++seat) {
+    const UIPlayer* player = seat_widget(seat);
+    const Chips chips = player ? player->get_chip() : -1;
+    if (chips != stacks[seat - 1]) {
+      std::fprintf(stderr, "seat %d holds %lld after the payout, not %lld\n", seat,
+                   static_cast<long long>(chips), static_cast<long long>(stacks[seat - 1]));
+      good = false;
+    }
+  }
+  return good;
+}
+
 /// All seven hands open, the pots paid, and the frames timed until the next hand's wait.
 Timings show_down(Table& table) {
   game showdown = message(Cmd::OpenCard);
@@ -212,7 +252,10 @@ Timings show_down(Table& table) {
   }
   table.receive(over);
   Timings timings;
-  if (!table.run_payout(timings)) std::fprintf(stderr, "the payout never ended\n");
+  const bool dealt = all_dealt();
+  const bool paid = table.run_payout(timings);
+  if (!paid) std::fprintf(stderr, "the payout never ended\n");
+  timings.as_scripted = dealt && paid && all_paid();
   return timings;
 }
 
@@ -245,8 +288,13 @@ bool within(const char* name, double figure, double limit) {
   return good;
 }
 
-/// The whole frames are judged on those painted: a skipped frame costs next to nothing.
-bool judge(const Timings& timings) {
+/// The whole frames are judged on those painted: a skipped frame costs next to nothing. Without
+/// `limits`, only that the hand ran as scripted.
+bool judge(const Timings& timings, bool limits) {
+  if (!timings.as_scripted || timings.drawn.empty()) {
+    std::fprintf(stderr, "the hand did not run as scripted\n");
+    return false;
+  }
   std::printf("%zu frames of the showdown and payout at %dx%d, %zu of them painted\n",
               timings.whole.size(), kWidth, kHeight, timings.drawn.size());
   std::printf("%-26s %8.3f ms\n", "logic, median", percentile(timings.logic, 0.5));
@@ -258,13 +306,19 @@ bool judge(const Timings& timings) {
       within("painted frame, median", percentile(timings.drawn, 0.5), kFrameMedianLimitMs);
   const bool tail =
       within("painted frame, 99th pct.", percentile(timings.drawn, 0.99), kFrameP99LimitMs);
-  return logic && median && tail && !timings.drawn.empty();
+  return !limits || (logic && median && tail);
 }
 
 }  // namespace
 }  // namespace zerov
 
 int main(int argc, char** argv) {
+  // --no-limits: a quick run that checks the script, for builds whose timing means nothing.
+  constexpr std::string_view kNoLimits = "--no-limits";
+  const auto end =
+      std::remove_if(argv + 1, argv + argc, [&](const char* word) { return word == kNoLimits; });
+  const bool limits = end == argv + argc;
+  argc = static_cast<int>(end - argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
@@ -273,5 +327,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the showdown was not run\n");
     return 1;
   }
-  return zerov::judge(*zerov::last_run) ? 0 : 1;
+  return zerov::judge(*zerov::last_run, limits) ? 0 : 1;
 }
