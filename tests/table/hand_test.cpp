@@ -18,33 +18,6 @@
 namespace zerov::testing {
 namespace {
 
-game message(Cmd cmd) {
-  game made;
-  made.set_cmd(static_cast<int>(cmd));
-  return made;
-}
-
-/// A seat's action as the server reports it.
-game action(Cmd cmd, int seat, Chips amount, int next_user, std::vector<int> buttons = {}) {
-  game made = message(cmd);
-  made.set_index(seat);
-  made.set_call_amount(amount);
-  made.set_next_user(next_user);
-  made.set_time(12000);
-  for (const int code : buttons) made.add_button_list(code);
-  return made;
-}
-
-game street(int round, std::vector<int> board, std::vector<Chips> pots, int next_user) {
-  game made = message(Cmd::SendCard);
-  made.set_round_num(round);
-  made.set_next_user(next_user);
-  made.set_time(12000);
-  for (const int code : board) made.add_public_card(code);
-  for (const Chips pot : pots) made.add_amount(pot);
-  return made;
-}
-
 /// Seven seats, the player at seat 4 with 2,000; blinds 50/100. Seats 2 and 3 post the blinds.
 class HandTest : public TableTest, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:

@@ -8,6 +8,7 @@
 #include "game.pb.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "support/table_script.h"
 #include "support/test_app.h"
 #include "table/seat_host.h"
 #include "table/ui_player.h"
@@ -16,24 +17,11 @@
 
 namespace zerov::testing {
 
-inline constexpr std::int64_t kOwnId = 4711;
-
 /// A signed-in, connected player on a fresh scene.
 class TableTest : public ::testing::Test {
  protected:
   explicit TableTest(int width = 1280, int height = 720) : client({}, false, width, height) {
-    UserInfoTable& record = UserInfo();
-    record.userId = kOwnId;
-    record.sessionId = "t0ken";
-    record.userName = "Ann";
-    record.goldCoin = 50'000;
-    record.score = 1;
-    the<net>().login_api = true;
-    the<net>().startNet("127.0.0.1", 1);
-    client.net().accept();
-    client.wait(0.1);
-    client.net().sent.clear();
-    Scene::create();
+    sign_in(client);
   }
 
   UIRoomScene& table() { return the<UIRoomScene>(); }
@@ -55,29 +43,10 @@ class TableTest : public ::testing::Test {
     return messages;
   }
 
-  /// A room state of a cash table without a hand running, with these players.
-  static game room_state(std::vector<std::string> players, int next_user = 0) {
-    game message;
-    message.set_cmd(static_cast<int>(Cmd::RoomInfo));
-    message.set_room(12);
-    message.set_desk(5);
-    for (const Chips value : {2000, 20000, 50}) message.add_values(value);
-    for (auto& player : players) message.add_user_list(std::move(player));
-    message.set_next_user(next_user);
-    return message;
-  }
-
   /// The joining screen, answered with the room state: the table is open.
   void enter(const game& state) {
     the<UIWaitPanel>().show();
     receive(state);
-  }
-
-  /// A user record: head, coins, name, seat, id, VIP, status, bets, stack, folded, all-in, out.
-  static std::string record(int seat, std::int64_t id, const std::string& name, int status = 2,
-                            const std::string& tail = ",,1000,,,") {
-    return "h.png,10000," + name + "," + std::to_string(seat) + "," + std::to_string(id) + ",0," +
-           std::to_string(status) + "," + tail;
   }
 
   TestApp client;

@@ -1,0 +1,66 @@
+#include "support/table_script.h"
+
+#include "account/user_info.h"
+#include "core/scene.h"
+#include "net/net.h"
+
+namespace zerov::testing {
+
+void sign_in(ScriptedClient& client) {
+  UserInfoTable& record = UserInfo();
+  record.userId = kOwnId;
+  record.sessionId = "t0ken";
+  record.userName = "Ann";
+  record.goldCoin = 50'000;
+  record.score = 1;
+  the<net>().login_api = true;
+  the<net>().startNet("127.0.0.1", 1);
+  client.net().accept();
+  client.wait(0.1);
+  client.net().sent.clear();
+  Scene::create();
+}
+
+game message(Cmd cmd) {
+  game made;
+  made.set_cmd(static_cast<int>(cmd));
+  return made;
+}
+
+game action(Cmd cmd, int seat, Chips amount, int next_user, std::vector<int> buttons) {
+  game made = message(cmd);
+  made.set_index(seat);
+  made.set_call_amount(amount);
+  made.set_next_user(next_user);
+  made.set_time(12000);
+  for (const int code : buttons) made.add_button_list(code);
+  return made;
+}
+
+game street(int round, std::vector<int> board, std::vector<Chips> pots, int next_user) {
+  game made = message(Cmd::SendCard);
+  made.set_round_num(round);
+  made.set_next_user(next_user);
+  made.set_time(12000);
+  for (const int code : board) made.add_public_card(code);
+  for (const Chips pot : pots) made.add_amount(pot);
+  return made;
+}
+
+game room_state(std::vector<std::string> players, int next_user) {
+  game made = message(Cmd::RoomInfo);
+  made.set_room(12);
+  made.set_desk(5);
+  for (const Chips value : {2000, 20000, 50}) made.add_values(value);
+  for (auto& player : players) made.add_user_list(std::move(player));
+  made.set_next_user(next_user);
+  return made;
+}
+
+std::string record(int seat, std::int64_t id, const std::string& name, int status,
+                   const std::string& tail) {
+  return "h.png,10000," + name + "," + std::to_string(seat) + "," + std::to_string(id) + ",0," +
+         std::to_string(status) + "," + tail;
+}
+
+}  // namespace zerov::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/game_data.h"
+#include "game.pb.h"
+#include "net/cmd.h"
+#include "support/scripted_client.h"
+
+namespace zerov::testing {
+
+inline constexpr std::int64_t kOwnId = 4711;
+
+/// Signs the player in as Ann with 50,000 coins and connects the scripted socket, on a fresh
+/// scene: ready to be sent to a table.
+void sign_in(ScriptedClient& client);
+
+// The server's table messages, as a script writes them.
+
+game message(Cmd cmd);
+/// A seat's action as the server reports it: `amount` is what the seat put in.
+game action(Cmd cmd, int seat, Chips amount, int next_user, std::vector<int> buttons = {});
+/// A new street: its cards and the pots so far.
+game street(int round, std::vector<int> board, std::vector<Chips> pots, int next_user);
+/// A room state of a cash table without a hand running, with these players.
+game room_state(std::vector<std::string> players, int next_user = 0);
+/// A user record: head, coins, name, seat, id, VIP, status, bets, stack, folded, all-in, out.
+std::string record(int seat, std::int64_t id, const std::string& name, int status = 2,
+                   const std::string& tail = ",,1000,,,");
+
+}  // namespace zerov::testing
