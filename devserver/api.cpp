@@ -401,8 +401,8 @@ Api::Reply Api::friend_list(const Call& call) {
   for (const User& user : accounts_.friends(call.caller->id)) {
     std::string name = user.nickname;
     std::erase(name, ',');  // the record's separator
-    reply.add_arr(fmt::format("{},{},{},{},0,{}", user.id, name, address(user.head), user.sex,
-                              user.chips));
+    reply.add_arr(
+        fmt::format("{},{},{},{},0,{}", user.id, name, address(user.head), user.sex, user.chips));
   }
   return reply;
 }

@@ -43,6 +43,8 @@ constexpr int kFacesPerRow = 4;
 constexpr double kFaceScale = 1.5;
 constexpr double kFaceCell = 128;
 constexpr double kFaceRow = 104;
+/// The three tabs: phrases, history, emoticons.
+constexpr const char* kTabs[] = {"check_common", "check_record", "check_face"};
 /// The history is laid out and scrolled to its end this long after the build.
 constexpr Seconds kScrollDelay = 0.1;
 
@@ -163,11 +165,10 @@ void UIChat::ctor(Node& panel) {
 }
 
 void UIChat::select_tab(int tab) {
-  if (!_panel) return;
-  const char* boxes[] = {"bg.check_common", "bg.check_record", "bg.check_face"};
+  if (!bg) return;
   Node* lists[] = {list_common.get(), list_record.get(), face_grid.get()};
   for (int other = 0; other < 3; ++other) {
-    if (auto* box = dynamic_cast<CheckBox*>(_panel->get_child(boxes[other]))) {
+    if (auto* box = dynamic_cast<CheckBox*>(bg->get_child(kTabs[other]))) {
       box->set_selected(other == tab);
     }
     if (lists[other]) lists[other]->set_visible(other == tab);
@@ -279,10 +280,9 @@ void UIChat::fill_mentions() {
 
 void UIChat::btn_back_touch() {
   if (at_panel) at_panel->set_visible(false);
-  if (!_panel) return;
-  const char* boxes[] = {"bg.check_common", "bg.check_record", "bg.check_face"};
+  if (!bg) return;
   for (int tab = 0; tab < 3; ++tab) {
-    auto* box = dynamic_cast<CheckBox*>(_panel->get_child(boxes[tab]));
+    auto* box = dynamic_cast<CheckBox*>(bg->get_child(kTabs[tab]));
     if (box && box->selected()) return select_tab(tab);
   }
 }
