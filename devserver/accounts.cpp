@@ -72,6 +72,11 @@ CREATE TABLE IF NOT EXISTS pictures (
   owner INTEGER NOT NULL REFERENCES users (id),
   bytes BLOB NOT NULL
 );
+CREATE TABLE IF NOT EXISTS friend_requests (
+  from_id INTEGER NOT NULL REFERENCES users (id),
+  to_id INTEGER NOT NULL REFERENCES users (id),
+  PRIMARY KEY (from_id, to_id)
+);
 )";
 
 constexpr char kUserColumns[] =
@@ -453,6 +458,32 @@ std::int64_t Accounts::add_chips(std::int64_t user_id, std::int64_t chips) {
   const std::lock_guard lock(mutex_);
   db_.query("UPDATE users SET chips = chips + ? WHERE id = ?", {chips, user_id});
   return integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).at(0).at(0));
+}
+
+bool Accounts::request_friend(std::int64_t from, std::int64_t to) {
+  if (from == to || !user(to)) return false;
+  const std::lock_guard lock(mutex_);
+  db_.query("INSERT OR IGNORE INTO friend_requests (from_id, to_id) VALUES (?, ?)", {from, to});
+  return true;
+}
+
+std::vector<User> Accounts::friends(std::int64_t user_id) {
+  // Friends are the players who asked each other; the answering screens come later.
+  std::vector<std::int64_t> ids;
+  {
+    const std::lock_guard lock(mutex_);
+    for (const Row& row : db_.query("SELECT a.to_id FROM friend_requests a JOIN friend_requests b "
+                                    "ON a.to_id = b.from_id AND b.to_id = a.from_id "
+                                    "WHERE a.from_id = ? ORDER BY a.to_id",
+                                    {user_id})) {
+      ids.push_back(integer(row.at(0)));
+    }
+  }
+  std::vector<User> found;
+  for (const std::int64_t id : ids) {
+    if (auto friend_user = user(id)) found.push_back(std::move(*friend_user));
+  }
+  return found;
 }
 
 Cards Accounts::cards(std::int64_t user_id) {

@@ -138,6 +138,10 @@ class Accounts {
   /// Adds a reward's chips; gives the new balance.
   std::int64_t add_chips(std::int64_t user_id, std::int64_t chips);
   Cards cards(std::int64_t user_id);
+  /// Records a friend request to another existing player; false for oneself or nobody.
+  bool request_friend(std::int64_t from, std::int64_t to);
+  /// The players who asked this one and were asked back, by id.
+  std::vector<User> friends(std::int64_t user_id);
   /// The player's purchases newest first, the page from `offset`, and their number.
   std::pair<std::vector<PurchaseRecord>, int> purchases(std::int64_t user_id, int offset,
                                                         int count);

@@ -186,6 +186,8 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"ChangeUserinfo", {&Api::change_profile}},
       {"UploadImage", {&Api::upload_picture}},
       {"Knockout", {&Api::player_record}},
+      {"FriendList", {&Api::friend_list}},
+      {"AddFriend", {&Api::add_friend}},
       {"Logout", {&Api::logout}},
       {"EmailList", {&Api::mail_list}},
       {"UserRank", {&Api::ranking}},
@@ -390,6 +392,25 @@ Api::Reply Api::player_record(const Call& call) {
     reply.set_imgflag(0);  // friends come later
   }
   if (parts & kStatistics) reply.set_msg(statistics(*user));
+  return reply;
+}
+
+Api::Reply Api::friend_list(const Call& call) {
+  // Page -1 is the whole list, which is all this server gives.
+  RequestData reply = success();
+  for (const User& user : accounts_.friends(call.caller->id)) {
+    std::string name = user.nickname;
+    std::erase(name, ',');  // the record's separator
+    reply.add_arr(
+        fmt::format("{},{},{},{},0,{}", user.id, name, address(user.head), user.sex, user.chips));
+  }
+  return reply;
+}
+
+Api::Reply Api::add_friend(const Call& call) {
+  const auto other = number(call.query, "friends_id");
+  RequestData reply;
+  reply.set_result(other && accounts_.request_friend(call.caller->id, *other));
   return reply;
 }
 

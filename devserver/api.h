@@ -82,6 +82,8 @@ class Api {
   Reply change_profile(const Call& call);
   Reply upload_picture(const Call& call);
   Reply player_record(const Call& call);
+  Reply friend_list(const Call& call);
+  Reply add_friend(const Call& call);
   Reply logout(const Call& call);
   Reply mail_list(const Call& call);
   Reply ranking(const Call& call);

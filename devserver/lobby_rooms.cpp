@@ -200,6 +200,7 @@ void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
       return;
     case TableCmd::Resume: return resume(user_id);
     case TableCmd::Chat: return chat(user_id, message.msg());
+    case TableCmd::Invite: return invite(user_id, message.user_id());
     default: fmt::print(stderr, "game: no answer for cmd {}\n", message.cmd());
   }
 }
@@ -364,6 +365,17 @@ void Lobby::chat(std::int64_t user_id, const std::string& line) {
   said.set_msg(line);
   place->table->send(said);
   flush(*place);
+}
+
+void Lobby::invite(std::int64_t user_id, std::int64_t friend_id) {
+  // Only a player at a table invites; a player who is offline never hears of it.
+  const auto inviter = accounts_.user(user_id);
+  if (!place_of(user_id) || !inviter || friend_id == user_id) return;
+  game invitation = message_of(TableCmd::Invite);
+  invitation.set_is_success(true);
+  invitation.set_user_id(int(user_id));
+  invitation.set_msg(inviter->nickname);
+  tell(friend_id, std::move(invitation));
 }
 
 // The clock and the house ------------------------------------------------------------------------

@@ -74,6 +74,8 @@ class Lobby {
   void top_up(std::int64_t user_id, Chips chips);
   void resume(std::int64_t user_id);
   void chat(std::int64_t user_id, const std::string& line);
+  /// Passes an invitation to the invited player's connections, when there are any.
+  void invite(std::int64_t user_id, std::int64_t friend_id);
 
   void play_house(Place& place, Ms now);
   void fill_with_house(Place& place, Ms now);

@@ -47,6 +47,7 @@ enum class TableCmd : int {
   StandUp = 23,
   AddChip = 24,
   WatchPlayer = 25,
+  Invite = 26,
   JoinInviter = 27,
   RoomList = 28,
   ShowCard = 30,

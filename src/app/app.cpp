@@ -34,6 +34,9 @@
 #include "store/shopdata.h"
 #include "store/ui_firstpay.h"
 #include "table/nroominfo.h"
+#include "table/ui_chat.h"
+#include "table/ui_invite.h"
+#include "table/ui_player_brief_info.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"
 #include "table/ui_wait_panel.h"
@@ -105,7 +108,9 @@ void App::start() {
   build<UIRoomScene>();
   build<nroominfo>();
   build<UISetting>();
+  build<UIChat>();
   build<UIInvite>();
+  build<UIPlayerBriefInfo>();
   build<UISigleShop>();
   build<UIWaitPanel>();
   build<PayDialog>();

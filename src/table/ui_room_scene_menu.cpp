@@ -19,6 +19,8 @@
 #include "net/http_util.h"
 #include "net/net.h"
 #include "table/seats.h"
+#include "table/ui_chat.h"
+#include "table/ui_invite.h"
 #include "table/ui_player.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"
@@ -74,8 +76,8 @@ void UIRoomScene::back_touch() {
     menu->run(act::sequence({act::move_by(kSlide, {0, menu->size().height}), act::hide()}));
   }
   if (_panel) {
-    // The chat panel and the invitations come with the chat step.
     if (Node* chat = MainScene().isChild("UIChat")) chat->set_visible(false);
+    the<UIInvite>().hide();
   }
   if (is_guide || !speak_statu_widget || !speak_statu_widget->visible()) return;
   for (const char* row : {"shortcut_select1", "shortcut_select2"}) {
@@ -254,8 +256,12 @@ void UIRoomScene::btn_chat_touch() {
   play_sound_effect(kClick);
   uMengUser("play_chatnum");
   back_touch();
-  // The chat step: show the chat panel again when it is only hidden, else `the<UIChat>().show()`.
-  if (Node* chat = MainScene().isChild("UIChat")) chat->set_visible(true);
+  // A panel that `back_touch` only hid comes back as it was, at once.
+  if (Node* chat = MainScene().isChild("UIChat")) {
+    chat->set_visible(true);
+  } else {
+    the<UIChat>().show();
+  }
   uMengUser("play_sendchatnum");
 }
 

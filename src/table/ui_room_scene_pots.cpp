@@ -8,6 +8,7 @@
 #include "table/table_seat_host.h"
 #include "table/ui_chip_pool.h"
 #include "table/ui_player.h"
+#include "table/ui_player_brief_info.h"
 #include "table/ui_room_scene.h"
 
 namespace zerov {
@@ -38,8 +39,7 @@ class TableSeats final : public SeatHost {
     return found == table().sit_player_list.end() ? nullptr : found->second.get();
   }
   void show_player_card(std::int64_t user_id) override {
-    // The player card is not part of the table yet.
-    log_trace(fmt::format("player card of {}", user_id));
+    if (shown() && !table().is_guide) the<UIPlayerBriefInfo>().show(user_id);
   }
 
  private:

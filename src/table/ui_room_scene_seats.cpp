@@ -15,6 +15,7 @@
 #include "lobby/menu_scene.h"
 #include "table/seats.h"
 #include "table/ui_card.h"
+#include "table/ui_invite.h"
 #include "table/ui_player.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"

@@ -201,6 +201,4 @@ void UISetting::hide() {
 
 void UISigleShop::show(Chips min_chip) { (void)min_chip; }
 
-void UIInvite::show() {}
-
 }  // namespace zerov

@@ -96,12 +96,4 @@ class UISigleShop : public Panel {
   void show(Chips min_chip);
 };
 
-/// The invitation panel: the friends to invite to the table.
-class UIInvite : public Panel {
- public:
-  UIInvite() : Panel({.ui_name = "UIInvite", .layout = "res/ui/RoomScene/UIInvite"}) {}
-
-  void show();
-};
-
 }  // namespace zerov
