@@ -72,6 +72,20 @@ std::vector<Goods> all_goods() {
 
 class PurchaseRoads : public testing::LiveStore {
  protected:
+  /// Taps the way to the goods and waits until the player's purchases number `bought`.
+  bool buy(testing::Client& client, const std::vector<std::string>& taps, int bought) {
+    for (const std::string& path : taps) {
+      if (!client.tap(path)) {
+        ADD_FAILURE() << "no " << path;
+        return false;
+      }
+      client.driver().wait(0.4);
+    }
+    return client.until([&] {
+      return purchases(UserInfo().userId) == bought && !client.waiting_purchases() &&
+             !the<SocketServer>().waiting();
+    });
+  }
   std::string text(testing::Client& client, const std::string& path) {
     Node* node = client.driver().find(path);
     return node ? node->text() : "(none)";
@@ -96,15 +110,7 @@ TEST_F(PurchaseRoads, EachKindOfGoodsIsCreditedOnceShownAndListedOnBothRoads) {
       if (the<UIFirstpay>().is_up()) {
         ASSERT_TRUE(client->tap("UIFirstpay.back.btn_close"));
       }
-      for (const std::string& path : goods.taps) {
-        if (!client->tap(path)) client->driver().run("shot /tmp/sc-fail.png");
-        ASSERT_TRUE(client->driver().find(path)) << path;
-        client->driver().wait(0.4);
-      }
-      ASSERT_TRUE(client->until([&] {
-        return purchases(user) == 1 && !client->waiting_purchases() &&
-               !the<SocketServer>().waiting();
-      }));
+      ASSERT_TRUE(buy(*client, goods.taps, 1));
       // Nothing goes out again.
       client->until([] { return false; }, 1s);
       EXPECT_EQ(client->http.purchases_sent, 1);
@@ -135,7 +141,6 @@ TEST_F(PurchaseRoads, EachKindOfGoodsIsCreditedOnceShownAndListedOnBothRoads) {
       EXPECT_EQ(text(*client, "MarketScene.paylist.list.name"), goods.history_name);
       EXPECT_EQ(text(*client, "MarketScene.paylist.list.price"), "$" + goods.price.text());
       client->driver().wait(0.4);
-      client->driver().run("shot /tmp/sc-history-" + std::to_string(goods.goods_id) + ".png");
       ASSERT_TRUE(client->tap("MarketScene.paylist.btn_close"));
       client->driver().wait(0.5);
       ASSERT_TRUE(client->tap("MarketScene.header.btn_close"));
@@ -163,6 +168,37 @@ TEST_F(PurchaseRoads, EachKindOfGoodsIsCreditedOnceShownAndListedOnBothRoads) {
       EXPECT_EQ(UserInfo().vip, kind == GoodsKind::Vip ? goods.goods_id : 0);
       EXPECT_EQ(UserInfo().first_pay, kind == GoodsKind::FirstPurchase ? 1 : 0);
     }
+  }
+}
+
+// An upgrade from the card owned costs and gives what its tile and dialog say, on both roads.
+TEST_F(PurchaseRoads, ADiamondUpgradeIsCreditedAtTheUpgradesPriceOnBothRoads) {
+  const DiamondCard& upgrade = *find_diamond_row(5);  // blue to red
+  const std::vector<std::string> props = {"MenuScene.Panel_btn.storebtn",
+                                          "MarketScene.rail.tab_prop"};
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    std::filesystem::remove_all(device_);
+    std::filesystem::create_directories(device_);
+    settings_.desktop_machine_code = fmt::format("desktop-upgrade-{}", road.phone);
+    auto client = start(road.phone);
+    ASSERT_TRUE(client->login());
+    client->driver().wait(1);
+    if (the<UIFirstpay>().is_up()) {
+      ASSERT_TRUE(client->tap("UIFirstpay.back.btn_close"));
+    }
+    ASSERT_TRUE(
+        buy(*client, {props[0], props[1], "MarketScene.tilearea.1", "PayDialog.btn_pay"}, 1));
+    const std::int64_t before = chips(UserInfo().userId);
+    client->driver().wait(3);  // past the desktop's window against double taps
+    ASSERT_TRUE(buy(*client, {"MarketScene.tilearea.5", "PayDialog.btn_pay"}, 2));
+    EXPECT_EQ(chips(UserInfo().userId), before + upgrade.get_now);
+    EXPECT_EQ(UserInfo().diamond, upgrade.shop_id);
+    const auto paid = books_.query(
+        "SELECT price_cents FROM purchases WHERE user_id = ? "
+        "ORDER BY id DESC LIMIT 1",
+        {UserInfo().userId});
+    EXPECT_EQ(devserver::integer(paid[0][0]), upgrade.off_price.cents);
   }
 }
 
