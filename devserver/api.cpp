@@ -114,6 +114,16 @@ std::optional<Sale> sale_of(int goods_id, std::string_view product_id) {
   return *named;
 }
 
+/// The desktop names no product. For a diamond card it buys the row that the store offers over
+/// the card owned: the upgrade from it, with the upgrade's price and chips.
+std::string desktop_product(int goods_id, int owned_diamond) {
+  for (const int row : diamond_tab_rows(owned_diamond)) {
+    const DiamondCard* card = find_diamond_row(row);
+    if (card && card->shop_id == goods_id) return std::string(card->google_id);
+  }
+  return {};
+}
+
 /// Parameters that the client encodes with a "+" for a blank (and "%2B" for a "+").
 bool blank_as_plus(std::string_view key) { return key == "nick_name" || key == "nickName"; }
 
@@ -453,7 +463,10 @@ Api::Reply Api::google_pay(const Call& call) {
   // The desktop has no purchase record: every request is a purchase of its own.
   const bool desktop = data == kDesktopPurchase;
   const std::string order_id = desktop ? "desktop-" + new_token() : data;
-  const auto sale = sale_of(goods_id, desktop ? "" : text(call.query, "productId"));
+  const std::string product =
+      desktop ? desktop_product(goods_id, accounts_.cards(call.caller->id).diamond)
+              : text(call.query, "productId");
+  const auto sale = sale_of(goods_id, product);
   RequestData reply;
   reply.set_gender(goods_id);
   if (!sale || order_id.empty()) {
