@@ -20,6 +20,8 @@ enum class LoginKind { House = 0, Guest = 1, Email = 5, Social = 6 };
 /// What a new player starts with; chips are never made anywhere else.
 inline constexpr std::int64_t kStartingChips = 20000;
 inline constexpr int kReliefGrants = 3;
+/// What one relief grant gives.
+inline constexpr std::int64_t kReliefChips = 800;
 
 struct User {
   std::int64_t id = 0;
@@ -135,6 +137,8 @@ class Accounts {
                                           std::int64_t price_cents);
   /// Adds a reward's chips; gives the new balance.
   std::int64_t add_chips(std::int64_t user_id, std::int64_t chips);
+  /// Spends one relief grant for its chips, both in one step; nothing when none is left.
+  std::optional<User> take_relief(std::int64_t user_id);
   Cards cards(std::int64_t user_id);
   /// The player's purchases newest first, the page from `offset`, and their number.
   std::pair<std::vector<PurchaseRecord>, int> purchases(std::int64_t user_id, int offset,

@@ -32,8 +32,10 @@
 #include "store/shopdata.h"
 #include "store/ui_firstpay.h"
 #include "table/nroominfo.h"
+#include "table/ui_benefit.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"
+#include "table/ui_sigle_shop.h"
 #include "table/ui_wait_panel.h"
 
 namespace zerov {
@@ -102,9 +104,11 @@ void App::start() {
   build<nroominfo>();
   build<UISetting>();
   build<UIInvite>();
-  build<UISigleShop>();
   build<UIWaitPanel>();
   build<PayDialog>();
+  // After the purchase flow, whose confirmed purchases they answer.
+  build<UISigleShop>();
+  build<UIBenefit>();
   build<MarketScene>();
   build<UIFirstpay>();
   build<Shopdata>();
