@@ -486,6 +486,18 @@ std::vector<User> Accounts::friends(std::int64_t user_id) {
   return found;
 }
 
+std::optional<User> Accounts::take_relief(std::int64_t user_id) {
+  const std::lock_guard lock(mutex_);
+  db_.query(
+      "UPDATE users SET chips = chips + ?, relief_left = relief_left - 1 "
+      "WHERE id = ? AND relief_left > 0",
+      {kReliefChips, user_id});
+  if (db_.changes() != 1) return std::nullopt;
+  const auto rows =
+      db_.query(fmt::format("SELECT {} FROM users WHERE id = ?", kUserColumns), {user_id});
+  return rows.empty() ? std::nullopt : std::optional(read_user(rows.front()));
+}
+
 Cards Accounts::cards(std::int64_t user_id) {
   const std::lock_guard lock(mutex_);
   const auto highest = [&](int first, int last) {

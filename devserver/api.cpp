@@ -203,6 +203,7 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"UserRank", {&Api::ranking}},
       {"GooglePay", {&Api::google_pay}},
       {"AdsReward", {&Api::ads_reward}},
+      {"BrokeGet", {&Api::relief}},
       {"Buy_list", {&Api::purchase_list}},
   };
   return kActions;
@@ -491,6 +492,15 @@ Api::Reply Api::ads_reward(const Call& call) {
   const ChipPack* free_pack = find_chip_pack(1);
   RequestData reply = success();
   reply.set_goldcoin(int32(accounts_.add_chips(call.caller->id, free_pack ? free_pack->chips : 0)));
+  return reply;
+}
+
+Api::Reply Api::relief(const Call& call) {
+  const std::optional<User> user = accounts_.take_relief(call.caller->id);
+  if (!user) return refusal("No relief chips are left!");
+  RequestData reply = success();
+  reply.set_goldcoin(int32(user->chips));
+  reply.set_generalfinish(user->relief_left);
   return reply;
 }
 

@@ -34,11 +34,13 @@
 #include "store/shopdata.h"
 #include "store/ui_firstpay.h"
 #include "table/nroominfo.h"
+#include "table/ui_benefit.h"
 #include "table/ui_chat.h"
 #include "table/ui_invite.h"
 #include "table/ui_player_brief_info.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"
+#include "table/ui_sigle_shop.h"
 #include "table/ui_wait_panel.h"
 
 namespace zerov {
@@ -111,9 +113,11 @@ void App::start() {
   build<UIChat>();
   build<UIInvite>();
   build<UIPlayerBriefInfo>();
-  build<UISigleShop>();
   build<UIWaitPanel>();
   build<PayDialog>();
+  // After the purchase flow, whose confirmed purchases they answer.
+  build<UISigleShop>();
+  build<UIBenefit>();
   build<MarketScene>();
   build<UIFirstpay>();
   build<Shopdata>();

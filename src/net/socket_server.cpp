@@ -23,6 +23,9 @@
 #include "lobby/setting.h"
 #include "net/http_util.h"
 #include "net/net.h"
+#include "table/ui_benefit.h"
+#include "table/ui_room_scene.h"
+#include "table/ui_sigle_shop.h"
 #include "table/ui_wait_panel.h"
 
 namespace zerov {
@@ -176,12 +179,16 @@ void SocketServer::server_retruncode(int cmd, std::int64_t return_code) {
       break;
     case Reaction::QuickShop:
       if (stand_up) break;  // the table's stand-up handler answers it after the payout
-      // The table's quick shop (`UISigleShop` with its `min_chip`) opens here.
+      // Also over the joining screen or the lobby: the minimum of the table shown last.
+      the<UISigleShop>().show(the<UIRoomScene>().shown_min_chip());
       break;
     case Reaction::Relief:
       if (stand_up) break;
-      // With `broke_times` above 0 the relief panel (`UIBenefit`) opens here, and otherwise, at
-      // the table, the quick shop.
+      if (UserInfo().broke_times > 0) {
+        the<UIBenefit>().show();
+      } else if (the<UIRoomScene>().is_up()) {
+        the<UISigleShop>().show(the<UIRoomScene>().shown_min_chip());
+      }
       break;
   }
   hideWait();

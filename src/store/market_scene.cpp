@@ -13,6 +13,7 @@
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui.h"
+#include "core/ui_common.h"
 #include "core/ui_show_string.h"
 #include "core/util.h"
 #include "engine/button.h"
@@ -24,6 +25,8 @@
 #include "net/http_util.h"
 #include "store/pay_dialog.h"
 #include "store/shopdata.h"
+#include "table/ui_room_scene.h"
+#include "table/ui_wait_panel.h"
 
 namespace zerov {
 namespace {
@@ -173,8 +176,18 @@ void MarketScene::hide() {
   play_sound_effect(kClick);
   // The sit-and-go list, else the room picker, comes back here before the lobby does.
   if (has<MenuScene>()) the<MenuScene>().show_again();
-  // Over a table the player sits down (command 22) when the chips reach the least buy-in, or
-  // is offered a quick start; the table answers through its own state.
+  UIRoomScene& table = the<UIRoomScene>();
+  if (table.is_up() && !table.sit_after_purchase()) offer_quick_start();
+}
+
+void MarketScene::offer_quick_start() {
+  const auto text = [](Text id) { return std::string(String_table(id)); };
+  the<UICommon>().show(text(Text::StoreNotEnoughChipsQuestion), text(Text::WatchWord),
+                       text(Text::ChangeTableWord), {}, [] {
+                         // A quick game from a new scene, as the lobby's quick start.
+                         Scene::create(SceneType::Normal);
+                         the<UIWaitPanel>().show();
+                       });
 }
 
 void MarketScene::updata_gold() {

@@ -74,6 +74,8 @@ class MarketScene : public DialogPanel {
   void ctor(Node& panel) override;
 
  private:
+  /// Over a table, for a balance still short of its minimum: watch, or a quick game elsewhere.
+  void offer_quick_start();
   void draw_balance();
   void bind_tabs();
   void select_tab_buttons(int tab);

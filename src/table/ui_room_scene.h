@@ -291,6 +291,12 @@ class UIRoomScene : public Panel {
   void change_room(const game& message);
   /// The buy-in limits for the buy-in panel: minimum and maximum.
   std::pair<Chips, Chips> get_setting_args() const;
+  /// The minimum buy-in of the table shown last; none before the first table of the run.
+  std::optional<Chips> shown_min_chip() const;
+  /// After a purchase, while the table is shown: with a balance of at least the minimum buy-in,
+  /// sits down at the lowest free seat with the minimum (cmd 22 with `value` 0; the server adds
+  /// the minimum), or sends nothing when every seat is taken. False when the balance is short.
+  bool sit_after_purchase();
   /// Asks the server for the table's state after a reconnection (cmd 18).
   void send_resume();
   /// The resume reply (cmd 18).

@@ -19,6 +19,7 @@
 #include "table/ui_player.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"
+#include "table/ui_sigle_shop.h"
 
 namespace zerov {
 namespace {

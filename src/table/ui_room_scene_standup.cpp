@@ -17,10 +17,12 @@
 #include "net/net.h"
 #include "net/socket_server.h"
 #include "table/seats.h"
+#include "table/ui_benefit.h"
 #include "table/ui_card.h"
 #include "table/ui_player.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"
+#include "table/ui_sigle_shop.h"
 
 namespace zerov {
 namespace {
@@ -67,8 +69,7 @@ void UIRoomScene::player_stand_up(int seat, int return_code, Chips value) {
     const int position = found->second->get_pos_id();
     remove_player(seat);
     bein_player_list.erase(position);
-    the<UIShowString>().show_game_tip(
-        fmt::format(fmt::runtime(String_table(Text::PlayerLeft)), name));
+    the<UIShowString>().show_game_tip(format_text(Text::PlayerLeft, name));
   }
   updata_btn_sitdown();
   updata_btn_invite();
@@ -90,10 +91,8 @@ void UIRoomScene::defer_stand_up(int return_code) {
 }
 
 void UIRoomScene::offer_chips(bool shop) {
-  // The store step: the quick shop, or the relief panel (`the<UIBenefit>().show()`) while relief
-  // grants are left. Until the relief panel exists, the quick shop stands in for it.
-  (void)shop;
-  the<UISigleShop>().show(min_chip);
+  if (shop) return the<UISigleShop>().show(min_chip);
+  the<UIBenefit>().show();
 }
 
 void UIRoomScene::myself_stand_up() {
@@ -140,6 +139,23 @@ std::pair<Chips, Chips> UIRoomScene::get_setting_args() const {
   const auto limits = buy_in_limits(balance, min_chip, max_chip);
   log_trace(fmt::format("buy-in: balance {}, maximum {}", balance, limits.second));
   return limits;
+}
+
+std::optional<Chips> UIRoomScene::shown_min_chip() const {
+  // Every table has a positive minimum; the default stands until the first room state.
+  return min_chip > 0 ? std::optional(min_chip) : std::nullopt;
+}
+
+bool UIRoomScene::sit_after_purchase() {
+  if (UserInfo().goldCoin < min_chip) return false;
+  if (const std::optional<int> seat = get_idle_seat()) {
+    game message;
+    message.set_cmd(static_cast<int>(Cmd::SitDown));
+    message.set_index(*seat);
+    message.set_value(0);
+    the<net>().sendMsg(message);
+  }
+  return true;
 }
 
 // Reconnection

@@ -197,8 +197,6 @@ void UISetting::hide() {
   null_bk_ = nullptr;
 }
 
-// Owed to the store step
-
-void UISigleShop::show(Chips min_chip) { (void)min_chip; }
+// Owed to a later step
 
 }  // namespace zerov

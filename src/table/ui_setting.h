@@ -88,12 +88,4 @@ class UISetting : public Panel {
   Handle<> null_bk_;
 };
 
-/// The quick shop: chip packs when the balance is short of the minimum buy-in.
-class UISigleShop : public Panel {
- public:
-  UISigleShop() : Panel({.ui_name = "UISigleShop", .layout = "res/ui/RoomScene/UISigleShop"}) {}
-
-  void show(Chips min_chip);
-};
-
 }  // namespace zerov

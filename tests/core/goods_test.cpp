@@ -45,11 +45,12 @@ TEST(Goods, LookupByGoodsIdTakesTheFirstRowOfTheKind) {
 }
 
 TEST(Goods, StoreChoicesByBuyInAndLevel) {
-  EXPECT_EQ(quick_shop_pack(7999), 100);
-  EXPECT_EQ(quick_shop_pack(8000), 101);
-  EXPECT_EQ(quick_shop_pack(399999), 102);
-  EXPECT_EQ(quick_shop_pack(400000), 104);
-  EXPECT_EQ(quick_shop_pack(4000000), 105);
+  // Each step's last chip and its first; pack 103 is skipped.
+  const std::pair<Chips, int> packs[] = {
+      {0, 100},      {7999, 100},   {8000, 101},    {79999, 101},   {80000, 102},
+      {399999, 102}, {400000, 104}, {3999999, 104}, {4000000, 105}, {90000000, 105},
+  };
+  for (const auto& [buy_in, pack] : packs) EXPECT_EQ(quick_shop_pack(buy_in), pack) << buy_in;
   EXPECT_EQ(diamond_tab_rows(0), (std::array{1, 2, 3, 4}));
   EXPECT_EQ(diamond_tab_rows(11), (std::array{1, 2, 8, 9}));
   EXPECT_EQ(diamond_tab_rows(13), (std::array{1, 2, 3, 4}));

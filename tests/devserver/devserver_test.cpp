@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "devserver/accounts.h"
 #include "devserver/table.h"
 #include "platform/crypto.h"
 #include "platform/net_client.h"
@@ -234,6 +235,26 @@ TEST_F(DevServerTest, ATokenSpeaksOnlyForItsOwnCurrentLogin) {
   EXPECT_EQ(reply(own, later.sessionid()).msg(), "SUCCESS");
   reply("Logout&ver=var&id=" + std::to_string(later.userid()), later.sessionid());
   EXPECT_EQ(call(own, later.sessionid())->body, "logout");
+}
+
+TEST_F(DevServerTest, ReliefGrantsGiveTheirChipsUntilNoneIsLeft) {
+  const RequestData login = guest_login("machine-relief");
+  const std::string relief = "BrokeGet&ver=var&id=" + std::to_string(login.userid());
+  std::int64_t balance = login.goldcoin();
+  for (int left = kReliefGrants - 1; left >= 0; --left) {
+    const RequestData granted = reply(relief, login.sessionid());
+    ASSERT_EQ(granted.msg(), "SUCCESS");
+    EXPECT_EQ(granted.goldcoin(), balance + kReliefChips);
+    EXPECT_EQ(granted.generalfinish(), left);
+    balance = granted.goldcoin();
+  }
+  const RequestData refused = reply(relief, login.sessionid());
+  EXPECT_NE(refused.msg(), "SUCCESS");
+  const RequestData record =
+      reply("Knockout&ver=var&id=" + std::to_string(login.userid()), login.sessionid());
+  EXPECT_EQ(record.goldcoin(), balance) << "a refusal gives nothing";
+  EXPECT_EQ(record.generalfinish(), 0);
+  EXPECT_EQ(call(relief)->body, "logout") << "only for the signed-in player";
 }
 
 TEST_F(DevServerTest, TheFirstHeartbeatSaysWhoIsThereAndEveryOneIsAnswered) {
