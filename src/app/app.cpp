@@ -32,6 +32,8 @@
 #include "store/shopdata.h"
 #include "store/ui_firstpay.h"
 #include "table/nroominfo.h"
+#include "table/ui_guide.h"
+#include "table/ui_guide_scene.h"
 #include "table/ui_room_scene.h"
 #include "table/ui_setting.h"
 #include "table/ui_wait_panel.h"
@@ -104,6 +106,9 @@ void App::start() {
   build<UIInvite>();
   build<UISigleShop>();
   build<UIWaitPanel>();
+  // The tutorial folder, in its load order.
+  build<UIGuideScene>();
+  build<UIGuide>();
   build<PayDialog>();
   build<MarketScene>();
   build<UIFirstpay>();
