@@ -135,6 +135,9 @@ class Accounts {
                                           std::int64_t price_cents);
   /// Adds a reward's chips; gives the new balance.
   std::int64_t add_chips(std::int64_t user_id, std::int64_t chips);
+  /// Credits the tutorial's reward once a player and gives the new balance; none when it was
+  /// credited before, and then nothing changes.
+  std::optional<std::int64_t> reward_tutorial(std::int64_t user_id, std::int64_t chips);
   Cards cards(std::int64_t user_id);
   /// The player's purchases newest first, the page from `offset`, and their number.
   std::pair<std::vector<PurchaseRecord>, int> purchases(std::int64_t user_id, int offset,

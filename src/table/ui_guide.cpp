@@ -55,7 +55,7 @@ void UIGuide::ctor(Node& panel) {
   set_label(panel, "back.Label_6", Text::GuideOfferText);
   set_label(panel, "back.Label_12", Text::GuideOfferReward);
   set_label(panel, "back.btn_start.label", Text::GuideStart);
-  set_label(panel, "back.skip", Text::GuideSkip);
+  set_label(panel, "back.skip.label", Text::GuideSkip);
   set_touch_end(panel.get_child("back.btn_start"), [this](Node&) { btn_start_touch(); });
   set_touch_end(panel.get_child("back.skip"), [this](Node&) { skip_touch(); });
 }

@@ -56,7 +56,11 @@ constexpr Vec2 kTipsAt{300, 110};
 /// The bubble's corners and its tail, at the lower left, keep their size when it stretches.
 constexpr Insets kBubbleSlice{44, 24, 24, 36};
 constexpr double kBubbleFont = 22;
-constexpr double kBubbleWrap = 320;
+/// Wide enough that the longest text takes three lines: taller, the dealer's bubble, which hangs
+/// from the table's top edge, would reach down over the board's labels.
+constexpr double kBubbleWrap = 440;
+/// The board's bubble stands beside the player's seat, where it may be narrower.
+constexpr double kBoardBubbleWrap = 320;
 constexpr double kBubbleTextLeft = 38;
 constexpr Vec2 kBubblePad{24, 20};
 /// From the dealer figure's origin: the bubble's lower-left corner, and lower for a tall text.
@@ -72,6 +76,7 @@ constexpr double kBracketY = 170;
 constexpr double kStageLabelY = 196;
 constexpr double kStageLabelSize = 22;
 constexpr double kBoardBubbleGap = 8;
+constexpr double kBoardBubbleRight = 180;
 constexpr double kChartFrameWidth = 1.05;
 constexpr double kChartFrameHeight = 0.85;
 constexpr int kClickLayerOrder = 9999;
@@ -91,13 +96,12 @@ std::string own_record() {
 }
 
 /// A bubble of the dealer's kind sized to its text; the label is named "label".
-Image& make_bubble(Node& parent, std::string_view text) {
+Image& make_bubble(Node& parent, std::string_view text, double wrap = kBubbleWrap) {
   auto& bubble = parent.add(std::make_unique<Image>(kBubble), 1);
   bubble.set_slice(kBubbleSlice);
   bubble.set_anchor({0, 0});
   auto label = std::make_unique<Label>(
-      text,
-      TextStyle{.font = {.size = kBubbleFont}, .wrap_width = kBubbleWrap, .align = Align::Left});
+      text, TextStyle{.font = {.size = kBubbleFont}, .wrap_width = wrap, .align = Align::Left});
   label->set_name("label");
   label->set_color(kBlack);
   label->set_anchor({0, 0.5});
@@ -278,11 +282,12 @@ void UIGuideScene::add_hander_card() {
   table().start_game(start_message({2, 4}, 0, 0, 0, {}, {1000, 1000}, {}));
   table().catch_card(std::vector<int>{24, 25});
   if (!temp_back) return;
-  Image& bubble = make_bubble(*temp_back, String_table(Text::GuideBoardBubble));
+  Image& bubble = make_bubble(*temp_back, String_table(Text::GuideBoardBubble), kBoardBubbleWrap);
   bubble.set_name("board_bubble");
   fit_bubble(bubble);
-  bubble.set_anchor({0.5, 1});
-  bubble.set_position({temp_back->size().width / 2, -kBoardBubbleGap});
+  // Below the frame on the left, clear of the own-hand hint above the player's seat.
+  bubble.set_anchor({1, 1});
+  bubble.set_position({kBoardBubbleRight, -kBoardBubbleGap});
 }
 
 void UIGuideScene::board_stage(int step, std::string_view bracket, int text, double x, bool first) {
@@ -345,7 +350,8 @@ void UIGuideScene::show_paterren() {
 void UIGuideScene::reset() {
   Table& room = table();
   if (temp_back) temp_back->set_visible(false);
-  if (room.all_chip_widget) room.all_chip_widget->set_visible(true);
+  // The total shows again, as soon as there is one: an empty total would be a bare box.
+  room.set_total_chip_text(room.all_chip);
   room.back_touch();
 }
 

@@ -102,7 +102,8 @@ class Tutorial : public TableTest {
 
 TEST_F(Tutorial, TheOfferStartsOrSkipsOnceAndOnlyTheReplyTakesTheReward) {
   ASSERT_TRUE(client.find("UIGuide.btn_start"));
-  EXPECT_EQ(client.find("UIGuide.skip")->text(), text(Text::GuideSkip));
+  EXPECT_EQ(client.find("UIGuide.skip.label")->text(), text(Text::GuideSkip));
+  client.driver().run("shot tutorial_offer.png");
   EXPECT_EQ(client.find("UIGuide.btn_start.label")->text(), text(Text::GuideStart));
   // A second showing and the back key change nothing.
   const std::size_t panels = MainScene().panel_layer().children().size();
@@ -291,6 +292,8 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   client.tap("UIRoomScene.speakstatu.addcall");
   ASSERT_TRUE(client.find("UIRoomScene.raise_widget.tips"));
   EXPECT_FALSE(client.find("UIRoomScene.speakstatu.jiantou"));
+  client.wait(0.5);
+  client.driver().run("shot tutorial_step_12_slider.png");
   client.tap("UIRoomScene.speakstatu.addcall");  // a second press raises nothing
   // Up to the top: the whole stack.
   client.driver().run("drag UIRoomScene.raise_widget.slider 0 400");
