@@ -56,20 +56,23 @@ constexpr Vec2 kTipsAt{300, 110};
 /// The bubble's corners and its tail, at the lower left, keep their size when it stretches.
 constexpr Insets kBubbleSlice{44, 24, 24, 36};
 constexpr double kBubbleFont = 22;
-/// Wide enough that the longest text takes three lines: taller, the dealer's bubble, which hangs
-/// from the table's top edge, would reach down over the board's labels.
-constexpr double kBubbleWrap = 440;
+/// Wide enough that the texts said beside the board's labels take two lines: taller, the
+/// dealer's bubble, which hangs from the window's top edge, would reach down over them.
+constexpr double kBubbleWrap = 500;
 /// The board's bubble stands beside the player's seat, where it may be narrower.
 constexpr double kBoardBubbleWrap = 320;
 constexpr double kBubbleTextLeft = 38;
-constexpr Vec2 kBubblePad{24, 20};
+/// Room round the text: at the right, above, and below, where the tail takes a little.
+constexpr double kBubblePadRight = 24;
+constexpr double kBubblePadTop = 10;
+constexpr double kBubblePadBottom = 20;
 /// From the dealer figure's origin: the bubble's lower-left corner, and lower for a tall text.
 constexpr double kBubbleRight = 150;
 constexpr double kBubbleLow = 50;
 constexpr double kBubbleHigh = 110;
 constexpr double kTallBubble = 0.5;
-/// The bubble's top stays this far below the table's top edge, so that it is never cut off.
-constexpr double kTopMargin = 6;
+/// The bubble keeps this far from the window's top and right edges.
+constexpr double kEdgeMargin = 4;
 constexpr double kBoardFrameOrder = 0;
 /// Brackets and their labels, above the board cards, in the frame's coordinates.
 constexpr double kBracketY = 170;
@@ -113,8 +116,9 @@ Image& make_bubble(Node& parent, std::string_view text, double wrap = kBubbleWra
 void fit_bubble(Image& bubble) {
   auto& label = bubble.child<Label>("label");
   const Size text = label.size();
-  bubble.set_size({text.width + kBubbleTextLeft + kBubblePad.x, text.height + kBubblePad.y * 2});
-  label.set_position({kBubbleTextLeft, bubble.size().height / 2});
+  bubble.set_size({text.width + kBubbleTextLeft + kBubblePadRight,
+                   text.height + kBubblePadTop + kBubblePadBottom});
+  label.set_position({kBubbleTextLeft, kBubblePadBottom + text.height / 2});
 }
 
 game start_message(std::vector<int> seats, int small, int big, int next, std::vector<Chips> posted,
@@ -230,13 +234,13 @@ void UIGuideScene::talk(std::string_view str) {
   const double picture = checked_picture_size(kBubble).value_or(bubble.size()).height;
   const double tall = bubble.size().height / picture;
   double low = tall > kTallBubble ? kBubbleLow : kBubbleHigh;
-  // Never above the table's top edge: the dealer stands near it.
-  if (Node* top = table().back.get()) {
-    const double room_above = top->size().height - kTopMargin - dealer->position().y -
-                              dealer->size().height * (1 - dealer->anchor().y);
-    low = std::min(low, room_above + dealer->size().height - bubble.size().height);
-  }
-  bubble.set_position({kBubbleRight, low});
+  // Inside the window: the dealer stands near the top, and a short window cuts the table's top
+  // off; a wide bubble moves left, towards the dealer.
+  const Size screen = screenSize();
+  const Vec2 corner =
+      dealer->from_screen({screen.width - kEdgeMargin, screen.height - kEdgeMargin});
+  low = std::min(low, corner.y - bubble.size().height);
+  bubble.set_position({std::min(kBubbleRight, corner.x - bubble.size().width), low});
 }
 
 void UIGuideScene::do_action() {

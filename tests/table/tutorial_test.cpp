@@ -1,6 +1,7 @@
 // The tutorial, from the lobby's offer to the reward, through real taps: the client alone, with
 // the reward request answered by the test.
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "core/scene.h"
 #include "core/text_util.h"
 #include "core/texts.h"
+#include "core/ui.h"
 #include "engine/label.h"
 #include "engine/slider.h"
 #include "lobby/menu_scene.h"
@@ -56,7 +58,7 @@ HttpResponse reward_reply(std::optional<Chips> balance) {
 /// A new player, whose name holds a comma, in the lobby with the tutorial offered.
 class Tutorial : public TableTest {
  protected:
-  Tutorial() {
+  explicit Tutorial(int width = 1280, int height = 720) : TableTest(width, height) {
     UserInfo().score = 0;
     UserInfo().userName = "Ann, Lee";
     UserInfo().goldCoin = kBalance;
@@ -86,8 +88,10 @@ class Tutorial : public TableTest {
     }
     return urls;
   }
-  void shot(int step) {
-    client.driver().run("shot tutorial_step_" + std::to_string(step) + ".png");
+  void shot(const std::string& step) {
+    const Size screen = screenSize();
+    client.driver().run(
+        fmt::format("shot tutorial_{}x{}_step_{}.png", screen.width, screen.height, step));
   }
   /// Starts the tutorial from the offer and plays the demonstration to the practice hand.
   void play_demonstration() {
@@ -178,7 +182,13 @@ TEST_F(Tutorial, ACommaInTheNameOrTheHeadPathShiftsNoField) {
   EXPECT_EQ(relative_head_path("", "http://h/Qelva/"), "");
 }
 
-TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
+/// The whole tutorial at the window sizes of the table.
+class TutorialHands : public Tutorial, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  TutorialHands() : Tutorial(GetParam().first, GetParam().second) {}
+};
+
+TEST_P(TutorialHands, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   client.tap("UIGuide.btn_start");
   client.wait(0.5);
   // Step 1 at once: the robot in seat 2, the player in seat 4 at the bottom centre.
@@ -195,7 +205,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   }
   EXPECT_TRUE(client.find("UIRoomScene.btn_unfold"));
   EXPECT_TRUE(tips_shown());
-  shot(1);
+  shot("1");
 
   tap_table();  // 2: the hole cards
   client.wait(1);
@@ -203,7 +213,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   ASSERT_EQ(seat(4)->get_card_size(), 2);
   EXPECT_EQ(seat(4)->get_cards()[0]->getOrigin_num(), 24);
   EXPECT_EQ(seat(4)->get_cards()[1]->getOrigin_num(), 25);
-  shot(2);
+  shot("2");
 
   tap_table();  // 3: the flop, its frame and bracket
   EXPECT_FALSE(tips_shown());
@@ -215,7 +225,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   EXPECT_EQ(guide().cur_id, 4);
   EXPECT_TRUE(tips_shown());
   EXPECT_TRUE(client.find("guide_board.board_bubble"));
-  shot(3);
+  shot("3");
 
   tap_table();  // 4: the turn
   client.wait(1.7);
@@ -226,7 +236,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   for (const auto& [slot, card] : table().desk_cards)
     board.push_back(card->getOrigin_num().value_or(-1));
   EXPECT_EQ(board, (std::vector<int>{10, 30, 23, 21, 22}));
-  shot(5);
+  shot("5");
 
   tap_table();  // 6: the best five
   EXPECT_EQ(bubble(), text(Text::GuideBestFive));
@@ -237,7 +247,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   tap_table();  // the pause: the chart stays open
   client.wait(0.5);
   EXPECT_TRUE(client.find("UIRoomScene.patterns"));
-  shot(7);
+  shot("7");
   client.wait(2.2);
   EXPECT_EQ(guide().cur_id, 8);
 
@@ -245,7 +255,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   client.wait(0.5);
   EXPECT_FALSE(client.find("UIRoomScene.patterns"));
   EXPECT_FALSE(client.find("guide_board"));
-  shot(8);
+  shot("8");
 
   tap_table();  // 9: the practice hand
   client.wait(1);
@@ -257,7 +267,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   ASSERT_TRUE(client.find("UIRoomScene.speakstatu.jiantou"));
   EXPECT_EQ(client.find("UIRoomScene.speakstatu.frame")->position(),
             client.find("UIRoomScene.speakstatu.call")->position());
-  shot(9);
+  shot("9");
 
   client.tap("UIRoomScene.speakstatu.giveup");  // fold changes nothing
   client.tap("UIRoomScene.speakstatu.call");
@@ -269,13 +279,13 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   ASSERT_TRUE(client.find("UIRoomScene.speakstatu.check"));
   EXPECT_EQ(client.find("UIRoomScene.speakstatu.frame")->position(),
             client.find("UIRoomScene.speakstatu.check")->position());
-  shot(10);
+  shot("10");
 
   client.tap("UIRoomScene.speakstatu.check");
   client.wait(3.5);  // 11: the robot checks, the turn
   EXPECT_EQ(bubble(), text(Text::GuideBet));
   EXPECT_EQ(client.find("UIRoomScene.call.Label_9")->text(), text(Text::ActionCall) + " 20");
-  shot(11);
+  shot("11");
 
   client.tap("UIRoomScene.speakstatu.call");
   client.wait(3.5);  // 12: the robot calls, the river
@@ -293,7 +303,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   ASSERT_TRUE(client.find("UIRoomScene.raise_widget.tips"));
   EXPECT_FALSE(client.find("UIRoomScene.speakstatu.jiantou"));
   client.wait(0.5);
-  client.driver().run("shot tutorial_step_12_slider.png");
+  shot("12_slider");
   client.tap("UIRoomScene.speakstatu.addcall");  // a second press raises nothing
   // Up to the top: the whole stack.
   client.driver().run("drag UIRoomScene.raise_widget.slider 0 400");
@@ -303,7 +313,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   EXPECT_TRUE(client.find("UIRoomScene.speakstatu.jiantou"));
   EXPECT_EQ(client.find("UIRoomScene.speakstatu.frame")->position(),
             client.find("UIRoomScene.speakstatu.allin")->position());
-  shot(12);
+  shot("12");
   client.tap("UIRoomScene.speakstatu.allin");
   client.wait(3.5);
   EXPECT_EQ(table().all_chip, 2000);
@@ -320,7 +330,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   EXPECT_TRUE(shows(*seat(4), text(Text::HandFourOfAKind) + " " + text(Text::WinnerSuffix)));
   EXPECT_EQ(seat(4)->get_chip(), 2000);
   EXPECT_EQ(guide().cur_id, 14);
-  shot(13);
+  shot("13");
 
   tap_table();  // 14: the result
   EXPECT_EQ(bubble(), text(Text::GuideResult));
@@ -338,7 +348,7 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   EXPECT_EQ(client.find("UICommon.Label_2")->text(), text(Text::GuideEndQuestion));
   EXPECT_EQ(client.find("UICommon.Label_5")->text(), text(Text::GuideReplay));
   EXPECT_EQ(client.find("UICommon.Label_6")->text(), text(Text::GuideQuickStart));
-  shot(15);
+  shot("15");
   // Nothing of the tutorial went over the game socket: only the heartbeat.
   for (const game& message : sent()) EXPECT_EQ(message.cmd(), static_cast<int>(Cmd::HeartBeat));
 
@@ -348,6 +358,10 @@ TEST_F(Tutorial, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   EXPECT_EQ(bubble(), text(Text::GuideGreeting));
   EXPECT_EQ(guide().cur_id, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TutorialHands,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1280, 640},
+                                           std::pair{1024, 768}));
 
 TEST_F(Tutorial, AtTheEndARefusalStillOpensTheDialogAndTheQuickStartJoins) {
   client.tap("UIGuide.btn_start");
@@ -364,6 +378,22 @@ TEST_F(Tutorial, AtTheEndARefusalStillOpensTheDialogAndTheQuickStartJoins) {
   EXPECT_TRUE(client.find("UIWaitPanel"));
   ASSERT_FALSE(sent().empty());
   EXPECT_EQ(sent().back().cmd(), static_cast<int>(Cmd::QuickStart));
+}
+
+TEST_F(Tutorial, AMenuTapRunsTheDueStepAndAReconnectionGivesWayToTheLobby) {
+  client.tap("UIGuide.btn_start");
+  client.wait(0.5);
+  client.tap("UIRoomScene.btn_unfold");
+  client.wait(0.3);
+  EXPECT_EQ(bubble(), text(Text::GuideHoleCards)) << "step 2 ran";
+  EXPECT_TRUE(client.find("UIRoomScene.Image_3.btn_backmain1")) << "and the menu opened";
+  client.net().drop();
+  client.wait(0.1);
+  client.net().accept();
+  client.wait(0.5);
+  EXPECT_FALSE(table().is_up());
+  EXPECT_TRUE(client.find("UIGuide.btn_start")) << "the lobby offers the tutorial again";
+  EXPECT_TRUE(rewards().empty());
 }
 
 TEST_F(Tutorial, AReplayEndsWithoutARequestAndLeavesAtOnce) {
