@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "lobby/menu_scene.h"
 #include "net/http_util.h"
+#include "table/seats.h"
 
 namespace zerov {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 /// The robot's and the player's chips in the tutorial.
 constexpr int kGuideCoins = 10000;
 constexpr int kGuideStack = 1000;
-constexpr int kStatusWaiting = 2;
 
 }  // namespace
 

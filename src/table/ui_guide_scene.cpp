@@ -24,10 +24,10 @@ namespace {
 using Table = UIRoomScene;
 
 // The robot and the table
-constexpr char kRobotRecord[] = "4,10000,Lucy,2,10010,0,2,,,1000,,,";
+constexpr char kRobotHead[] = "4";
+constexpr char kRobotName[] = "Lucy";
 constexpr int kRobotId = 10010;
 constexpr Chips kSmallBlind = 10;
-constexpr Chips kBigBlind = 2 * kSmallBlind;
 constexpr int kTurnMs = 12000;
 constexpr Seconds kRobotThinks = 3;
 constexpr Seconds kStageDue = 1;
@@ -42,7 +42,6 @@ constexpr int kPreFlop = 1;
 constexpr int kFlop = 2;
 constexpr int kTurn = 3;
 constexpr int kRiver = 4;
-constexpr int kHandEnd = 5;
 
 // Pictures and places, in the table's coordinates
 constexpr char kBubble[] = "res/temp/dialog_box.png";
@@ -92,6 +91,8 @@ game message_of(std::initializer_list<std::string> users) {
   for (const std::string& user : users) made.add_user_list(user);
   return made;
 }
+
+std::string robot_record() { return guide_user_record(kRobotHead, kRobotName, 2, kRobotId); }
 
 std::string own_record() {
   const std::string head = relative_head_path(UserInfo().headImageUrl, the<HttpUtil>().photo_URL());
@@ -213,6 +214,7 @@ void UIGuideScene::add_click_layer() {
   auto layer = std::make_unique<Node>(screenSize());
   layer->set_name("guide_click_layer");
   layer->set_anchor({0, 0});
+  layer->set_stretch({1, 1});  // the window may change its height
   layer->on_touch([this](Node&, const Touch& touch) {
     if (touch.phase == Touch::Phase::Began) do_action();
     if (touch.phase == Touch::Phase::Ended && cur_id != -1 && table().is_up()) {
@@ -274,10 +276,10 @@ int UIGuideScene::expected_button(int street) {
 // The demonstration
 
 void UIGuideScene::add_player() {
-  game room = message_of({kRobotRecord});
+  game room = message_of({robot_record()});
   for (const Chips value : {Chips{0}, Chips{0}, kSmallBlind}) room.add_values(value);
   table().init_room(room);
-  game seated = message_of({kRobotRecord, own_record()});
+  game seated = message_of({robot_record(), own_record()});
   seated.set_is_success(true);
   table().sit_down(seated);
 }

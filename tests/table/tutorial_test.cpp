@@ -176,8 +176,7 @@ TEST_F(Tutorial, ACommaInTheNameOrTheHeadPathShiftsNoField) {
     EXPECT_EQ(parsed->table_chips, 1000);
     EXPECT_EQ(parsed->head_image.find(','), std::string::npos);
   }
-  EXPECT_EQ(guide_user_record("heads/ab.png", "Ann", 4, kOwnId),
-            "heads/ab.png,10000,Ann,4,4711,0,2,,,1000,,,");
+  EXPECT_EQ(guide_user_record("4", "Lucy", 2, 10010), "4,10000,Lucy,2,10010,0,2,,,1000,,,");
   EXPECT_EQ(relative_head_path("http://h/Qelva/heads/ab.png", "http://h/Qelva/"), "heads/ab.png");
   EXPECT_EQ(relative_head_path("", "http://h/Qelva/"), "");
 }
