@@ -498,6 +498,16 @@ std::optional<User> Accounts::take_relief(std::int64_t user_id) {
   return rows.empty() ? std::nullopt : std::optional(read_user(rows.front()));
 }
 
+std::optional<std::int64_t> Accounts::reward_tutorial(std::int64_t user_id, std::int64_t chips) {
+  const std::lock_guard lock(mutex_);
+  db_.query(
+      "UPDATE users SET chips = chips + ?, tutorial_rewarded = 1 "
+      "WHERE id = ? AND tutorial_rewarded = 0",
+      {chips, user_id});
+  if (db_.changes() == 0) return std::nullopt;
+  return integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).at(0).at(0));
+}
+
 Cards Accounts::cards(std::int64_t user_id) {
   const std::lock_guard lock(mutex_);
   const auto highest = [&](int first, int last) {

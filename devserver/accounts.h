@@ -141,6 +141,9 @@ class Accounts {
   std::int64_t add_chips(std::int64_t user_id, std::int64_t chips);
   /// Spends one relief grant for its chips, both in one step; nothing when none is left.
   std::optional<User> take_relief(std::int64_t user_id);
+  /// Credits the tutorial's reward once a player and gives the new balance; none when it was
+  /// credited before, and then nothing changes.
+  std::optional<std::int64_t> reward_tutorial(std::int64_t user_id, std::int64_t chips);
   Cards cards(std::int64_t user_id);
   /// Records a friend request to another existing player; false for oneself or nobody.
   bool request_friend(std::int64_t from, std::int64_t to);

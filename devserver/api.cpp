@@ -25,6 +25,8 @@ constexpr char kDefaultWoman[] = "default_woman.png";
 constexpr char kRepeat[] = "REPEAT";
 /// The purchase record of the desktop, which has no billing: each request is a purchase.
 constexpr char kDesktopPurchase[] = "1";
+/// The chips that the tutorial gives, once a player.
+constexpr std::int64_t kTutorialReward = 2000;
 constexpr int kPurchasePage = 10;
 
 enum class ClientLoginKind { Guest = 1, Account = 5 };
@@ -204,6 +206,7 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"GooglePay", {&Api::google_pay}},
       {"AdsReward", {&Api::ads_reward}},
       {"BrokeGet", {&Api::relief}},
+      {"FirstReward", {&Api::tutorial_reward}},
       {"Buy_list", {&Api::purchase_list}},
   };
   return kActions;
@@ -501,6 +504,17 @@ Api::Reply Api::relief(const Call& call) {
   RequestData reply = success();
   reply.set_goldcoin(int32(user->chips));
   reply.set_generalfinish(user->relief_left);
+  return reply;
+}
+
+Api::Reply Api::tutorial_reward(const Call& call) {
+  // Skipped, left or finished, the tutorial pays once; a second claim is refused and carries no
+  // balance, so that the client keeps its own.
+  const auto balance = accounts_.reward_tutorial(call.caller->id, kTutorialReward);
+  if (!balance) return refusal("The tutorial reward was taken already!");
+  RequestData reply = success();
+  reply.set_goldcoin(int32(*balance));
+  reply.set_score(1);
   return reply;
 }
 

@@ -36,6 +36,8 @@
 #include "table/nroominfo.h"
 #include "table/ui_benefit.h"
 #include "table/ui_chat.h"
+#include "table/ui_guide.h"
+#include "table/ui_guide_scene.h"
 #include "table/ui_invite.h"
 #include "table/ui_player_brief_info.h"
 #include "table/ui_room_scene.h"
@@ -114,6 +116,9 @@ void App::start() {
   build<UIInvite>();
   build<UIPlayerBriefInfo>();
   build<UIWaitPanel>();
+  // The tutorial folder, in its load order.
+  build<UIGuideScene>();
+  build<UIGuide>();
   build<PayDialog>();
   // After the purchase flow, whose confirmed purchases they answer.
   build<UISigleShop>();

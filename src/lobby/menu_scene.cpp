@@ -21,6 +21,7 @@
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
 #include "store/ui_firstpay.h"
+#include "table/ui_guide.h"
 #include "table/ui_wait_panel.h"
 
 namespace zerov {
@@ -208,7 +209,8 @@ void MenuScene::fill_player_area() {
   initUserInfo();
   if (is_vip(UserInfo().vip)) updateUserVip();
   getMoneyRank();
-  // A player who has not taken the tutorial reward is offered the tutorial here.
+  // A player who has not taken the tutorial reward is offered the tutorial.
+  if (UserInfo().score == 0) the<UIGuide>().show();
   getNewTask();
 }
 

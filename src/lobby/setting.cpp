@@ -17,6 +17,7 @@
 #include "lobby/menu_scene.h"
 #include "net/http_util.h"
 #include "net/net.h"
+#include "table/ui_guide_scene.h"
 
 namespace zerov {
 namespace {
@@ -126,7 +127,7 @@ void Setting::setvibration() {
 
 void Setting::tutorial() {
   uMengUser("setting_novicenum");
-  // The tutorial starts here, on a scene of its own.
+  the<UIGuideScene>().start_guide();
 }
 
 void Setting::about() {

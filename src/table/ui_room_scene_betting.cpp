@@ -10,7 +10,9 @@
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/util.h"
+#include "engine/action.h"
 #include "engine/button.h"
+#include "engine/image.h"
 #include "engine/label.h"
 #include "engine/layout.h"
 #include "engine/log.h"
@@ -21,6 +23,7 @@
 #include "net/cmd.h"
 #include "net/net.h"
 #include "table/betting.h"
+#include "table/ui_guide_scene.h"
 #include "table/ui_player.h"
 #include "table/ui_room_scene.h"
 
@@ -37,6 +40,17 @@ constexpr char kAllInEffect[] = "allineffect";
 constexpr char kAllInEffectFile[] = "res/effect/allineffect/allineffect";
 constexpr char kAllInMovement[] = "allin";
 constexpr int kAllInEffectOrder = 100;
+
+// The tutorial's marks: the arrow over the awaited button, which blinks, the frame on it, and the
+// hint that rises on the raise panel.
+constexpr Seconds kArrowFade = 1;
+constexpr Seconds kArrowRest = 1;
+constexpr double kArrowAbove = 70;
+constexpr char kPushHint[] = "res/temp/push_button.png";
+constexpr Vec2 kPushHintAt{75, 80};
+constexpr double kPushHintRise = 150;
+constexpr Seconds kPushHintTime = 1;
+constexpr int kPushHintOrder = 50;
 
 /// The bar's buttons, by action code 1 to 5.
 constexpr std::array<const char*, 6> kButtons{"", "addcall", "call", "check", "allin", "giveup"};
@@ -103,6 +117,24 @@ void show_quick_bets(UIRoomScene& table, std::string_view panel_name,
   }
 }
 
+/// Shows or hides the tutorial's arrow and frame at the place of the awaited button.
+void mark_awaited(Node& bar, int code, bool shown) {
+  Node* arrow = bar.get_child("jiantou");
+  Node* frame = bar.get_child("frame");
+  Node* button = code ? bar.get_child(kButtons[code]) : nullptr;
+  for (Node* mark : {arrow, frame}) {
+    if (mark) mark->set_visible(shown && button);
+  }
+  if (!shown || !button || !arrow || !frame) return;
+  const Vec2 at = button->position();
+  frame->set_position(at);
+  arrow->set_position({at.x, at.y + kArrowAbove});
+  arrow->stop_actions();
+  arrow->set_opacity(255);
+  arrow->run(act::forever(act::sequence(
+      {act::fade_out(kArrowFade), act::fade_in(kArrowFade), act::delay(kArrowRest)})));
+}
+
 }  // namespace
 
 // Showing and hiding
@@ -153,6 +185,7 @@ void UIRoomScene::show_speakstatu_btn(std::span<const int> list) {
     const bool lonely = all_in && !btn_can_do(list, Call) && !btn_can_do(list, Check);
     fold->set_x(lonely ? kLonelyFoldX : kFoldX);
   }
+  if (is_guide) mark_awaited(bar, UIGuideScene::expected_button(round_num), true);
 }
 
 void UIRoomScene::hide_speakstatu_btn() {
@@ -175,17 +208,29 @@ void UIRoomScene::btn_flod_touch() {
 
 void UIRoomScene::btn_call_touch() {
   back_touch();
-  if (!is_guide) send_action(Cmd::Call);
+  if (!is_guide) return send_action(Cmd::Call);
+  // The tutorial awaits a call before the flop and, of one big blind, on the turn.
+  constexpr int kPreFlop = 1;
+  constexpr int kTurn = 3;
+  if (!seat_id) return;
+  if (round_num == kPreFlop) the<UIGuideScene>().receiveCall(*seat_id);
+  if (round_num == kTurn) the<UIGuideScene>().receiveRaise(*seat_id, b_blind_chip);
 }
 
 void UIRoomScene::btn_check_touch() {
   back_touch();
-  if (!is_guide) send_action(Cmd::Check);
+  if (!is_guide) return send_action(Cmd::Check);
+  constexpr int kFlop = 2;
+  if (seat_id && round_num == kFlop) the<UIGuideScene>().receiveCheck(*seat_id);
 }
 
 void UIRoomScene::btn_allin_touch() {
   const UIPlayer* own = own_player();
-  if (!is_guide) send_action(Cmd::AllIn, own ? own->get_chip() : 0);
+  if (!is_guide) {
+    send_action(Cmd::AllIn, own ? own->get_chip() : 0);
+  } else if (constexpr int kRiver = 4; seat_id && own && round_num == kRiver) {
+    the<UIGuideScene>().receiveAllIn(*seat_id, own->get_chip());
+  }
   if (speak_statu_widget) {
     if (Node* raise = speak_statu_widget->get_child("raise_widget")) raise->set_visible(false);
   }
@@ -211,6 +256,14 @@ void UIRoomScene::btn_raise_touch() {
 
   raise->set_visible(true);
   updata_slider_widget(None_multiple);
+  if (is_guide && !raise->get_child("tips")) {
+    auto& hint = raise->add(std::make_unique<Image>(kPushHint), kPushHintOrder);
+    hint.set_name("tips");
+    hint.set_position(kPushHintAt);
+    hint.run(act::forever(
+        act::sequence({act::move_to(kPushHintTime, {kPushHintAt.x, kPushHintAt.y + kPushHintRise}),
+                       act::move_to(0, kPushHintAt)})));
+  }
   const UIPlayer* own = own_player();
   const Chips stack = own ? own->get_chip() : 0;
   if (auto* slider = dynamic_cast<Slider*>(raise->get_child("slider"))) {
@@ -256,11 +309,13 @@ void UIRoomScene::updata_slider_widget(raise_type state) {
   Node* all_in_button = bar.get_child(kButtons[AllIn]);
   if (raise_button) raise_button->set_visible(state != Allin_multiple);
   if (all_in_button) all_in_button->set_visible(state == Allin_multiple);
-  for (const char* tutorial : {"jiantou", "frame"}) {
-    if (Node* node = bar.get_child(tutorial)) node->set_visible(false);
-  }
+  mark_awaited(bar, 0, false);
   Node* panel = bar.get_child("raise_widget");
   if (!panel) return;
+  if (is_guide && state == Allin_multiple) {
+    mark_awaited(bar, AllIn, true);
+    panel->remove_child("tips");
+  }
   if (state != Allin_multiple) return panel->remove_child(kAllInEffect);
   if (panel->get_child(kAllInEffect)) return;
   play_sound_effect("res/sound/allin.ogg");

@@ -18,6 +18,7 @@
 #include "net/cmd.h"
 #include "net/http_util.h"
 #include "net/net.h"
+#include "table/guide_reward.h"
 #include "table/seats.h"
 #include "table/ui_chat.h"
 #include "table/ui_invite.h"
@@ -39,8 +40,6 @@ constexpr Color kDisabledLabel{127, 127, 127};
 constexpr char kChangeEntry[] = "Image_3.btn_change1";
 constexpr char kStandUpEntry[] = "Image_3.btn_downandup1";
 constexpr char kBackEntry[] = "Image_3.btn_backmain1";
-/// The FirstReward's `complete_type` for a tutorial left before its end.
-constexpr int kTutorialNotCompleted = 0;
 
 bool finger_down(Touch::Phase phase) {
   return phase == Touch::Phase::Began || phase == Touch::Phase::Moved;
@@ -157,19 +156,7 @@ void UIRoomScene::btn_backmain_touch(const MenuEvent& event) {
 }
 
 void UIRoomScene::take_tutorial_reward() {
-  ApiQuery query("FirstReward", "var");
-  query.add("id", UserInfo().userId).add("complete_type", kTutorialNotCompleted);
-  the<HttpUtil>().php_send(query, {.on_reply = [this](const std::string& body) {
-                             const auto reply = probufData(body);
-                             if (!reply) return;
-                             UserInfo().goldCoin = reply->goldcoin();
-                             the<UserInfoUtil>().updata_goldcoin(reply->goldcoin());
-                             UserInfo().score = 1;
-                             click_back(false);
-                             // The rankings step refreshes page 1 of both chip rankings here:
-                             // `request_friend_gold_data(1)` and `request_world_gold_data(1)` of
-                             // `Rankdata`.
-                           }});
+  claim_first_reward(GuideEnd::SkippedOrLeft, std::nullopt, [this] { click_back(false); });
 }
 
 void UIRoomScene::click_back(bool need_updata) {

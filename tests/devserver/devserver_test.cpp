@@ -144,6 +144,23 @@ TEST_F(DevServerTest, AMachineCodeGetsItsGuestBack) {
   EXPECT_EQ(first.gender(), 1) << "a new guest fills in the first-login profile";
 }
 
+TEST_F(DevServerTest, TheTutorialRewardIsPaidOnceAPlayer) {
+  const RequestData guest = guest_login("machine-tutorial");
+  EXPECT_EQ(guest.score(), 0);
+  const std::string claim = "FirstReward&ver=var&id=" + std::to_string(guest.userid());
+  const RequestData paid = reply(claim + "&complete_type=1", guest.sessionid());
+  EXPECT_EQ(paid.msg(), "SUCCESS");
+  ASSERT_TRUE(paid.has_goldcoin());
+  EXPECT_GT(paid.goldcoin(), kStartingChips);
+  // Skipped afterwards, or claimed again: refused, without a balance, and nothing changes.
+  const RequestData again = reply(claim + "&complete_type=0", guest.sessionid());
+  EXPECT_NE(again.msg(), "SUCCESS");
+  EXPECT_FALSE(again.has_goldcoin());
+  const RequestData back = guest_login("machine-tutorial");
+  EXPECT_EQ(back.goldcoin(), paid.goldcoin());
+  EXPECT_EQ(back.score(), 1);
+}
+
 TEST_F(DevServerTest, ARegisteredAccountLogsInWithItsPasswordOnly) {
   EXPECT_NE(register_account(kEmail, "000000", kPassword).msg(), "SUCCESS") << "no code asked";
   const std::string code = code_for(kEmail);

@@ -219,4 +219,11 @@ void LiveClient::shot(const std::string& name) {
   if (folder && *folder) run("shot " + std::string(folder) + "/" + name + ".png");
 }
 
+bool LiveClient::skip_tutorial_offer() {
+  if (!until("UIGuide.skip")) return false;
+  shot("tutorial_offer");
+  run("tap UIGuide.skip");
+  return gone("UIGuide");
+}
+
 }  // namespace zerov::e2e

@@ -111,6 +111,8 @@ class LiveClient {
   void fill(const std::string& path, const std::string& text);
   /// Saves the screen in the folder of the test's pictures, when ZEROV_E2E_SHOTS names one.
   void shot(const std::string& name);
+  /// A new player's lobby offers the tutorial first: skips it, as a player in a hurry does.
+  bool skip_tutorial_offer();
 
  private:
   std::unique_ptr<Launcher> launcher_;

@@ -116,10 +116,18 @@ class Client {
   bool login() {
     if (!until([this] { return driver_->find("LoginScene.guest_login"); })) return false;
     driver_->run("tap LoginScene.guest_login");
-    return until([this] {
+    const bool in_lobby = until([this] {
       if (driver_->find("LoginPlayInfo.finish")) driver_->run("tap LoginPlayInfo.finish");
       return the<MenuScene>().is_up() && UserInfo().userId > 0;
     });
+    // A new player meets the tutorial offer over the lobby first; these tests buy, so skip it.
+    if (in_lobby && UserInfo().score == 0) {
+      until([this] { return driver_->find("UIGuide.skip") != nullptr; });
+      driver_->run("tap UIGuide.skip");
+      // Skipping claims the tutorial's reward: its chips land before anything is bought.
+      until([this] { return driver_->find("UIGuide") == nullptr && UserInfo().score == 1; });
+    }
+    return in_lobby;
   }
 
   /// Waits until every purchase of the player is answered and the round is over.

@@ -43,6 +43,7 @@ class FirstOffer : public StoreScreen {
     reply.set_sessionid("t0ken-2");
     reply.set_userid(kPlayer);
     reply.set_nickname("Ann Lee");
+    reply.set_score(1);  // the tutorial's reward taken: the lobby offers no tutorial
     the<LoginScene>().login_success(reply.SerializeAsString());
     client.wait(0.05);
   }

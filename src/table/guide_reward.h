@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+
+class RequestData;
+
+namespace zerov {
+
+/// How the tutorial ended, as the reward request names it.
+enum class GuideEnd : int { SkippedOrLeft = 0, Completed = 1 };
+
+/// Applies a tutorial reward reply to the player's record. Whatever the server answers counts,
+/// but only a reply that carries the new balance changes it: then the balance takes it and the
+/// reward counts as taken (`score` 1), and the lobby's chip label follows. A
+/// reply without a balance (a refusal, say) changes neither, so a refusal never empties the
+/// balance. True when the record changed.
+bool apply_first_reward(const std::optional<RequestData>& reply);
+
+/// Asks for the tutorial reward; `then` runs after the reply was applied, whatever it held. With
+/// a `throttle` a second request inside that window is refused (and `then` never runs). A failed
+/// request runs nothing.
+void claim_first_reward(GuideEnd end, std::optional<Seconds> throttle = std::nullopt,
+                        std::function<void()> then = {});
+
+/// One user record of the tutorial table: head path, coins, name, seat, id, VIP, status, the two
+/// bets, the stack and the three flags. The record's fields are joined by ",", so a name or a head
+/// path that holds one would shift every field after it: a name loses its commas (the own seat
+/// shows the player's name from the player record anyway) and such a head path is left empty.
+std::string guide_user_record(std::string_view head_path, std::string_view name, int seat,
+                              std::int64_t user_id);
+
+/// The head-picture address less the head base, as user records carry it; empty for none.
+std::string relative_head_path(std::string_view address, std::string_view base);
+
+}  // namespace zerov
