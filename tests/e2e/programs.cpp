@@ -119,17 +119,19 @@ void Program::kill() {
 
 // The local server
 
-LocalServer::LocalServer() { start(0, 0); }
+LocalServer::LocalServer(std::vector<std::string> options) : options_(std::move(options)) {
+  start(0, 0);
+}
 
 LocalServer::~LocalServer() = default;
 
 void LocalServer::start(int api_port, int game_port) {
   codes_read_.clear();
-  program_ = std::make_unique<Program>(
-      ZEROV_DEVSERVER_PROGRAM,
-      std::vector<std::string>{"--api-port", std::to_string(api_port), "--game-port",
-                               std::to_string(game_port), "--db", folder_ / "server.sqlite",
-                               "--code-interval", std::to_string(kCodeInterval)});
+  std::vector<std::string> arguments{
+      "--api-port", std::to_string(api_port),  "--game-port",     std::to_string(game_port),
+      "--db",       folder_ / "server.sqlite", "--code-interval", std::to_string(kCodeInterval)};
+  arguments.insert(arguments.end(), options_.begin(), options_.end());
+  program_ = std::make_unique<Program>(ZEROV_DEVSERVER_PROGRAM, arguments);
   const auto line = program_->line_with("zerov-devserver: API at");
   if (!line) throw std::runtime_error("the local server did not start");
   static const std::regex kPorts(
@@ -150,6 +152,14 @@ std::string LocalServer::code_for(const std::string& email) {
   const auto line =
       program_->line_with("security code for " + email + ": ", kPatience, codes_read_[email]++);
   return line ? line->substr(line->rfind(' ') + 1) : std::string();
+}
+
+std::optional<std::string> LocalServer::payout(int count, double seconds) {
+  return program_->line_with("payout at table ", seconds, count);
+}
+
+void LocalServer::drop(std::int64_t user_id) {
+  program_->write_line("drop " + std::to_string(user_id));
 }
 
 void LocalServer::kill() { program_->kill(); }
