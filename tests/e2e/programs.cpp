@@ -172,14 +172,14 @@ void LocalServer::restart() {
 // The client under test
 
 LiveClient::LiveClient(const LocalServer& server, const std::string& data_dir, bool phone,
-                       const std::string& game_address) {
+                       const std::string& game_address, Size window) {
   LaunchOptions options;
   options.data_dir = data_dir;
   options.phone = phone;
   options.api_url = server.api_url();
   options.game_address = game_address.empty() ? server.game_address() : game_address;
   launcher_ = std::make_unique<Launcher>(options);
-  display_ = Display::offscreen(launcher_->assets(), 1280, 720);
+  display_ = Display::offscreen(launcher_->assets(), int(window.width), int(window.height));
   clock_ = std::make_unique<SteppedClock>(SystemClock().now());
   app_ = launcher_->start(*display_, *clock_);
   driver_ = std::make_unique<Driver>(*app_, *display_, *clock_, kClientSpeed);

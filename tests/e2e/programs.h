@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/launcher.h"
+#include "engine/geometry.h"
 #include "platform/display.h"
 #include "platform/scratch_folder.h"
 #include "tools/drive/driver.h"
@@ -98,7 +99,7 @@ class LiveClient {
  public:
   /// `game_address` replaces the server's game endpoint, for a fake peer.
   LiveClient(const LocalServer& server, const std::string& data_dir, bool phone = false,
-             const std::string& game_address = {});
+             const std::string& game_address = {}, Size window = {1280, 720});
   ~LiveClient();
 
   App& app() { return *app_; }

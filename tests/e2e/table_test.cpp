@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -64,11 +65,13 @@ Payout parse_payout(const std::string& line) {
   return payout;
 }
 
-class CashTableTest : public ::testing::Test {
+/// The window's sizes: wide, common and square-ish.
+class CashTableTest : public ::testing::TestWithParam<Size> {
  protected:
   LocalServer server{{"--seed", kSeed, "--speed", kServerSpeed}};
   ScratchFolder data;
   std::unique_ptr<LiveClient> client;
+  std::set<int> streets_shot;
 
   static UIRoomScene& table() { return the<UIRoomScene>(); }
   static UIPlayer* own_seat() {
@@ -87,6 +90,9 @@ class CashTableTest : public ::testing::Test {
   }
 
   void tap(const std::string& name) { client->run("tap UIRoomScene." + name); }
+  void shot(const std::string& moment) {
+    client->shot(fmt::format("table_{}_{}x{}", moment, GetParam().width, GetParam().height));
+  }
 
   /// From the lobby's room picker into the beginners' room, and a seat bought at the minimum.
   void sit_down() {
@@ -94,7 +100,7 @@ class CashTableTest : public ::testing::Test {
     client->run("tap UIRoomScene.btn_down");
     ASSERT_TRUE(client->until("UISetting.btn_buy"));
     client->run("wait 0.5");  // the panel grows in
-    client->shot("buy_in");
+    shot("buy_in");
     client->run("tap UISetting.btn_buy");
     ASSERT_TRUE(client->until([] { return own_seat() != nullptr; }));
     EXPECT_EQ(own_seat()->get_chip(), kMinBuyIn);
@@ -129,7 +135,7 @@ class CashTableTest : public ::testing::Test {
     const Chips chosen = *table().cur_raise_num;
     EXPECT_GT(chosen, least);
     EXPECT_EQ((chosen - least) % kBigBlind, 0);
-    client->shot("raise_by_slider");
+    shot("raise_by_slider");
     tap(visible("addcall") ? "addcall" : "allin");
     const Chips before = own_seat()->get_round_chip();
     EXPECT_TRUE(client->until([&] { return reported(before + chosen); }))
@@ -146,13 +152,24 @@ class CashTableTest : public ::testing::Test {
       const Chips before = own_seat()->get_round_chip();
       // What the tap sends: the bet worked out from the table state, as the bar does.
       const Chips all = table().all_chip;
-      client->shot("quick_bet");
+      shot("quick_bet");
       tap(name);
       if (!client->until([&] { return !bar_up(); })) return false;
       EXPECT_GT(own_seat()->get_round_chip(), before) << name << " with the pot at " << all;
       return true;
     }
     return false;
+  }
+
+  /// Each street once, when its board cards have turned.
+  void shoot_street() {
+    static constexpr std::array<const char*, 5> kStreets{"", "", "flop", "turn", "river"};
+    const int street = table().round_num;
+    if (street < 2 || street > 4 || streets_shot.contains(street)) return;
+    if (table().desk_cards.size() != std::size_t(street + 1)) return;
+    streets_shot.insert(street);
+    client->run("wait 0.6");  // the last card turns
+    shot(kStreets[std::size_t(street)]);
   }
 
   /// Call or check, as the bar offers.
@@ -174,8 +191,8 @@ class CashTableTest : public ::testing::Test {
   }
 };
 
-TEST_F(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) {
-  client = std::make_unique<LiveClient>(server, data.path());
+TEST_P(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) {
+  client = std::make_unique<LiveClient>(server, data.path(), false, "", GetParam());
   ASSERT_TRUE(client->until("LoginScene.guest_login"));
   client->run("tap LoginScene.guest_login");
   ASSERT_TRUE(client->until("LoginPlayInfo.finish"));
@@ -186,7 +203,7 @@ TEST_F(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
   client->run("tap MenuScene.Panel_btn.gameCenter");
   ASSERT_TRUE(client->until(kRoomCard));
   client->run("wait 0.5");
-  client->shot("room_picker");
+  shot("room_picker");
   client->run("tap " + std::string(kRoomCard));
   sit_down();
   const std::int64_t own_id = UserInfo().userId;
@@ -203,10 +220,13 @@ TEST_F(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
     const bool hand_over = client->until(
         [&] {
           if (payout_line()) return true;
+          shoot_street();
           if (!own_seat()) {
             // Stood up without chips: a new buy-in.
-            if (client->find("UISetting.btn_buy")) client->run("tap UISetting.btn_buy");
-            else if (client->find("UIRoomScene.btn_down")) client->run("tap UIRoomScene.btn_down");
+            if (client->find("UISetting.btn_buy"))
+              client->run("tap UISetting.btn_buy");
+            else if (client->find("UIRoomScene.btn_down"))
+              client->run("tap UIRoomScene.btn_down");
             return false;
           }
           const bool in_hand = table().is_game && own_seat()->get_card_size() == 2 &&
@@ -235,7 +255,7 @@ TEST_F(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
             if (!visible("btn_prerasie")) return false;
             tap("btn_prerasie");
             EXPECT_TRUE(table().is_pre_callany);
-            client->shot("pre_action");
+            shot("pre_action");
             pre_action_chosen = true;
             own_turn_came = bar_seen_since = false;
           }
@@ -256,7 +276,7 @@ TEST_F(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
             const std::vector<CardRecord> cards = table().card_list;
             server.drop(own_id);
             EXPECT_TRUE(client->until(kReconnectBannerName, kPatience));
-            client->shot("reconnecting");
+            shot("reconnecting");
             EXPECT_TRUE(client->gone(kReconnectBannerName, kPatience));
             client->run("wait 1");  // the resume's answer
             if (!payout_line()) {
@@ -264,7 +284,7 @@ TEST_F(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
               EXPECT_EQ(own_seat()->get_card_size(), 2);
               EXPECT_EQ(table().card_list.size(), cards.size());
               EXPECT_GE(int(table().desk_cards.size()), board);
-              client->shot("resumed");
+              shot("resumed");
             }
             reconnected = true;
           }
@@ -280,10 +300,10 @@ TEST_F(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
     // The screen's payout runs from the server's message to the last share.
     ASSERT_TRUE(client->until([&] { return bool(table().allocation_chip); }))
         << "the payout of hand " << payout.hand << " starts";
-    if (payout.pots >= 2) client->shot("side_pot");
+    if (payout.pots >= 2) shot("side_pot");
     ASSERT_TRUE(client->until([&] { return !table().allocation_chip && !table().is_game; }))
         << "the payout of hand " << payout.hand << " ends";
-    client->shot("payout_" + std::to_string(payout.hand));
+    shot("payout_" + std::to_string(payout.hand));
     expect_stacks_as_the_server(payout);
   }
   EXPECT_TRUE(slider_raised);
@@ -292,6 +312,9 @@ TEST_F(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
   EXPECT_TRUE(reconnected);
   EXPECT_TRUE(side_pot_paid);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, CashTableTest,
+                         ::testing::Values(Size{1280, 640}, Size{1280, 720}, Size{1024, 768}));
 
 }  // namespace
 }  // namespace zerov::e2e
