@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -11,8 +12,8 @@
 #include "core/text_util.h"
 #include "core/ui_show_string.h"
 #include "e2e/programs.h"
-#include "table/ui_card.h"
-#include "table/ui_chip_pool.h"
+#include "poker/cards.h"
+#include "support/log_lines.h"
 #include "table/ui_player.h"
 #include "table/ui_room_scene.h"
 
@@ -21,7 +22,14 @@
 // action bar, with a drop of the connection in the middle of a hand. After each payout every
 // stack on the screen is held to the server's.
 
-namespace zerov::e2e {
+namespace zerov {
+
+/// Names a window in the test's output.
+static void PrintTo(const Size& window, std::ostream* out) {
+  *out << window.width << "x" << window.height;
+}
+
+namespace e2e {
 namespace {
 
 /// A seed whose deals and house moves bring a side pot within a few hands.
@@ -39,9 +47,6 @@ constexpr double kHandPatience = 90;
 
 /// From the middle of the raise slider to beyond its top end.
 constexpr int kSliderTop = 180;
-
-constexpr std::array<const char*, 6> kQuickBets{"x3_blind", "x4_blind",      "x5_blind",
-                                                "half_pot", "two_third_pot", "double_pot"};
 
 /// "payout at table 11/1, hand 3, 2 pots: 1=180 3=1240": the pots and the seats' stacks.
 struct Payout {
@@ -65,9 +70,14 @@ Payout parse_payout(const std::string& line) {
   return payout;
 }
 
-/// The window's sizes: wide, common and square-ish.
+/// The new connection, and the server's answer to the resume (cmd 18) that it sends.
+constexpr char kConnected[] = "Connect!";
+constexpr char kResumeAnswer[] = "----cmd:---- 18 code: 0";
+
+/// A guest at the beginners' table, in a window of the parameter's size.
 class CashTableTest : public ::testing::TestWithParam<Size> {
  protected:
+  testing::LogLines log;
   LocalServer server{{"--seed", kSeed, "--speed", kServerSpeed}};
   ScratchFolder data;
   std::unique_ptr<LiveClient> client;
@@ -136,29 +146,149 @@ class CashTableTest : public ::testing::TestWithParam<Size> {
     EXPECT_GT(chosen, least);
     EXPECT_EQ((chosen - least) % kBigBlind, 0);
     shot("raise_by_slider");
-    tap(visible("addcall") ? "addcall" : "allin");
     const Chips before = own_seat()->get_round_chip();
+    tap(visible("addcall") ? "addcall" : "allin");
     EXPECT_TRUE(client->until([&] { return reported(before + chosen); }))
         << "the raise of " << chosen << " is on the own seat";
   }
 
-  /// A quick bet of the raise panel; false when none is open to the stack.
+  /// A quick bet of the raise panel; false when none is open to the stack. The bet is what the
+  /// button says, of the big blind or of the pot (below 10,000 here, so in whole chips).
   bool quick_bet() {
     tap("addcall");
     if (!client->until("UIRoomScene.raise_widget.slider")) return false;
-    for (const char* name : kQuickBets) {
+    const Chips pot = table().all_chip;
+    const std::pair<const char*, Chips> bets[] = {
+        {"x3_blind", 3 * kBigBlind}, {"x4_blind", 4 * kBigBlind},    {"x5_blind", 5 * kBigBlind},
+        {"half_pot", pot / 2},       {"two_third_pot", pot * 2 / 3}, {"double_pot", pot}};
+    for (const auto& [name, bet] : bets) {
       Node* button = client->find("UIRoomScene." + std::string(name));
       if (!button || !button->touch_enabled()) continue;
       const Chips before = own_seat()->get_round_chip();
-      // What the tap sends: the bet worked out from the table state, as the bar does.
-      const Chips all = table().all_chip;
       shot("quick_bet");
       tap(name);
-      if (!client->until([&] { return !bar_up(); })) return false;
-      EXPECT_GT(own_seat()->get_round_chip(), before) << name << " with the pot at " << all;
+      EXPECT_TRUE(client->until([&, bet = bet] { return reported(before + bet); }))
+          << name << " with the pot at " << pot;
       return true;
     }
     return false;
+  }
+
+  // What the hands have shown so far.
+  bool slider_raised = false, quick_bet_made = false, pre_action_played = false;
+  bool reconnected = false, side_pot_paid = false;
+  bool everything_shown() const {
+    return slider_raised && quick_bet_made && pre_action_played && reconnected && side_pot_paid;
+  }
+
+  /// The running hand.
+  struct Hand {
+    bool pre_action_chosen = false;
+    bool own_turn_came = false;
+    bool bar_seen = false;
+    bool dropped = false;
+  };
+  Hand hand;
+
+  bool own_seat_speaks() { return table().seat_id && table().speak_id == *table().seat_id; }
+
+  /// One look at the table between frames; true once the server has paid the hand.
+  bool play(int payouts) {
+    if (server.payout(payouts, 0)) return true;
+    shoot_street();
+    if (!own_seat()) {
+      // Stood up without chips: a new buy-in.
+      if (client->find("UISetting.btn_buy")) {
+        client->run("tap UISetting.btn_buy");
+      } else if (client->find("UIRoomScene.btn_down")) {
+        client->run("tap UIRoomScene.btn_down");
+      }
+      return false;
+    }
+    if (own_turn()) {
+      act();
+      return false;
+    }
+    const bool in_hand = table().is_game && own_seat()->get_card_size() == 2 &&
+                         !own_seat()->get_is_flod() && !own_seat()->get_AllIn();
+    if (!in_hand) return false;
+    if (!pre_action_played) pre_act();
+    if (slider_raised && !reconnected && !hand.dropped && table().round_num >= 2 &&
+        !own_seat_speaks()) {
+      drop_and_resume(payouts);
+    }
+    return false;
+  }
+
+  /// The own turn: the next kind of action still to show, else a call or check.
+  void act() {
+    hand.bar_seen = true;
+    client->run("wait 0.2");  // the bar slides in
+    if (!slider_raised && visible("addcall")) {
+      raise_by_slider();
+      slider_raised = true;
+    } else if (slider_raised && !quick_bet_made && visible("addcall")) {
+      quick_bet_made = quick_bet();
+      if (!quick_bet_made && bar_up()) go_along();
+    } else if (pre_action_played && reconnected && !side_pot_paid) {
+      all_in();
+    } else {
+      go_along();
+    }
+    // The bar stays until the server reports the action.
+    EXPECT_TRUE(client->until([&] { return !bar_up(); }));
+  }
+
+  /// "Call any", chosen while others act, is played on the first frame of the own turn, without
+  /// the bar.
+  void pre_act() {
+    if (!hand.pre_action_chosen && visible("btn_prerasie")) {
+      client->run("wait 0.2");  // the panel slides in
+      if (!visible("btn_prerasie")) return;
+      tap("btn_prerasie");
+      EXPECT_TRUE(table().is_pre_callany);
+      shot("pre_action");
+      hand.pre_action_chosen = true;
+      hand.own_turn_came = hand.bar_seen = false;
+    }
+    if (!hand.pre_action_chosen) return;
+    if (own_seat_speaks()) hand.own_turn_came = true;
+    if (hand.own_turn_came && !own_seat_speaks()) {
+      EXPECT_FALSE(hand.bar_seen);
+      EXPECT_FALSE(table().is_pre_callany);
+      pre_action_played = !hand.bar_seen;
+      hand.pre_action_chosen = false;
+    } else if (!hand.own_turn_came && !table().is_pre_callany) {
+      hand.pre_action_chosen = false;  // lapsed with the street: another time
+    }
+  }
+
+  /// The server drops the connection while another seat acts after the flop; the client
+  /// reconnects, and the resume (cmd 18) restores the hand.
+  void drop_and_resume(int payouts) {
+    hand.dropped = true;
+    const std::size_t board = table().desk_cards.size();
+    const std::vector<int> cards = own_cards();
+    const std::size_t connections = log.count(kConnected);
+    const std::size_t resumes = log.count(kResumeAnswer);
+    server.drop(UserInfo().userId);
+    EXPECT_TRUE(client->until([&] { return log.count(kConnected) > connections; }));
+    EXPECT_TRUE(client->until([&] { return log.count(kResumeAnswer) > resumes; }));
+    EXPECT_TRUE(client->gone(kReconnectBannerName));
+    if (!server.payout(payouts, 0)) {
+      EXPECT_TRUE(table().is_game);
+      EXPECT_EQ(own_seat()->get_card_size(), 2);
+      EXPECT_EQ(own_cards(), cards);
+      EXPECT_GE(table().desk_cards.size(), board);
+      shot("resumed");
+    }
+    reconnected = true;
+  }
+
+  static std::vector<int> own_cards() {
+    std::vector<int> codes;
+    for (const CardRecord& card : table().card_list) codes.push_back(card.origin_num);
+    return codes;
   }
 
   /// Each street once, when its board cards have turned.
@@ -206,93 +336,14 @@ TEST_P(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
   shot("room_picker");
   client->run("tap " + std::string(kRoomCard));
   sit_down();
-  const std::int64_t own_id = UserInfo().userId;
 
-  bool slider_raised = false, quick_bet_made = false, pre_action_played = false;
-  bool reconnected = false, side_pot_paid = false;
+  // Hand after hand, until each kind of action has come up and been paid.
   int payouts = 0;
-  while (payouts < kMostHands &&
-         !(slider_raised && quick_bet_made && pre_action_played && reconnected && side_pot_paid)) {
-    // One hand: the own turns and the others' until the server's payout line.
-    bool pre_action_chosen = false, own_turn_came = false, bar_seen_since = false;
-    bool dropped = false;
-    const auto payout_line = [&] { return server.payout(payouts, 0); };
-    const bool hand_over = client->until(
-        [&] {
-          if (payout_line()) return true;
-          shoot_street();
-          if (!own_seat()) {
-            // Stood up without chips: a new buy-in.
-            if (client->find("UISetting.btn_buy"))
-              client->run("tap UISetting.btn_buy");
-            else if (client->find("UIRoomScene.btn_down"))
-              client->run("tap UIRoomScene.btn_down");
-            return false;
-          }
-          const bool in_hand = table().is_game && own_seat()->get_card_size() == 2 &&
-                               !own_seat()->get_is_flod() && !own_seat()->get_AllIn();
-          if (own_turn()) {
-            bar_seen_since = true;
-            client->run("wait 0.2");  // the bar slides in
-            if (!slider_raised && visible("addcall")) {
-              raise_by_slider();
-              slider_raised = true;
-            } else if (slider_raised && !quick_bet_made && visible("addcall")) {
-              quick_bet_made = quick_bet();
-              if (!quick_bet_made && bar_up()) go_along();
-            } else if (pre_action_played && reconnected && !side_pot_paid) {
-              all_in();
-            } else {
-              go_along();
-            }
-            // The bar stays until the server reports the action.
-            EXPECT_TRUE(client->until([&] { return !bar_up(); }));
-            return false;
-          }
-          if (!in_hand) return false;
-          if (!pre_action_played && !pre_action_chosen && visible("btn_prerasie")) {
-            client->run("wait 0.2");  // the panel slides in
-            if (!visible("btn_prerasie")) return false;
-            tap("btn_prerasie");
-            EXPECT_TRUE(table().is_pre_callany);
-            shot("pre_action");
-            pre_action_chosen = true;
-            own_turn_came = bar_seen_since = false;
-          }
-          if (pre_action_chosen && table().speak_id == *table().seat_id) own_turn_came = true;
-          if (pre_action_chosen && own_turn_came && table().speak_id != *table().seat_id) {
-            // The choice was played on the first frame of the own turn, without the bar.
-            EXPECT_FALSE(bar_seen_since);
-            EXPECT_FALSE(table().is_pre_callany);
-            pre_action_played = !bar_seen_since;
-            pre_action_chosen = false;
-          } else if (pre_action_chosen && !own_turn_came && !table().is_pre_callany) {
-            pre_action_chosen = false;  // lapsed with the street: another time
-          }
-          if (slider_raised && !reconnected && !dropped && table().round_num >= 2 &&
-              table().speak_id != *table().seat_id) {
-            dropped = true;
-            const int board = int(table().desk_cards.size());
-            const std::vector<CardRecord> cards = table().card_list;
-            server.drop(own_id);
-            EXPECT_TRUE(client->until(kReconnectBannerName, kPatience));
-            shot("reconnecting");
-            EXPECT_TRUE(client->gone(kReconnectBannerName, kPatience));
-            client->run("wait 1");  // the resume's answer
-            if (!payout_line()) {
-              EXPECT_TRUE(table().is_game);
-              EXPECT_EQ(own_seat()->get_card_size(), 2);
-              EXPECT_EQ(table().card_list.size(), cards.size());
-              EXPECT_GE(int(table().desk_cards.size()), board);
-              shot("resumed");
-            }
-            reconnected = true;
-          }
-          return false;
-        },
-        kHandPatience);
-    ASSERT_TRUE(hand_over) << "no payout after hand " << payouts;
-    const Payout payout = parse_payout(*payout_line());
+  while (payouts < kMostHands && !everything_shown()) {
+    hand = {};
+    ASSERT_TRUE(client->until([&] { return play(payouts); }, kHandPatience))
+        << "no payout after hand " << payouts;
+    const Payout payout = parse_payout(server.payout(payouts, 0).value_or(""));
     ++payouts;
     ASSERT_GT(payout.hand, 0);
     if (payout.pots >= 2) side_pot_paid = true;
@@ -301,8 +352,10 @@ TEST_P(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
     ASSERT_TRUE(client->until([&] { return bool(table().allocation_chip); }))
         << "the payout of hand " << payout.hand << " starts";
     if (payout.pots >= 2) shot("side_pot");
-    ASSERT_TRUE(client->until([&] { return !table().allocation_chip && !table().is_game; }))
+    ASSERT_TRUE(client->until([&] { return !table().allocation_chip; }))
         << "the payout of hand " << payout.hand << " ends";
+    // A new hand would have cut the payout short.
+    ASSERT_FALSE(table().is_game) << "the hand after " << payout.hand << " came too soon";
     shot("payout_" + std::to_string(payout.hand));
     expect_stacks_as_the_server(payout);
   }
@@ -314,7 +367,11 @@ TEST_P(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CashTableTest,
-                         ::testing::Values(Size{1280, 640}, Size{1280, 720}, Size{1024, 768}));
+                         ::testing::Values(Size{1280, 640}, Size{1280, 720}, Size{1024, 768}),
+                         [](const ::testing::TestParamInfo<Size>& window) {
+                           return fmt::format("{}x{}", window.param.width, window.param.height);
+                         });
 
 }  // namespace
-}  // namespace zerov::e2e
+}  // namespace e2e
+}  // namespace zerov
