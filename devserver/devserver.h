@@ -32,6 +32,8 @@ class DevServer {
 
   int api_port() const { return api_.port(); }
   int game_port() const { return game_.port(); }
+  /// Closes the player's game connections: a network fault, on request.
+  void drop_game_connections(std::int64_t user_id) { game_.drop(user_id); }
 
  private:
   Accounts accounts_;

@@ -1,6 +1,7 @@
 #include "devserver/game_server.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <array>
 #include <asio/post.hpp>
@@ -28,6 +29,18 @@ game forced_logout() {
   game message = message_of(Cmd::Push);
   message.set_msgid(int(PushKind::ForcedLogout));
   return message;
+}
+
+/// One line for each payout with the number of pots and every seat's stack after it, so that a
+/// test can hold the screen to it.
+void print_stacks(const Table& table, const game& payout) {
+  std::vector<std::string> seats;
+  for (int seat = 1; seat <= kSeatCount; ++seat) {
+    if (const Player* p = table.player(seat)) seats.push_back(fmt::format("{}={}", seat, p->stack));
+  }
+  fmt::print("payout at table {}/{}, hand {}, {} pots: {}\n", table.tier(), table.desk(),
+             table.hands(), payout.user_list_size(), fmt::join(seats, " "));
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -103,6 +116,7 @@ class GameServer::Connection : public std::enable_shared_from_this<Connection> {
 
 GameServer::GameServer(Accounts& accounts, Options options)
     : accounts_(accounts), options_(options), lobby_(accounts, options.seed) {
+  lobby_.on_payout(print_stacks);
   const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(kLoopback),
                                          asio::ip::port_type(options_.port));
   asio::error_code fault;
@@ -171,6 +185,15 @@ void GameServer::logged_in(std::int64_t user_id, const std::string& token) {
       if (connection->token == token) continue;
       fmt::print(stderr, "game: player {} logged in elsewhere\n", user_id);
       connection->send(forced_logout());
+      connection->close_after_sending();
+    }
+  });
+}
+
+void GameServer::drop(std::int64_t user_id) {
+  asio::post(io_, [this, user_id] {
+    for (const auto& connection : connections_of(user_id)) {
+      fmt::print(stderr, "game: dropped the connection of player {}\n", user_id);
       connection->close_after_sending();
     }
   });

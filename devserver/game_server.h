@@ -45,6 +45,9 @@ class GameServer {
 
   /// From any thread: the player's connections under an older login are pushed out.
   void logged_in(std::int64_t user_id, const std::string& token);
+  /// From any thread: the player's connections close, as a network fault would close them; the
+  /// seat stays, so that the client can come back and resume.
+  void drop(std::int64_t user_id);
 
  private:
   class Connection;

@@ -124,6 +124,9 @@ std::vector<Delivery> Lobby::take_outbox() {
 
 void Lobby::flush(Place& place) {
   for (Outgoing& out : place.table->take_outbox()) {
+    if (on_payout_ && out.message.cmd() == int(TableCmd::GameOver)) {
+      on_payout_(*place.table, out.message);
+    }
     if (out.to) {
       outbox_.push_back({out.to, std::move(out.message)});
       continue;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -48,6 +49,9 @@ class Lobby {
   Chips chips_at_tables() const;
   /// Where the user watches or sits; null when nowhere.
   const Table* table_of(std::int64_t user_id) const;
+  /// Called with the table and its payout message (cmd 10) as each hand ends.
+  using PayoutListener = std::function<void(const Table&, const game& payout)>;
+  void on_payout(PayoutListener listener) { on_payout_ = std::move(listener); }
 
  private:
   struct Place {
@@ -90,6 +94,7 @@ class Lobby {
   std::map<int, int> desks_of_tier_;
   std::mt19937_64 random_;
   std::vector<Delivery> outbox_;
+  PayoutListener on_payout_;
 };
 
 }  // namespace zerov::devserver

@@ -3,8 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
+#include <thread>
 
 #include "devserver/devserver.h"
 #include "devserver/listening.h"
@@ -39,6 +42,24 @@ std::string res_folder() {
 void print_code(const std::string& email, const std::string& code) {
   fmt::print("security code for {}: {}\n", email, code);
   std::fflush(stdout);
+}
+
+/// Commands on the standard input, for tests: "drop USER_ID" closes that player's game
+/// connections as a network fault would. The thread ends with the input; it never outlives the
+/// server but by the moment of the process's exit, and reads nothing then.
+void read_commands(DevServer& server) {
+  std::thread([&server] {
+    for (std::string line; std::getline(std::cin, line);) {
+      std::istringstream words(line);
+      std::string command;
+      std::int64_t user_id = 0;
+      if (words >> command >> user_id && command == "drop") {
+        server.drop_game_connections(user_id);
+      } else {
+        fmt::print(stderr, "zerov-devserver: unknown command: {}\n", line);
+      }
+    }
+  }).detach();
 }
 
 }  // namespace
@@ -79,13 +100,14 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   try {
-    const DevServer server(options);
+    DevServer server(options);
     fmt::print(
         "zerov-devserver: API at http://{0}:{1}/Qelva/api.php, game server at {0}:{2}, "
         "seed {3}, speed {4}, database {5}\n",
         kLoopback, server.api_port(), server.game_port(), options.seed, options.speed,
         options.database);
     std::fflush(stdout);
+    read_commands(server);
     int signal = 0;
     sigwait(&stop_signals, &signal);
   } catch (const std::exception& error) {

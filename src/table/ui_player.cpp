@@ -26,7 +26,6 @@ constexpr int kLastVip = 17;
 constexpr std::size_t kStatusBytes = 12;
 constexpr double kHead = 131;
 constexpr double kOwnHead = 173;
-constexpr Vec2 kHeadCentre{0, -88};
 constexpr Vec2 kOwnHeadCentre{0, -110};
 /// The own seat's plate and texts follow its bigger head down, and sit 10 lower besides.
 constexpr double kOwnPlateDrop = (kHeadCentre.y - kOwnHeadCentre.y) + (kOwnHead - kHead) / 2 + 10;
@@ -50,7 +49,7 @@ constexpr std::array<Places, kPositions> kPlaces{{
     {.bet = {-150, -95}, .dealer = {24, -214}, .all_in = {-92, -200}, .cards_left = true},
     {.bet = {-190, -80}, .dealer = {-98, -150}, .all_in = {-80, -208}, .cards_left = true},
     {.bet = {-165, 34}, .dealer = {-92, -20}, .all_in = {-60, 8}, .cards_left = true},
-    {.bet = {-200, -70}, .dealer = {-105, -40}, .all_in = {-70, 10}, .cards_left = false},
+    {.bet = {-200, -70}, .dealer = {-105, -40}, .all_in = {-160, -5}, .cards_left = false},
     {.bet = {165, 34}, .dealer = {92, -20}, .all_in = {70, 0}, .cards_left = false},
     {.bet = {190, -80}, .dealer = {98, -150}, .all_in = {80, -208}, .cards_left = false},
     {.bet = {150, -95}, .dealer = {-24, -214}, .all_in = {92, -200}, .cards_left = false},

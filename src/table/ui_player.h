@@ -18,6 +18,9 @@ namespace zerov {
 
 class UICard;
 
+/// Where a seat's head stands, from the seat's place; the own seat's bigger head lower still.
+inline constexpr Vec2 kHeadCentre{0, -88};
+
 /// The icon of a bet of that size, a frame of the chip sheet: purple up to 10, then orange,
 /// black, green1, green, red, and blue above a million.
 std::string get_chip_tex(Chips amount);

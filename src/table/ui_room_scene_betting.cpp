@@ -34,8 +34,8 @@ constexpr Seconds kBarSlideIn = 0.1;
 constexpr Seconds kBarSlideOut = 0.2;
 /// The fold button's place in the bar: beside the call or check button, or, with all-in the only
 /// other choice, next to it.
-constexpr double kFoldX = 102;
-constexpr double kLonelyFoldX = 327;
+constexpr double kFoldX = 212;
+constexpr double kLonelyFoldX = 392;
 constexpr char kAllInEffect[] = "allineffect";
 constexpr char kAllInEffectFile[] = "res/effect/allineffect/allineffect";
 constexpr char kAllInMovement[] = "allin";

@@ -156,7 +156,8 @@ void UIRoomScene::updata_btn_sitdown() {
     auto copy = original->clone();
     copy->set_visible(true);
     copy->set_tag(seat);
-    copy->set_position(seat_place(position_of(seat)));
+    // On the head: a seat's place is its top edge, which a short window cuts off.
+    copy->set_position(seat_place(position_of(seat)) + kHeadCentre);
     Node& button = back->add(std::move(copy), kSeatOrder);
     set_touch_end(&button, [this, seat](Node&) { btn_sitdown_touch(seat); });
     btn_sitdown_list.push_back(button);
@@ -181,7 +182,7 @@ void UIRoomScene::updata_btn_invite() {
     auto copy = original->clone();
     copy->set_visible(true);
     copy->set_tag(seat);
-    copy->set_position(seat_place(position_of(seat)));
+    copy->set_position(seat_place(position_of(seat)) + kHeadCentre);
     Node& button = back->add(std::move(copy), kSeatOrder);
     set_touch_end(&button, [this](Node&) {
       back_touch();

@@ -119,17 +119,19 @@ void Program::kill() {
 
 // The local server
 
-LocalServer::LocalServer() { start(0, 0); }
+LocalServer::LocalServer(std::vector<std::string> options) : options_(std::move(options)) {
+  start(0, 0);
+}
 
 LocalServer::~LocalServer() = default;
 
 void LocalServer::start(int api_port, int game_port) {
   codes_read_.clear();
-  program_ = std::make_unique<Program>(
-      ZEROV_DEVSERVER_PROGRAM,
-      std::vector<std::string>{"--api-port", std::to_string(api_port), "--game-port",
-                               std::to_string(game_port), "--db", folder_ / "server.sqlite",
-                               "--code-interval", std::to_string(kCodeInterval)});
+  std::vector<std::string> arguments{
+      "--api-port", std::to_string(api_port),  "--game-port",     std::to_string(game_port),
+      "--db",       folder_ / "server.sqlite", "--code-interval", std::to_string(kCodeInterval)};
+  arguments.insert(arguments.end(), options_.begin(), options_.end());
+  program_ = std::make_unique<Program>(ZEROV_DEVSERVER_PROGRAM, arguments);
   const auto line = program_->line_with("zerov-devserver: API at");
   if (!line) throw std::runtime_error("the local server did not start");
   static const std::regex kPorts(
@@ -152,6 +154,14 @@ std::string LocalServer::code_for(const std::string& email) {
   return line ? line->substr(line->rfind(' ') + 1) : std::string();
 }
 
+std::optional<std::string> LocalServer::payout(int count, double seconds) {
+  return program_->line_with("payout at table ", seconds, count);
+}
+
+void LocalServer::drop(std::int64_t user_id) {
+  program_->write_line("drop " + std::to_string(user_id));
+}
+
 void LocalServer::kill() { program_->kill(); }
 
 void LocalServer::restart() {
@@ -162,14 +172,14 @@ void LocalServer::restart() {
 // The client under test
 
 LiveClient::LiveClient(const LocalServer& server, const std::string& data_dir, bool phone,
-                       const std::string& game_address) {
+                       const std::string& game_address, Size window) {
   LaunchOptions options;
   options.data_dir = data_dir;
   options.phone = phone;
   options.api_url = server.api_url();
   options.game_address = game_address.empty() ? server.game_address() : game_address;
   launcher_ = std::make_unique<Launcher>(options);
-  display_ = Display::offscreen(launcher_->assets(), 1280, 720);
+  display_ = Display::offscreen(launcher_->assets(), int(window.width), int(window.height));
   clock_ = std::make_unique<SteppedClock>(SystemClock().now());
   app_ = launcher_->start(*display_, *clock_);
   driver_ = std::make_unique<Driver>(*app_, *display_, *clock_, kClientSpeed);

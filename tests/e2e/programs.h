@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/launcher.h"
+#include "engine/geometry.h"
 #include "platform/display.h"
 #include "platform/scratch_folder.h"
 #include "tools/drive/driver.h"
@@ -61,7 +62,8 @@ class Program {
 /// `zerov-devserver` over a fresh database, on ports that it chose.
 class LocalServer {
  public:
-  LocalServer();
+  /// `options` go to the server besides the ports and the database: a seed, a speed.
+  explicit LocalServer(std::vector<std::string> options = {});
   ~LocalServer();
 
   int api_port() const { return api_port_; }
@@ -71,6 +73,10 @@ class LocalServer {
 
   /// The next security code that the server mails to the address.
   std::string code_for(const std::string& email);
+  /// The server's line of the `count`-th payout, from 0, with every seat's stack; waits for it.
+  std::optional<std::string> payout(int count, double seconds = kPatience);
+  /// Closes the player's game connections, as a network fault would.
+  void drop(std::int64_t user_id);
   /// Kills the server without warning.
   void kill();
   /// Starts it again on the same ports and database.
@@ -80,6 +86,7 @@ class LocalServer {
   void start(int api_port, int game_port);
 
   ScratchFolder folder_;
+  std::vector<std::string> options_;
   std::unique_ptr<Program> program_;
   std::map<std::string, int> codes_read_;
   int api_port_ = 0;
@@ -92,7 +99,7 @@ class LiveClient {
  public:
   /// `game_address` replaces the server's game endpoint, for a fake peer.
   LiveClient(const LocalServer& server, const std::string& data_dir, bool phone = false,
-             const std::string& game_address = {});
+             const std::string& game_address = {}, Size window = {1280, 720});
   ~LiveClient();
 
   App& app() { return *app_; }

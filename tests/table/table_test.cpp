@@ -197,7 +197,9 @@ TEST_F(TableTest, SittingDownTurnsTheViewToTheOwnSeat) {
   for (const auto& button : table().btn_invite_list) {
     invites[button->tag()] = 0;
     for (int position = 1; position <= kSeatCount; ++position) {
-      if (button->position() == seat_place(position)) invites[button->tag()] = position;
+      if (button->position() == seat_place(position) + kHeadCentre) {
+        invites[button->tag()] = position;
+      }
     }
   }
   EXPECT_EQ(invites, (std::map<int, int>{{2, 7}, {4, 2}, {5, 3}, {7, 5}}));
