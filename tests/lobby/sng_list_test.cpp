@@ -52,6 +52,7 @@ TEST_F(SngList, TheLobbyButtonOpensOneRowALevelAndBackReturns) {
   EXPECT_EQ(shown[3], "SNG 10K|40K|20K|$10K+1000|");
   EXPECT_EQ(shown.back(), "SNG 500K|2M|1M|$500K+50K|");
   EXPECT_EQ(text("UISNGGameList.chip_num"), "1.23M");
+  client.driver().run("shot sng_list.png");
   the<UserInfoUtil>().updata_goldcoin(50'000);
   EXPECT_EQ(text("UISNGGameList.chip_num"), "50K");
 
@@ -75,6 +76,7 @@ TEST_F(SngList, AGoButtonOpensItsLevelOverALayerThatSwallowsTaps) {
   EXPECT_EQ(text("UISNGInfo.player"), "6");
   EXPECT_EQ(text("UISNGInfo.entry"), "2500");
   EXPECT_EQ(text("UISNGInfo.register.Label_16"), String_table(Text::SngRegister));
+  client.driver().run("shot sng_register.png");
   client.tap("UISNGGameList.btn_return");  // under the layer: nothing
   EXPECT_TRUE(the<UISNGGameList>().is_up());
   client.tap("UISNGInfo.close");

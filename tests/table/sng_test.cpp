@@ -1,3 +1,4 @@
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include "core/texts.h"
@@ -65,6 +66,7 @@ TEST_F(SngTable, OwnKnockOutOpensTheLosePanelWhoseWatchButtonCloses) {
   ASSERT_TRUE(the<UISNGGameLose>().is_up());
   EXPECT_EQ(the<UISNGGameLose>().room_id, 1);
   EXPECT_EQ(client.find("UISNGGameLose.Label_17")->text(), String_table(Text::SngKnockedOut));
+  client.driver().run("shot sng_lose.png");
   client.tap("UISNGGameLose.btn_look");
   EXPECT_FALSE(the<UISNGGameLose>().is_up());
   EXPECT_TRUE(table().is_up());
@@ -84,6 +86,7 @@ TEST_F(SngTable, PrizePlacesShowTheLevelsPrizeAfterThePayout) {
     ASSERT_TRUE(the<UISNGGameWin>().is_up()) << place;
     EXPECT_EQ(client.find("UISNGGameWin.Panel_6.num")->text(), prize);
     EXPECT_EQ(client.find("UISNGGameWin.Panel_9.rank")->text(), String_table(caption));
+    client.driver().run(fmt::format("shot sng_win_{}.png", place));
   }
   // Play again joins the same level from a new scene, chips or not.
   client.net().sent.clear();
