@@ -94,9 +94,17 @@ TEST_F(SngTable, PrizePlacesShowTheLevelsPrizeAfterThePayout) {
   EXPECT_FALSE(table().is_up());
   ASSERT_TRUE(the<UIWaitPanel>().is_up());
   EXPECT_EQ(the<UIWaitPanel>().args.sng_room, 1);
-  ASSERT_FALSE(sent().empty());
+  ASSERT_EQ(sent().size(), 1u);  // no leave command for the finished table
   EXPECT_EQ(sent().front().cmd(), static_cast<int>(Cmd::SngSignUp));
   EXPECT_EQ(sent().front().room(), 21);
+  // A refused sign-up leaves the joining screen up.
+  game refused = message(Cmd::SngSignUp);
+  refused.set_is_success(false);
+  refused.set_return_code(20004);
+  receive(refused);
+  client.wait(0.5);
+  EXPECT_TRUE(the<UIWaitPanel>().is_up());
+  EXPECT_TRUE(client.find("game_tips"));
 }
 
 TEST_F(SngTable, TheWinPanelLeadsBackToTheList) {
