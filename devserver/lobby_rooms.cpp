@@ -201,6 +201,13 @@ void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
     case TableCmd::ShowCard:
       if (const auto seat = own_seat()) here->table->show_cards(*seat);
       return;
+    case TableCmd::SngSignUp: {
+      // No sit-and-go rooms run here yet: the sign-up is refused, never faked.
+      game refused = message_of(TableCmd::SngSignUp);
+      refused.set_is_success(false);
+      refused.set_return_code(int(Code::BadRoom));
+      return tell(user_id, std::move(refused));
+    }
     case TableCmd::Resume: return resume(user_id);
     case TableCmd::Chat: return chat(user_id, message.msg());
     case TableCmd::Invite: return invite(user_id, message.user_id());

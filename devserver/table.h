@@ -52,6 +52,7 @@ enum class TableCmd : int {
   RoomList = 28,
   ShowCard = 30,
   JoinByLevel = 31,
+  SngSignUp = 100,
 };
 
 /// What the game socket says of a refused or special request.

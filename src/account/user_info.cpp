@@ -7,6 +7,7 @@
 #include "core/text_util.h"
 #include "lobby/menu_scene.h"
 #include "lobby/ui_room_list.h"
+#include "lobby/ui_sng_game_list.h"
 #include "net/http_util.h"
 #include "net/socket_server.h"
 #include "store/market_scene.h"
@@ -39,6 +40,7 @@ constexpr std::size_t kBestCardsItem = 3;
 ///   the lobby: `the<MenuScene>().updateMyChip()`
 ///   the store: `the<MarketScene>().updata_gold()`
 void refresh_balances() {
+  if (has<UISNGGameList>()) the<UISNGGameList>().updata_gold();
   if (has<UIRoomList>()) the<UIRoomList>().updata_gold();
   if (has<MenuScene>()) the<MenuScene>().updateMyChip();
   if (has<MarketScene>()) the<MarketScene>().updata_gold();

@@ -26,6 +26,8 @@
 #include "lobby/rankdata.h"
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
+#include "lobby/ui_sng_game_list.h"
+#include "lobby/ui_sng_result.h"
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
@@ -108,6 +110,11 @@ void App::start() {
   build<nroomlist>();
   build<Rankdata>();
   build<RankScene>();
+  // The sit-and-go screens, in their load order.
+  build<UISNGGameList>();
+  build<UISNGGameLose>();
+  build<UISNGGameWin>();
+  build<UISNGInfo>();
   // The table folder, in its load order.
   build<UIRoomScene>();
   build<nroominfo>();

@@ -17,6 +17,7 @@
 #include "lobby/rank_scene.h"
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
+#include "lobby/ui_sng_game_list.h"
 #include "net/socket_server.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
@@ -513,7 +514,7 @@ void MenuScene::btn_taotai_touch(const Touch& touch) {
   follow_finger(bg.get(), kSngAnimation, touch);
   if (touch.phase != Touch::Phase::Ended) return;
   play_sound_effect(kClick);
-  // The sit-and-go list opens here, and hides the lobby while it is open.
+  the<UISNGGameList>().show();
   uMengUser("sng_num");
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <vector>
 
 #include "account/user_info.h"
 #include "core/node_helpers.h"
@@ -22,6 +23,8 @@
 #include "engine/log.h"
 #include "engine/scroll_view.h"
 #include "lobby/menu_scene.h"
+#include "lobby/ui_room_list.h"
+#include "lobby/ui_sng_game_list.h"
 #include "net/http_util.h"
 #include "store/pay_dialog.h"
 #include "store/shopdata.h"
@@ -105,6 +108,15 @@ std::string goods_name(int goods_id) {
   return {};
 }
 
+/// The panels standing under the store, hidden by it or not: the sit-and-go list first.
+std::vector<Node*> covered_panels() {
+  std::vector<Node*> panels;
+  if (has<UISNGGameList>()) panels.push_back(the<UISNGGameList>().panel());
+  if (has<UIRoomList>()) panels.push_back(the<UIRoomList>().panel());
+  std::erase(panels, nullptr);
+  return panels;
+}
+
 /// Whether a video advert is ready; off the phone, and when the host cannot tell, it is not.
 bool video_ready() {
   PhoneHost* host = services().host();
@@ -130,7 +142,8 @@ void MarketScene::show() {
   } else {
     open();
   }
-  // The sit-and-go list and the room picker step aside here while the store is open.
+  // The sit-and-go list and the room picker step aside while the store is open.
+  for (Node* covered : covered_panels()) covered->set_visible(false);
   start_time = now();
 }
 
@@ -174,8 +187,13 @@ void MarketScene::hide() {
     uMengUser_time("store_prop_time", "store_propScene_time", now() - prop_starttime);
   }
   play_sound_effect(kClick);
-  // The sit-and-go list, else the room picker, comes back here before the lobby does.
-  if (has<MenuScene>()) the<MenuScene>().show_again();
+  // The sit-and-go list, else the room picker, comes back before the lobby does.
+  const std::vector<Node*> covered = covered_panels();
+  if (!covered.empty()) {
+    covered.front()->set_visible(true);
+  } else if (has<MenuScene>()) {
+    the<MenuScene>().show_again();
+  }
   UIRoomScene& table = the<UIRoomScene>();
   if (table.is_up() && !table.sit_after_purchase()) offer_quick_start();
 }

@@ -7,26 +7,17 @@
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "game.pb.h"
+#include "lobby/lobby_fixture.h"
 #include "lobby/menu_scene.h"
 #include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
-#include "support/test_app.h"
 #include "table/ui_wait_panel.h"
 
 namespace zerov {
 namespace {
 
-class RoomPicker : public ::testing::Test {
+class RoomPicker : public testing::LobbyTest {
  protected:
-  RoomPicker() {
-    Scene::create();
-    UserInfo().userId = 4711;
-    UserInfo().sessionId = "t0ken";
-    UserInfo().goldCoin = 1'234'567;
-    UserInfo().score = 1;
-    the<MenuScene>().show(false);
-  }
-
   UIRoomList& picker() { return the<UIRoomList>(); }
 
   /// The room types of the cards on the screen, in drawing order, with their two texts.
@@ -40,13 +31,6 @@ class RoomPicker : public ::testing::Test {
     if (Node* area = client.find("UIRoomList.back_panel")) walk(*area);
     return shown;
   }
-
-  std::string text(std::string_view path) {
-    Node* node = client.find(path);
-    return node ? node->text() : "(none)";
-  }
-
-  testing::TestApp client;
 };
 
 TEST_F(RoomPicker, TheLobbyOpensTierElevenOverItselfAndTheBackButtonReturns) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "account/user_info.h"
+#include "core/scene.h"
+#include "lobby/menu_scene.h"
+#include "support/test_app.h"
+
+namespace zerov::testing {
+
+/// A signed-in player with 1,234,567 chips in the lobby, drawn from the cached record.
+class LobbyTest : public ::testing::Test {
+ protected:
+  LobbyTest() {
+    Scene::create();
+    UserInfo().userId = 4711;
+    UserInfo().sessionId = "t0ken";
+    UserInfo().goldCoin = 1'234'567;
+    UserInfo().score = 1;
+    the<MenuScene>().show(false);
+  }
+
+  /// The text of the visible node at the path, or "(none)".
+  std::string text(std::string_view path) {
+    Node* node = client.find(path);
+    return node ? node->text() : "(none)";
+  }
+
+  TestApp client;
+};
+
+}  // namespace zerov::testing
