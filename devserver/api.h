@@ -91,6 +91,9 @@ class Api {
   Reply ads_reward(const Call& call);
   Reply relief(const Call& call);
   Reply purchase_list(const Call& call);
+  Reply task_list(const Call& call);
+  Reply task_reward(const Call& call);
+  Reply task_check(const Call& call);
 
   static const std::map<std::string, Action>& actions();
 

@@ -25,6 +25,7 @@
 #include "lobby/rank_scene.h"
 #include "lobby/rankdata.h"
 #include "lobby/setting.h"
+#include "lobby/task_scene.h"
 #include "lobby/ui_room_list.h"
 #include "net/http_util.h"
 #include "net/net.h"
@@ -106,6 +107,7 @@ void App::start() {
   build<nroomlist>();
   build<Rankdata>();
   build<RankScene>();
+  build<TaskScene>();
   // The table folder, in its load order.
   build<UIRoomScene>();
   build<nroominfo>();
