@@ -46,6 +46,12 @@ int group_of(const TaskState& task) {
   return task.has_get == 1 ? 2 : 0;
 }
 
+/// The go event of the button's task; read before the panel, and the button with it, goes.
+std::string finish_event(const Node& button) {
+  const auto id = whole_number(button.name());
+  return id ? fmt::format("achievement_daily{}_finishnum", *id - kEventIdBase) : "";
+}
+
 }  // namespace
 
 std::optional<TaskState> parse_task_record(const std::string& record) {
@@ -106,14 +112,14 @@ void TaskScene::ctor(Node& panel) {
 
 void TaskScene::hide() {
   // A second tap while the box shrinks closes nothing twice.
-  if (!_panel || std::exchange(hiding_, true)) return;
+  if (!is_up() || std::exchange(hiding_, true)) return;
   play_sound_effect(kClick);
   closing();
   DialogPanel::hide();
 }
 
 void TaskScene::close_now() {
-  if (!_panel || std::exchange(hiding_, true)) return;
+  if (!is_up() || std::exchange(hiding_, true)) return;
   closing();
   close();
 }
@@ -295,14 +301,6 @@ void TaskScene::go(Node& button) {
     default: return;  // the VIP task's chips come with the card; its button leads nowhere
   }
 }
-
-namespace {
-/// The go event of the button's task; read before the panel, and the button with it, goes.
-std::string finish_event(const Node& button) {
-  const auto id = whole_number(button.name());
-  return id ? fmt::format("achievement_daily{}_finishnum", *id - kEventIdBase) : "";
-}
-}  // namespace
 
 void TaskScene::goPlayNormal(Node& button) {
   const std::string event = finish_event(button);

@@ -234,6 +234,14 @@ TEST_F(Tasks, AListReplyOfAnEarlierRequestOrAfterClosingChangesNothing) {
   EXPECT_TRUE(row_ids().empty());
   ASSERT_TRUE(answer("action=TaskList", list({"105,5,0"})));
   EXPECT_EQ(row_ids(), (std::vector<int>{105}));
+
+  // A scene change takes the panel; the next opening shows nothing of the earlier list.
+  Scene::create();
+  open();
+  EXPECT_TRUE(row_ids().empty());
+  EXPECT_EQ(waiting("action=TaskList"), 1);
+  ASSERT_TRUE(answer("action=TaskList", list({"102,5,0"})));
+  EXPECT_EQ(row_ids(), (std::vector<int>{102}));
 }
 
 TEST_F(Tasks, AGoButtonClosesThePanelAndOpensTheTaskScreen) {
