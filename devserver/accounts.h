@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/daily_tasks.h"
 #include "devserver/database.h"
 
 // The players, their logins and their pictures, kept in the database file. Safe to call from any
@@ -161,6 +162,9 @@ class Accounts {
   /// The bytes of a stored picture, by its file name.
   std::optional<std::string> picture(const std::string& name);
 
+  /// The players' daily tasks.
+  DailyTasks& daily_tasks() { return daily_tasks_; }
+
  private:
   void create_schema();
   Login start_session(const User& user);
@@ -171,6 +175,7 @@ class Accounts {
   Database db_;
   Mailer mailer_;
   int code_interval_;
+  DailyTasks daily_tasks_;
 };
 
 /// The path of the default head of a sex, below the picture folder.

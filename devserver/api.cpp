@@ -28,6 +28,8 @@ constexpr char kDesktopPurchase[] = "1";
 /// The chips that the tutorial gives, once a player.
 constexpr std::int64_t kTutorialReward = 2000;
 constexpr int kPurchasePage = 10;
+/// The task type of the daily tasks; the server keeps no other.
+constexpr int kDailyTaskType = 4;
 
 enum class ClientLoginKind { Guest = 1, Account = 5 };
 enum class RankList { FriendsChips = 0, WorldChips = 1, FriendsWins = 2, WorldWins = 3 };
@@ -208,6 +210,9 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"BrokeGet", {&Api::relief}},
       {"FirstReward", {&Api::tutorial_reward}},
       {"Buy_list", {&Api::purchase_list}},
+      {"TaskList", {&Api::task_list}},
+      {"GetReward", {&Api::task_reward}},
+      {"If_Task", {&Api::task_check}},
   };
   return kActions;
 }
@@ -272,7 +277,8 @@ RequestData Api::logged_in(const Login& login) {
   reply.set_taskid(cards.vip);
   reply.set_winnum(cards.diamond);
   reply.set_generalfinish(user.relief_left);
-  reply.set_rankings(0);  // no finished task waits
+  // Whether a finished task waits to be claimed.
+  reply.set_rankings(accounts_.daily_tasks().has_unclaimed(user.id) ? 1 : 0);
   on_login_(user.id, login.token);
   return reply;
 }
@@ -529,6 +535,33 @@ Api::Reply Api::purchase_list(const Call& call) {
   }
   reply.set_totalnum((total + kPurchasePage - 1) / kPurchasePage);
   reply.set_winnum(total);
+  return reply;
+}
+
+Api::Reply Api::task_list(const Call& call) {
+  RequestData reply = success();
+  if (number(call.query, "taskType") != kDailyTaskType) return reply;
+  for (const std::string& record : accounts_.daily_tasks().records(call.caller->id)) {
+    reply.add_arr(record);
+  }
+  return reply;
+}
+
+Api::Reply Api::task_reward(const Call& call) {
+  const auto task_id = number(call.query, "taskId");
+  const auto chips =
+      task_id ? accounts_.daily_tasks().claim(call.caller->id, int(*task_id)) : std::nullopt;
+  RequestData reply;
+  reply.set_result(chips.has_value());
+  if (!chips) return reply;
+  reply.set_msg(kSuccess);
+  reply.set_goldcoin(int32(accounts_.add_chips(call.caller->id, *chips)));
+  return reply;
+}
+
+Api::Reply Api::task_check(const Call& call) {
+  RequestData reply = success();
+  reply.set_gold(accounts_.daily_tasks().has_unclaimed(call.caller->id) ? 1 : 0);
   return reply;
 }
 

@@ -92,6 +92,9 @@ class Api {
   Reply relief(const Call& call);
   Reply tutorial_reward(const Call& call);
   Reply purchase_list(const Call& call);
+  Reply task_list(const Call& call);
+  Reply task_reward(const Call& call);
+  Reply task_check(const Call& call);
 
   static const std::map<std::string, Action>& actions();
 

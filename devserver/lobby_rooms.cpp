@@ -16,10 +16,22 @@ constexpr Chips kQuickStartDepth = 10;
 constexpr Chips kHouseBuyInLow = 60;
 constexpr Chips kHouseBuyInHigh = 120;
 constexpr std::size_t kLongestChat = 200;
+/// A room type's tens are its tier.
+constexpr int kTierDigit = 10;
+/// The push command, and the notice in its `indexs` that a daily task is finished.
+constexpr int kPushCmd = 19;
+constexpr int kTaskFinishedNotice = 13;
 
 game message_of(TableCmd cmd) {
   game message;
   message.set_cmd(int(cmd));
+  return message;
+}
+
+game task_notice() {
+  game message;
+  message.set_cmd(kPushCmd);
+  message.add_indexs(kTaskFinishedNotice);
   return message;
 }
 
@@ -123,6 +135,7 @@ std::vector<Delivery> Lobby::take_outbox() {
 }
 
 void Lobby::flush(Place& place) {
+  count_tasks(place);
   for (Outgoing& out : place.table->take_outbox()) {
     if (on_payout_ && out.message.cmd() == int(TableCmd::GameOver)) {
       on_payout_(*place.table, out.message);
@@ -140,6 +153,15 @@ void Lobby::flush(Place& place) {
       }
     }
     for (const std::int64_t user : audience) outbox_.push_back({user, out.message});
+  }
+}
+
+void Lobby::count_tasks(Place& place) {
+  const auto tier = RoomTier(place.room_type / kTierDigit);
+  for (const SeatResult& seat : place.table->take_results()) {
+    if (seat.house) continue;
+    const HandResult hand{seat.user_id, tier, seat.won, seat.all_in};
+    if (accounts_.daily_tasks().count_hand(hand)) tell(seat.user_id, task_notice());
   }
 }
 

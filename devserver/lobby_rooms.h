@@ -85,6 +85,8 @@ class Lobby {
   void fill_with_house(Place& place, Ms now);
   std::vector<User> free_house_players() const;
   void flush(Place& place);
+  /// Counts the players' ended hands for their daily tasks; a task completed is noticed.
+  void count_tasks(Place& place);
   void tell(std::int64_t user_id, game message);
 
   Accounts& accounts_;

@@ -75,6 +75,8 @@ std::vector<Outgoing> Table::take_outbox() { return std::exchange(outbox_, {}); 
 std::vector<int> Table::take_idle() { return std::exchange(idle_, {}); }
 std::vector<int> Table::take_broke() { return std::exchange(broke_, {}); }
 
+std::vector<SeatResult> Table::take_results() { return std::exchange(results_, {}); }
+
 Chips Table::chips() const {
   Chips sum = 0;
   for (const auto& p : seats_) {
@@ -512,6 +514,15 @@ void Table::finish(const std::vector<Pot>& pots, const std::vector<std::vector<S
                    const std::vector<int>& shown, Ms now) {
   game over = message_of(TableCmd::GameOver);
   int paid = 0;
+  std::set<int> winners;
+  for (const auto& pot_shares : shares) {
+    for (const Share& share : pot_shares) winners.insert(share.seat);
+  }
+  for (int seat = 1; seat <= kSeatCount; ++seat) {
+    const Player* p = at(seat);
+    if (p && p->in_hand)
+      results_.push_back({p->user_id, p->house, winners.contains(seat), p->all_in});
+  }
   for (const auto& pot_shares : shares) {
     std::vector<std::string> pairs;
     for (const Share& share : pot_shares) {

@@ -117,6 +117,14 @@ struct Player {
   Chips total() const { return away + stack + hand_bet + top_up; }
 };
 
+/// A seated player's part in a hand that has ended.
+struct SeatResult {
+  std::int64_t user_id = 0;
+  bool house = false;
+  bool won = false;     ///< took a share of a pot
+  bool all_in = false;  ///< was all-in at the end
+};
+
 /// A message for one user, or for every seated player and watcher when `to` is 0.
 struct Outgoing {
   std::int64_t to = 0;
@@ -175,6 +183,8 @@ class Table {
   /// caller stands them up.
   std::vector<int> take_idle();
   std::vector<int> take_broke();
+  /// The players of each hand that ended since the last call, for the daily tasks.
+  std::vector<SeatResult> take_results();
 
   /// Every chip at the table: stacks, bets and waiting top-ups.
   Chips chips() const;
@@ -240,6 +250,7 @@ class Table {
 
   std::vector<int> idle_;
   std::vector<int> broke_;
+  std::vector<SeatResult> results_;
   std::vector<Outgoing> outbox_;
 };
 

@@ -25,6 +25,7 @@
 #include "lobby/rank_scene.h"
 #include "lobby/rankdata.h"
 #include "lobby/setting.h"
+#include "lobby/task_scene.h"
 #include "lobby/ui_room_list.h"
 #include "lobby/ui_sng_game_list.h"
 #include "lobby/ui_sng_result.h"
@@ -110,6 +111,7 @@ void App::start() {
   build<nroomlist>();
   build<Rankdata>();
   build<RankScene>();
+  build<TaskScene>();
   // The sit-and-go screens, in their load order.
   build<UISNGGameList>();
   build<UISNGGameLose>();

@@ -1,5 +1,6 @@
 #include "lobby/menu_scene.h"
 
+#include "account/login_reply.h"
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "core/services.h"
@@ -16,8 +17,10 @@
 #include "engine/stage.h"
 #include "lobby/rank_scene.h"
 #include "lobby/setting.h"
+#include "lobby/task_scene.h"
 #include "lobby/ui_room_list.h"
 #include "lobby/ui_sng_game_list.h"
+#include "net/http_util.h"
 #include "net/socket_server.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
@@ -386,6 +389,17 @@ void MenuScene::getNewTask() {
   stopNewTask();
 }
 
+void MenuScene::httpGetNewTask() {
+  ApiQuery query("If_Task", "var");
+  query.add("id", UserInfo().userId);
+  the<HttpUtil>().php_send(query, {.on_reply = [this](const std::string& body) {
+                             const auto reply = probufData(body);
+                             if (!reply || reply->msg() != kSuccess) return;
+                             newTaskFinish_data = static_cast<int>(reply->gold());
+                             getNewTask();
+                           }});
+}
+
 void MenuScene::show_task_badge(bool visible) {
   Node* button = lobby_child(kTaskButton);
   if (!button) return;
@@ -523,7 +537,7 @@ void MenuScene::btn_chengjiubtn_touch(const Touch& touch) {
   show_task_badge(newTask_flag);
   if (touch.phase != Touch::Phase::Ended) return;
   play_sound_effect(kClick);
-  // The daily tasks open here.
+  the<TaskScene>().show();
   showFullscreenAdv(UserInfo().show_adv);
 }
 

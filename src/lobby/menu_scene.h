@@ -70,6 +70,8 @@ class MenuScene : public Panel {
   void stopNewTask();
   /// The task badge from `newTaskFinish_data`.
   void getNewTask();
+  /// Asks the server whether a finished task waits, and sets the badge by its answer.
+  void httpGetNewTask();
   /// A feedback reply arrived.
   void newfeedback();
   /// Shows or hides the feedback badge; absent hides it.

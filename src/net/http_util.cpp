@@ -15,7 +15,6 @@
 namespace zerov {
 namespace {
 
-constexpr Seconds kRequestTimeout = 20;
 /// A reply that means "not for this client any more", whatever the action.
 constexpr char kLogoutBody[] = "logout";
 constexpr std::string_view kActionMark = "?action=";
@@ -138,7 +137,7 @@ bool HttpUtil::httpSend(const std::string& address, Call call) {
   if (!admit(key, call.delay_time)) return false;
   if (key) cclogtojava(time_stamp() + "请求Api：" + *key);
   services().http().send(
-      {.url = address, .timeout = kRequestTimeout},
+      {.url = address, .timeout = HttpUtil::kRequestTimeout},
       [call = std::move(call), same = same_player()](const HttpResponse& response) {
         if (!same()) return log_trace("a reply for the player signed in before is dropped");
         if (!response.ok()) {

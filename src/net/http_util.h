@@ -57,6 +57,9 @@ class HttpUtil : public Module {
     std::optional<Seconds> delay_time;
   };
 
+  /// A request that has no answer by then fails.
+  static constexpr Seconds kRequestTimeout = 20;
+
   HttpUtil();
 
   /// Sends the query to the API address, with the login token once logged in, with a 20-second
