@@ -377,6 +377,7 @@ void Email::setContentString(const std::string& text) {
   area->remove_children();
   auto label = std::make_unique<Label>(text, kContentFontSize);
   label->set_wrap_width(kContentWrap);
+  label->set_align(Align::Left);
   label->set_anchor({0, 1});
   Label& placed = area->add(std::move(label));
   placed.set_position({0, area->size().height});
