@@ -328,6 +328,30 @@ TEST_F(Mail, AFriendRequestIsAgreedAndAReadLateAfterATabChangeIsDropped) {
   EXPECT_EQ(store.get_email(2)->mail.email_statu, Codes::None) << "the reply came too late";
 }
 
+TEST_F(Mail, ADeleteThatLeavesFewRowsAsksForTheNextPageAndScrollingAsksOnce) {
+  std::vector<std::string> records;
+  for (int id = 1; id <= 8; ++id) records.push_back(record(id, Codes::FriendsApply, 20, id));
+  store.request_actor_data(1);
+  answer_list(0, 1, page(records, 2));
+  open_mailbox();
+  RequestData done;
+  done.set_result(true);
+  for (const int id : {8, 7}) {
+    client.tap("Email.email" + std::to_string(id));
+    client.tap("Email.emailInfo.btn2");
+    answer_action(2, done);
+  }
+  // 7 rows left after the first delete asked for nothing; 6 after the second ask for page 2.
+  EXPECT_EQ(asked(), std::vector<std::string>{list_query(0, 2)});
+  the<Email>().view(Codes::actor_type)->jump_to_end();
+  client.find("Email.emailList")->as<ListView>().scroll_to(1000, 0.1);
+  client.wait(0.2);
+  EXPECT_EQ(asked().size(), 1u) << "a page is on its way";
+  answer_list(0, 2, page({record(20, 0, 0, 100)}, 2));
+  EXPECT_EQ(the<Email>().view(Codes::actor_type)->item_count(), 7u);
+  EXPECT_EQ(the<Email>().view(Codes::actor_type)->item(0).tag(), 20);
+}
+
 TEST_F(Mail, AnAllowanceIsCollectedOnlyWhileTheMailboxIsOpen) {
   hold({record(1, Codes::MallDiamond, Codes::Read, 10), record(2, Codes::MallDiamond, 1, 5)},
        Codes::system_type);
