@@ -72,6 +72,18 @@ CREATE TABLE IF NOT EXISTS pictures (
   owner INTEGER NOT NULL REFERENCES users (id),
   bytes BLOB NOT NULL
 );
+CREATE TABLE IF NOT EXISTS mails (
+  id INTEGER PRIMARY KEY,
+  owner INTEGER NOT NULL REFERENCES users (id),
+  list INTEGER NOT NULL,
+  type INTEGER NOT NULL,
+  sender_id INTEGER NOT NULL,
+  sender_name TEXT NOT NULL,
+  sent_at INTEGER NOT NULL,
+  status INTEGER NOT NULL DEFAULT 0,
+  body TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS mails_by_owner ON mails (owner, list, id);
 CREATE TABLE IF NOT EXISTS friend_requests (
   from_id INTEGER NOT NULL REFERENCES users (id),
   to_id INTEGER NOT NULL REFERENCES users (id),
@@ -461,9 +473,118 @@ std::int64_t Accounts::add_chips(std::int64_t user_id, std::int64_t chips) {
 }
 
 bool Accounts::request_friend(std::int64_t from, std::int64_t to) {
-  if (from == to || !user(to)) return false;
+  const auto asker = user(from);
+  if (from == to || !asker || !user(to)) return false;
   const std::lock_guard lock(mutex_);
   db_.query("INSERT OR IGNORE INTO friend_requests (from_id, to_id) VALUES (?, ?)", {from, to});
+  // A request asked again is not mailed again; one that answers a request is a friendship.
+  if (db_.changes() != 1) return true;
+  const bool answers =
+      !db_.query("SELECT 1 FROM friend_requests WHERE from_id = ? AND to_id = ?", {to, from})
+           .empty();
+  if (!answers) put_mail(to, MailList::Personal, MailType::FriendRequest, *asker, "");
+  return true;
+}
+
+// Mail
+
+namespace {
+
+constexpr char kMailColumns[] = "id, type, sender_id, sender_name, sent_at, status, body";
+
+Mail read_mail(const Row& row) {
+  return Mail{.id = integer(row.at(0)),
+              .type = MailType(integer(row.at(1))),
+              .sender_id = integer(row.at(2)),
+              .sender_name = text(row.at(3)),
+              .sent_at = integer(row.at(4)),
+              .status = MailStatus(integer(row.at(5))),
+              .body = text(row.at(6))};
+}
+
+}  // namespace
+
+void Accounts::put_mail(std::int64_t owner, MailList list, MailType type, const User& sender,
+                        const std::string& body) {
+  db_.query(
+      "INSERT INTO mails (owner, list, type, sender_id, sender_name, sent_at, body) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+      {owner, std::int64_t(list), std::int64_t(type), sender.id, sender.nickname, now(), body});
+}
+
+bool Accounts::send_mail(std::int64_t from, std::int64_t to, const std::string& body) {
+  const auto sender = user(from);
+  if (from == to || !sender || !user(to)) return false;
+  const std::lock_guard lock(mutex_);
+  put_mail(to, MailList::Personal, MailType::General, *sender, body);
+  return true;
+}
+
+std::pair<std::vector<Mail>, int> Accounts::mails(std::int64_t owner, MailList list, int offset,
+                                                  int count) {
+  const std::lock_guard lock(mutex_);
+  std::vector<Mail> found;
+  for (const Row& row :
+       db_.query(fmt::format("SELECT {} FROM mails WHERE owner = ? AND list = ? "
+                             "ORDER BY id DESC LIMIT ? OFFSET ?",
+                             kMailColumns),
+                 {owner, std::int64_t(list), std::int64_t(count), std::int64_t(offset)})) {
+    found.push_back(read_mail(row));
+  }
+  const auto total = integer(db_.query("SELECT COUNT(*) FROM mails WHERE owner = ? AND list = ?",
+                                       {owner, std::int64_t(list)})
+                                 .at(0)
+                                 .at(0));
+  return {std::move(found), int(total)};
+}
+
+std::pair<int, int> Accounts::unread_mails(std::int64_t owner) {
+  const std::lock_guard lock(mutex_);
+  int unread[2] = {0, 0};
+  for (const Row& row : db_.query("SELECT list, COUNT(*) FROM mails WHERE owner = ? AND status = 0 "
+                                  "GROUP BY list",
+                                  {owner})) {
+    const auto list = integer(row.at(0));
+    if (list == 0 || list == 1) unread[list] = int(integer(row.at(1)));
+  }
+  return {unread[0], unread[1]};
+}
+
+std::optional<Mail> Accounts::mail(std::int64_t owner, std::int64_t id) {
+  const std::lock_guard lock(mutex_);
+  const auto rows = db_.query(
+      fmt::format("SELECT {} FROM mails WHERE owner = ? AND id = ?", kMailColumns), {owner, id});
+  return rows.empty() ? std::nullopt : std::optional(read_mail(rows.front()));
+}
+
+bool Accounts::set_mail_status(std::int64_t owner, std::int64_t id, MailStatus status) {
+  const std::lock_guard lock(mutex_);
+  db_.query("UPDATE mails SET status = ? WHERE owner = ? AND id = ?",
+            {std::int64_t(status), owner, id});
+  return db_.changes() == 1;
+}
+
+bool Accounts::delete_mail(std::int64_t owner, std::int64_t id) {
+  const std::lock_guard lock(mutex_);
+  db_.query("DELETE FROM mails WHERE owner = ? AND id = ?", {owner, id});
+  return db_.changes() == 1;
+}
+
+bool Accounts::agree_friend(std::int64_t owner, std::int64_t mail_id) {
+  const auto request = mail(owner, mail_id);
+  if (!request || request->type != MailType::FriendRequest ||
+      request->status == MailStatus::Agreed || request->status == MailStatus::Refused) {
+    return false;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    Transaction both(db_);
+    db_.query("INSERT OR IGNORE INTO friend_requests (from_id, to_id) VALUES (?, ?)",
+              {owner, request->sender_id});
+    db_.query("UPDATE mails SET status = ? WHERE id = ?",
+              {std::int64_t(MailStatus::Agreed), mail_id});
+    both.commit();
+  }
   return true;
 }
 

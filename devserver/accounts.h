@@ -80,6 +80,22 @@ struct PurchaseRecord {
   std::int64_t price_cents = 0;
 };
 
+/// The two mail lists, and the kinds and states of a mail, as the client numbers them.
+enum class MailList : int { Personal = 0, System = 1 };
+enum class MailType : int { General = 0, System = 1, Allowance = 10, FriendRequest = 20 };
+enum class MailStatus : int { Unread = 0, Read = 1, Collected = 10, Agreed = 20, Refused = 21 };
+
+/// A mail in a player's mailbox.
+struct Mail {
+  std::int64_t id = 0;
+  MailType type = MailType::General;
+  std::int64_t sender_id = 0;
+  std::string sender_name;
+  std::int64_t sent_at = 0;  ///< seconds since the epoch
+  MailStatus status = MailStatus::Unread;
+  std::string body;
+};
+
 /// The cards that a player's purchases hold: the highest of each, 0 for none.
 struct Cards {
   int vip = 0;
@@ -146,8 +162,25 @@ class Accounts {
   /// credited before, and then nothing changes.
   std::optional<std::int64_t> reward_tutorial(std::int64_t user_id, std::int64_t chips);
   Cards cards(std::int64_t user_id);
-  /// Records a friend request to another existing player; false for oneself or nobody.
+  /// Records a friend request to another existing player; false for oneself or nobody. A new
+  /// request is mailed to the player asked.
   bool request_friend(std::int64_t from, std::int64_t to);
+
+  /// Mails a text from one player to another existing one; false for oneself or nobody.
+  bool send_mail(std::int64_t from, std::int64_t to, const std::string& body);
+  /// A page of a player's list, newest first, from `offset`, and the mails in the list.
+  std::pair<std::vector<Mail>, int> mails(std::int64_t owner, MailList list, int offset, int count);
+  /// The unread mails of a player's personal and system lists.
+  std::pair<int, int> unread_mails(std::int64_t owner);
+  /// One of the player's own mails.
+  std::optional<Mail> mail(std::int64_t owner, std::int64_t id);
+  /// Sets the status of one of the player's own mails; false when there is no such mail.
+  bool set_mail_status(std::int64_t owner, std::int64_t id, MailStatus status);
+  /// Deletes one of the player's own mails; false when there is no such mail.
+  bool delete_mail(std::int64_t owner, std::int64_t id);
+  /// Agrees to a friend request mailed to the player: the two are friends from now on. False
+  /// for any other mail, or one answered already.
+  bool agree_friend(std::int64_t owner, std::int64_t mail_id);
   /// The players who asked this one and were asked back, by id.
   std::vector<User> friends(std::int64_t user_id);
   /// The player's purchases newest first, the page from `offset`, and their number.
@@ -170,6 +203,9 @@ class Accounts {
   Login start_session(const User& user);
   std::optional<User> find(const char* where, const Value& value);
   Refusal use_code(const std::string& email, const std::string& code);
+  /// With the lock held.
+  void put_mail(std::int64_t owner, MailList list, MailType type, const User& sender,
+                const std::string& body);
 
   std::mutex mutex_;
   Database db_;

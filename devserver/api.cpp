@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 #include <regex>
 
@@ -20,6 +21,10 @@ constexpr char kSuccess[] = "SUCCESS";
 constexpr char kLogout[] = "logout";
 constexpr std::size_t kLargestBody = 4 << 20;
 constexpr int kRankPage = 10;
+constexpr int kMailPage = 10;
+
+/// The "actionid" of EmailAction.
+enum class MailAction : int { Read = 1, Delete = 2, Collect = 10, Agree = 20, Refuse = 21 };
 constexpr char kDefaultMan[] = "default_man.png";
 constexpr char kDefaultWoman[] = "default_woman.png";
 constexpr char kRepeat[] = "REPEAT";
@@ -129,7 +134,9 @@ std::string desktop_product(int goods_id, int owned_diamond) {
 }
 
 /// Parameters that the client encodes with a "+" for a blank (and "%2B" for a "+").
-bool blank_as_plus(std::string_view key) { return key == "nick_name" || key == "nickName"; }
+bool blank_as_plus(std::string_view key) {
+  return key == "nick_name" || key == "nickName" || key == "body";
+}
 
 }  // namespace
 
@@ -204,6 +211,8 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"AddFriend", {&Api::add_friend}},
       {"Logout", {&Api::logout}},
       {"EmailList", {&Api::mail_list}},
+      {"EmailAction", {&Api::mail_action}},
+      {"EmailSend", {&Api::mail_send}},
       {"UserRank", {&Api::ranking}},
       {"GooglePay", {&Api::google_pay}},
       {"AdsReward", {&Api::ads_reward}},
@@ -272,7 +281,8 @@ RequestData Api::logged_in(const Login& login) {
   const Cards cards = accounts_.cards(user.id);
   reply.set_achievementfinish(cards.first_pack ? 1 : 0);
   reply.set_feedbackcontent(fmt::format("{},{}", user.sign_day, user.signed_today ? 1 : 0));
-  reply.set_phone("0,0");  // unread personal and system mail
+  const auto [unread_personal, unread_system] = accounts_.unread_mails(user.id);
+  reply.set_phone(fmt::format("{},{}", unread_personal, unread_system));
   reply.set_totalnum(int(user.kind));
   reply.set_taskid(cards.vip);
   reply.set_winnum(cards.diamond);
@@ -439,9 +449,69 @@ Api::Reply Api::logout(const Call& call) {
   return success();
 }
 
-Api::Reply Api::mail_list(const Call&) {
+namespace {
+
+/// The list record: id, type, sender id, sender name, time text, status, time stamp.
+std::string mail_record(const Mail& mail) {
+  const std::time_t sent = mail.sent_at;
+  std::tm local{};
+  localtime_r(&sent, &local);
+  char when[32];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+  return fmt::format("{},{},{},{},{},{},{}", mail.id, int(mail.type), mail.sender_id,
+                     mail.sender_name, when, int(mail.status), mail.sent_at);
+}
+
+}  // namespace
+
+Api::Reply Api::mail_list(const Call& call) {
+  const auto list = MailList(number(call.query, "type").value_or(0) == 1 ? 1 : 0);
+  const int page = int(std::max<std::int64_t>(number(call.query, "pageIndex").value_or(1), 1));
+  const auto [mails, total] =
+      accounts_.mails(call.caller->id, list, (page - 1) * kMailPage, kMailPage);
+  RequestData reply = success();
+  for (const Mail& mail : mails) reply.add_arr(mail_record(mail));
+  reply.set_totalnum((total + kMailPage - 1) / kMailPage);
+  return reply;
+}
+
+Api::Reply Api::mail_action(const Call& call) {
+  const std::int64_t owner = call.caller->id;
+  const auto mail = accounts_.mail(owner, number(call.query, "email_id").value_or(0));
   RequestData reply;
-  reply.set_totalnum(0);
+  reply.set_result(false);
+  if (!mail) return reply;
+  switch (MailAction(number(call.query, "actionid").value_or(0))) {
+    case MailAction::Read: {
+      Mail read = *mail;
+      if (read.status == MailStatus::Unread) {
+        read.status = MailStatus::Read;
+        accounts_.set_mail_status(owner, read.id, read.status);
+      }
+      // The list record with its stamp replaced by the read and collectable flags.
+      const std::string record = mail_record(read);
+      reply.set_msg(record.substr(0, record.rfind(',')) + ",1,0");
+      reply.set_imgversion(read.body);
+      reply.set_result(true);
+      break;
+    }
+    case MailAction::Delete: reply.set_result(accounts_.delete_mail(owner, mail->id)); break;
+    case MailAction::Agree: reply.set_result(accounts_.agree_friend(owner, mail->id)); break;
+    case MailAction::Refuse:
+      reply.set_result(mail->type == MailType::FriendRequest &&
+                       mail->status != MailStatus::Agreed &&
+                       accounts_.set_mail_status(owner, mail->id, MailStatus::Refused));
+      break;
+    case MailAction::Collect:  // this server mails no allowances
+    default: break;
+  }
+  return reply;
+}
+
+Api::Reply Api::mail_send(const Call& call) {
+  const auto to = number(call.query, "to");
+  RequestData reply;
+  reply.set_result(to && accounts_.send_mail(call.caller->id, *to, text(call.query, "body")));
   return reply;
 }
 

@@ -86,6 +86,8 @@ class Api {
   Reply add_friend(const Call& call);
   Reply logout(const Call& call);
   Reply mail_list(const Call& call);
+  Reply mail_action(const Call& call);
+  Reply mail_send(const Call& call);
   Reply ranking(const Call& call);
   Reply google_pay(const Call& call);
   Reply ads_reward(const Call& call);

@@ -25,6 +25,7 @@
 #include "net/net.h"
 #include "net/socket_server.h"
 #include "platform/crypto.h"
+#include "social/emaildata.h"
 #include "store/shopdata.h"
 #include "store/ui_firstpay.h"
 
@@ -259,7 +260,10 @@ void LoginScene::init_data() {
     settings.set_account_login_name(login_account_->email);
     settings.set_account_login_password(login_account_->password);
   }
-  // The rankings, mail and feedback caches load here too, each for this player.
+  auto& mail = the<Emaildata>();
+  mail.init();
+  mail.request_login_pages(UserInfo().unread_actor_email, UserInfo().unread_system_email);
+  // The feedback cache loads here too, for this player.
   the<Shopdata>().init();
 }
 

@@ -32,6 +32,9 @@
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "social/email.h"
+#include "social/email_send.h"
+#include "social/emaildata.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
 #include "store/shopdata.h"
@@ -135,6 +138,10 @@ void App::start() {
   build<MarketScene>();
   build<UIFirstpay>();
   build<Shopdata>();
+  // The mail folder.
+  build<Emaildata>();
+  build<Email>();
+  build<EmailSend>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

@@ -22,6 +22,8 @@
 #include "lobby/ui_sng_game_list.h"
 #include "net/http_util.h"
 #include "net/socket_server.h"
+#include "social/email.h"
+#include "social/emaildata.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
 #include "store/ui_firstpay.h"
@@ -364,13 +366,17 @@ void MenuScene::setRank(std::span<const Rankstruct> list, int tab) {
 // Badges and hooks
 
 void MenuScene::updata_some_statu() {
-  // The daily sign-in reward and the first-purchase offer pop from here, and the mail badge
-  // follows the mail store's unread mail.
+  // The daily sign-in reward and the first-purchase offer pop from here.
+  if (Node* badge = lobby_child("btnlist.emailbtn.new")) {
+    badge->set_visible(the<Emaildata>().has_no_read_email());
+  }
 }
 
 void MenuScene::newEmail(int kind) {
-  // The mail store fetches page 1 of that list; its reply lights the badge at the next tick.
-  (void)kind;
+  // The reply lights the badge at the next tick.
+  auto& mail = the<Emaildata>();
+  if (kind == kPersonalMail) mail.request_actor_data(1);
+  if (kind == kSystemMail) mail.request_system_data(1);
 }
 
 void MenuScene::newTaskFinish() {
@@ -579,7 +585,7 @@ void MenuScene::btn_friend_touch() {
 
 void MenuScene::Email() {
   play_sound_effect(kClick);
-  // The mailbox opens here.
+  the<zerov::Email>().show();
   uMengUser("eamil_num");
 }
 

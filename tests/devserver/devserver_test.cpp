@@ -95,6 +95,7 @@ class DevServerTest : public ::testing::Test {
   /// The raw body of an API action: `query` follows "?action=".
   httplib::Result call(const std::string& query, const std::string& token = "") {
     httplib::Client http("127.0.0.1", server->api_port());
+    http.set_url_encode(false);  // the query goes as written, as the client's transport sends it
     return http.Get("/Qelva/api.php?action=" + query + (token.empty() ? "" : "&token=" + token));
   }
   RequestData reply(const std::string& query, const std::string& token = "") {
@@ -428,10 +429,70 @@ TEST_F(DevServerTest, AccountsProfilesAndPicturesOutliveARestart) {
 }
 
 }  // namespace
+TEST_F(DevServerTest, MailGoesBetweenPlayersAndAFriendRequestIsMailedAndAnswered) {
+  const RequestData ann = guest_login("machine-a");
+  const RequestData bo = guest_login("machine-b");
+  const std::string ann_id = std::to_string(ann.userid());
+  const std::string bo_id = std::to_string(bo.userid());
+  const auto list = [&](const RequestData& who, int type) {
+    return reply("EmailList&ver=email&id=" + std::to_string(who.userid()) +
+                     "&type=" + std::to_string(type) + "&pageIndex=1",
+                 who.sessionid());
+  };
+  const auto act = [&](const RequestData& who, const std::string& mail, int action) {
+    return reply("EmailAction&ver=email&email_id=" + mail + "&actionid=" + std::to_string(action) +
+                     "&id=" + std::to_string(who.userid()),
+                 who.sessionid());
+  };
+  const auto mail_id = [](const std::string& record) { return record.substr(0, record.find(',')); };
+
+  EXPECT_TRUE(
+      reply("EmailSend&ver=email&to=" + bo_id + "&title=hello&body=Hi+there%21&id=" + ann_id,
+            ann.sessionid())
+          .result());
+  EXPECT_FALSE(reply("EmailSend&ver=email&to=" + ann_id + "&title=hello&body=x&id=" + ann_id,
+                     ann.sessionid())
+                   .result())
+      << "not to oneself";
+  EXPECT_EQ(
+      reply("AddFriend&ver=var&id=" + ann_id + "&friends_id=" + bo_id, ann.sessionid()).result(),
+      true);
+  EXPECT_EQ(guest_login("machine-b").phone(), "2,0") << "two unread personal mails";
+  const RequestData again = guest_login("machine-b");
+
+  const RequestData personal = list(again, 0);
+  ASSERT_EQ(personal.arr_size(), 2);
+  EXPECT_EQ(personal.totalnum(), 1);
+  EXPECT_EQ(list(again, 1).arr_size(), 0);
+  const std::string request = personal.arr(0);
+  const std::string letter = personal.arr(1);
+  EXPECT_TRUE(request.starts_with(mail_id(request) + ",20," + ann_id + ",")) << request;
+  EXPECT_TRUE(letter.starts_with(mail_id(letter) + ",0," + ann_id + ",")) << letter;
+  EXPECT_EQ(act(ann, mail_id(letter), 1).result(), false) << "another player's mail";
+
+  const RequestData read = act(again, mail_id(letter), 1);
+  EXPECT_TRUE(read.result());
+  EXPECT_EQ(read.imgversion(), "Hi there!");
+  EXPECT_TRUE(read.msg().ends_with(",1,1,0")) << read.msg();
+  EXPECT_EQ(act(again, mail_id(letter), 10).result(), false) << "nothing to collect";
+  EXPECT_TRUE(act(again, mail_id(letter), 2).result());
+  EXPECT_EQ(list(again, 0).arr_size(), 1);
+
+  EXPECT_TRUE(act(again, mail_id(request), 20).result());
+  EXPECT_FALSE(act(again, mail_id(request), 21).result()) << "answered already";
+  const RequestData friends =
+      reply("FriendList&ver=var&id=" + ann_id + "&pageIndex=-1", ann.sessionid());
+  ASSERT_EQ(friends.arr_size(), 1);
+  EXPECT_TRUE(friends.arr(0).starts_with(bo_id + ",")) << friends.arr(0);
+  EXPECT_TRUE(list(again, 0).arr(0).starts_with(mail_id(request) + ",20," + ann_id + ","));
+}
+
 TEST(DevServerQuery, NamesReadAPlusAsABlankAndBase64KeepsIt) {
-  const Query query = parse_query("/Qelva/api.php?nick_name=Ann+Lee%2B&nickName=a+b&photo=aB+c=");
+  const Query query =
+      parse_query("/Qelva/api.php?nick_name=Ann+Lee%2B&nickName=a+b&photo=aB+c=&body=a+b%2B");
   EXPECT_EQ(query.at("nick_name"), "Ann Lee+");
   EXPECT_EQ(query.at("nickName"), "a b");
+  EXPECT_EQ(query.at("body"), "a b+");
   EXPECT_EQ(query.at("photo"), "aB+c=");
 }
 

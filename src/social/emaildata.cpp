@@ -1,0 +1,246 @@
+#include "social/emaildata.h"
+
+#include <algorithm>
+
+#include "account/user_info.h"
+#include "core/services.h"
+#include "core/text_records.h"
+#include "core/text_util.h"
+#include "core/user_records.h"
+#include "engine/log.h"
+#include "net/http_util.h"
+#include "social/email.h"
+
+namespace zerov {
+namespace {
+
+/// The fields of a mail record; the sender's name is the one that may hold ",".
+enum RecordField : std::size_t { Id, Type, SenderId, SenderName, Time, Status, Stamp, FieldCount };
+
+constexpr char kActorKey[] = "_actor_emaildata";
+constexpr char kSystemKey[] = "_system_emaildata";
+
+std::string body_key(std::int64_t owner, std::int64_t id) {
+  return user_key(owner, "_" + std::to_string(id));
+}
+
+}  // namespace
+
+void Emailstruct::set_email_statu(int status) {
+  if (email_statu == status) return;
+  email_statu = status;
+  updata_original_str();
+}
+
+void Emailstruct::updata_original_str() {
+  email_original_str = std::to_string(email_id) + "," + std::to_string(email_type) + "," +
+                       std::to_string(email_sender_id) + "," + email_sender_name + "," +
+                       email_time + "," + std::to_string(email_statu) + "," +
+                       std::to_string(email_t_time);
+}
+
+std::optional<Emailstruct> parse_email(std::string_view record) {
+  const auto fields = fields_from_both_ends(record, FieldCount, SenderName);
+  if (!fields) return std::nullopt;
+  const auto id = whole_number((*fields)[Id]);
+  const auto type = whole_number((*fields)[Type]);
+  const auto sender = whole_number((*fields)[SenderId]);
+  const auto status = whole_number((*fields)[Status]);
+  const auto stamp = whole_number((*fields)[Stamp]);
+  if (!id || !type || !sender || !status || !stamp) return std::nullopt;
+  return Emailstruct{.email_id = *id,
+                     .email_type = static_cast<int>(*type),
+                     .email_sender_id = *sender,
+                     .email_sender_name = (*fields)[SenderName],
+                     .email_time = (*fields)[Time],
+                     .email_statu = static_cast<int>(*status),
+                     .email_t_time = *stamp,
+                     .email_original_str = std::string(record)};
+}
+
+void sort_emails(std::vector<Emailstruct>& list) {
+  std::sort(list.begin(), list.end(), [](const Emailstruct& a, const Emailstruct& b) {
+    const bool a_unread = a.email_statu == EmailCodes::None;
+    const bool b_unread = b.email_statu == EmailCodes::None;
+    if (a_unread != b_unread) return a_unread;
+    return a.email_t_time > b.email_t_time;
+  });
+}
+
+int email_pages(std::size_t held) {
+  return static_cast<int>((held + pre_page_email - 1) / pre_page_email);
+}
+
+std::vector<int> login_pages(bool list_empty, int unread) {
+  const int unread_pages = email_pages(static_cast<std::size_t>(std::max(unread, 0)));
+  std::vector<int> pages;
+  if (list_empty) pages.push_back(1);
+  for (int page = list_empty ? 2 : 1; page <= unread_pages; ++page) pages.push_back(page);
+  return pages;
+}
+
+// Life cycle
+
+void Emaildata::init() {
+  owner_ = UserInfo().userId;
+  actor_.clear();
+  system_.clear();
+  load(system_type);
+  load(actor_type);
+}
+
+void Emaildata::load(EmailKind kind) {
+  const Store& store = services().store();
+  for (const std::string& record :
+       read_records(store, user_key(owner_, kind == actor_type ? kActorKey : kSystemKey))) {
+    auto mail = parse_email(record);
+    if (!mail) {
+      log_warning("a stored mail record does not read; it is skipped");
+      continue;
+    }
+    Emailstruct& held = add_email(kind, std::move(*mail));
+    held.email_context = store.get_text(body_key(owner_, held.email_id));
+  }
+}
+
+void Emaildata::request_login_pages(int unread_actor, int unread_system) {
+  for (const int page : login_pages(actor_.empty(), unread_actor)) request_actor_data(page);
+  for (const int page : login_pages(system_.empty(), unread_system)) request_system_data(page);
+}
+
+// Requests
+
+void Emaildata::request_actor_data(int page, std::function<void()> on_failure) {
+  request(actor_type, page, std::move(on_failure));
+}
+
+void Emaildata::request_system_data(int page, std::function<void()> on_failure) {
+  request(system_type, page, std::move(on_failure));
+}
+
+void Emaildata::request(EmailKind kind, int page, std::function<void()> on_failure) {
+  ApiQuery query("EmailList", "email");
+  query.add("id", UserInfo().userId).add("type", kind).add("pageIndex", page);
+  const std::int64_t asker = UserInfo().userId;
+  the<HttpUtil>().php_send(query, {.on_reply =
+                                       [this, kind, asker](const std::string& body) {
+                                         // Another player's page never enters these lists.
+                                         if (asker == owner_) on_reply(kind, body);
+                                       },
+                                   .on_failure = std::move(on_failure)});
+}
+
+void Emaildata::on_reply(EmailKind kind, const std::string& body) {
+  auto& mailbox = the<Email>();
+  mailbox.updateFlag();
+  if (!merge_reply(kind, body)) return;
+  if (mailbox.is_up()) mailbox.list_arrived(kind);
+}
+
+bool Emaildata::merge_reply(EmailKind kind, const std::string& body) {
+  const auto reply = probufData(body);
+  if (!reply) return false;
+  (kind == actor_type ? total_actor_page : total_system_page) = reply->totalnum();
+  for (const std::string& record : reply->arr()) {
+    // An empty record ends the page: what came before stays in memory, unsaved.
+    if (record.empty()) return false;
+    auto mail = parse_email(record);
+    if (!mail) {
+      log_warning("a mail record does not read; it is skipped");
+      continue;
+    }
+    add_email(kind, std::move(*mail));
+  }
+  save(kind);
+  return true;
+}
+
+// Queries
+
+std::optional<Emaildata::Found> Emaildata::get_email(std::int64_t id) {
+  for (const EmailKind kind : {actor_type, system_type}) {
+    for (Emailstruct& mail : list(kind)) {
+      if (mail.email_id == id) return Found{mail, kind};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Emaildata::get_page(int kind) const {
+  if (kind != actor_type && kind != system_type) return std::nullopt;
+  return email_pages(list(static_cast<EmailKind>(kind)).size());
+}
+
+bool Emaildata::need_refresh(const Emailstruct& mail) const {
+  return mail.email_statu == None ||
+         (mail.email_type != FriendsApply && mail.email_context.empty());
+}
+
+bool Emaildata::need_refresh_byid(std::int64_t id) {
+  const auto found = get_email(id);
+  return found && need_refresh(found->mail);
+}
+
+bool Emaildata::unread_actor_email() const {
+  return std::ranges::any_of(actor_, [](const Emailstruct& m) { return m.email_statu == None; });
+}
+
+bool Emaildata::unread_system_email() const {
+  return std::ranges::any_of(system_, [](const Emailstruct& m) { return m.email_statu == None; });
+}
+
+// Changes
+
+Emailstruct& Emaildata::add_email(EmailKind kind, Emailstruct mail) {
+  if (const auto found = get_email(mail.email_id)) {
+    // The held mail keeps its body, its list and its place.
+    Emailstruct& held = found->mail;
+    held.email_type = mail.email_type;
+    held.email_sender_id = mail.email_sender_id;
+    held.email_sender_name = std::move(mail.email_sender_name);
+    held.email_time = std::move(mail.email_time);
+    held.email_statu = mail.email_statu;
+    held.email_t_time = mail.email_t_time;
+    held.email_original_str = std::move(mail.email_original_str);
+    return held;
+  }
+  return list(kind).emplace_back(std::move(mail));
+}
+
+void Emaildata::set_email_statu(std::int64_t id, int status) {
+  const auto found = get_email(id);
+  if (!found) return;
+  found->mail.set_email_statu(status);
+  save(system_type);
+  save(actor_type);
+}
+
+void Emaildata::set_email_context(std::int64_t id, std::string body) {
+  const auto found = get_email(id);
+  if (!found || found->mail.email_context == body) return;
+  found->mail.set_email_context(std::move(body));
+  save_email_content(found->mail);
+}
+
+void Emaildata::remove_email(std::int64_t id) {
+  const auto found = get_email(id);
+  if (!found) return;
+  // The body key stays: nothing removes one.
+  auto& held = list(found->kind);
+  std::erase_if(held, [id](const Emailstruct& mail) { return mail.email_id == id; });
+  save(found->kind);
+}
+
+void Emaildata::save(EmailKind kind) {
+  std::vector<std::string> records;
+  for (const Emailstruct& mail : list(kind)) records.push_back(mail.email_original_str);
+  write_records(services().store(), user_key(owner_, kind == actor_type ? kActorKey : kSystemKey),
+                records);
+  for (const Emailstruct& mail : list(kind)) save_email_content(mail);
+}
+
+void Emaildata::save_email_content(const Emailstruct& mail) {
+  services().store().set_text(body_key(owner_, mail.email_id), mail.email_context);
+}
+
+}  // namespace zerov
