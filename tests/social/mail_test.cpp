@@ -96,6 +96,7 @@ class Mail : public ::testing::Test {
   void sign_in(std::int64_t id) {
     UserInfo().userId = id;
     UserInfo().sessionId = "t0ken";
+    UserInfo().score = 1;  // the tutorial is behind the player: no offer over the lobby
     the<UserInfoUtil>().new_session();
     store.init();
   }
