@@ -486,6 +486,32 @@ std::vector<User> Accounts::friends(std::int64_t user_id) {
   return found;
 }
 
+bool Accounts::unfriend(std::int64_t user_id, std::int64_t other) {
+  const auto mine = friends(user_id);
+  const bool were = std::ranges::any_of(mine, [&](const User& user) { return user.id == other; });
+  const std::lock_guard lock(mutex_);
+  db_.query(
+      "DELETE FROM friend_requests WHERE (from_id = ? AND to_id = ?) OR "
+      "(from_id = ? AND to_id = ?)",
+      {user_id, other, other, user_id});
+  return were;
+}
+
+std::vector<User> Accounts::search(const std::string& text, int count) {
+  const std::lock_guard lock(mutex_);
+  std::vector<User> found;
+  // The nickname is matched as typed: "%" and "_" in it are plain characters.
+  for (const Row& row : db_.query(
+           fmt::format("SELECT {} FROM users WHERE CAST(id AS TEXT) = ?1 OR "
+                       "instr(lower(nickname), lower(?1)) > 0 ORDER BY CAST(id AS TEXT) != ?1, "
+                       "id LIMIT ?2",
+                       kUserColumns),
+           {text, std::int64_t(count)})) {
+    found.push_back(read_user(row));
+  }
+  return found;
+}
+
 std::optional<User> Accounts::take_relief(std::int64_t user_id) {
   const std::lock_guard lock(mutex_);
   db_.query(

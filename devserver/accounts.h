@@ -146,6 +146,11 @@ class Accounts {
   bool request_friend(std::int64_t from, std::int64_t to);
   /// The players who asked this one and were asked back, by id.
   std::vector<User> friends(std::int64_t user_id);
+  /// Forgets both players' requests to each other; false when they were not friends.
+  bool unfriend(std::int64_t user_id, std::int64_t other);
+  /// The players whose id is `text`, then those whose nickname holds it, house players too, by
+  /// id, at most `count`.
+  std::vector<User> search(const std::string& text, int count);
   /// The player's purchases newest first, the page from `offset`, and their number.
   std::pair<std::vector<PurchaseRecord>, int> purchases(std::int64_t user_id, int offset,
                                                         int count);

@@ -26,6 +26,9 @@ constexpr char kRepeat[] = "REPEAT";
 /// The purchase record of the desktop, which has no billing: each request is a purchase.
 constexpr char kDesktopPurchase[] = "1";
 constexpr int kPurchasePage = 10;
+constexpr std::int64_t kFriendsPage = 10;
+/// The players of one batch of recommendations, and the most a search finds.
+constexpr std::size_t kRecommended = 4;
 
 enum class ClientLoginKind { Guest = 1, Account = 5 };
 enum class RankList { FriendsChips = 0, WorldChips = 1, FriendsWins = 2, WorldWins = 3 };
@@ -37,17 +40,34 @@ std::int32_t int32(std::int64_t value) {
                                                std::numeric_limits<std::int32_t>::max()));
 }
 
-/// A number parameter, or nothing when it is absent or holds anything else.
-std::optional<std::int64_t> number(const Query& query, const std::string& key) {
-  const auto found = query.find(key);
-  if (found == query.end() || found->second.empty()) return std::nullopt;
+/// A whole number, or nothing when the text holds anything else.
+std::optional<std::int64_t> parse_number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
   std::size_t used = 0;
   try {
-    const std::int64_t value = std::stoll(found->second, &used);
-    if (used == found->second.size()) return value;
+    const std::int64_t value = std::stoll(text, &used);
+    if (used == text.size()) return value;
   } catch (const std::exception&) {
   }
   return std::nullopt;
+}
+
+/// A number parameter, or nothing when it is absent or holds anything else.
+std::optional<std::int64_t> number(const Query& query, const std::string& key) {
+  const auto found = query.find(key);
+  return found == query.end() ? std::nullopt : parse_number(found->second);
+}
+
+/// The pieces of a list joined by ",".
+std::vector<std::string> split_ids(const std::string& list) {
+  std::vector<std::string> pieces;
+  std::size_t from = 0;
+  while (from <= list.size() && !list.empty()) {
+    const std::size_t comma = std::min(list.find(',', from), list.size());
+    pieces.push_back(list.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return pieces;
 }
 
 std::string text(const Query& query, const std::string& key) {
@@ -125,7 +145,9 @@ std::string desktop_product(int goods_id, int owned_diamond) {
 }
 
 /// Parameters that the client encodes with a "+" for a blank (and "%2B" for a "+").
-bool blank_as_plus(std::string_view key) { return key == "nick_name" || key == "nickName"; }
+bool blank_as_plus(std::string_view key) {
+  return key == "nick_name" || key == "nickName" || key == "search_id";
+}
 
 }  // namespace
 
@@ -198,6 +220,9 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"Knockout", {&Api::player_record}},
       {"FriendList", {&Api::friend_list}},
       {"AddFriend", {&Api::add_friend}},
+      {"DelFriend", {&Api::delete_friend}},
+      {"FriendsRecommend", {&Api::recommend_friends}},
+      {"SearchFriend", {&Api::search_friend}},
       {"Logout", {&Api::logout}},
       {"EmailList", {&Api::mail_list}},
       {"UserRank", {&Api::ranking}},
@@ -407,21 +432,69 @@ Api::Reply Api::player_record(const Call& call) {
 }
 
 Api::Reply Api::friend_list(const Call& call) {
-  // Page -1 is the whole list, which is all this server gives.
+  const std::vector<User> friends = accounts_.friends(call.caller->id);
+  const auto total = std::int64_t(friends.size());
+  const std::int64_t page = std::max<std::int64_t>(number(call.query, "pageIndex").value_or(1), 1);
   RequestData reply = success();
-  for (const User& user : accounts_.friends(call.caller->id)) {
-    std::string name = user.nickname;
-    std::erase(name, ',');  // the record's separator
-    reply.add_arr(
-        fmt::format("{},{},{},{},0,{}", user.id, name, address(user.head), user.sex, user.chips));
+  for (std::int64_t at = (page - 1) * kFriendsPage; at < std::min(total, page * kFriendsPage);
+       ++at) {
+    const User& user = friends[std::size_t(at)];
+    reply.add_arr(fmt::format("{},{},{},{},0,{}", user.id, user.nickname, address(user.head),
+                              user.sex, user.chips));
   }
+  reply.set_totalnum(int32((total + kFriendsPage - 1) / kFriendsPage));
   return reply;
 }
 
 Api::Reply Api::add_friend(const Call& call) {
+  // One request may go to several players, their ids joined by ",".
+  bool sent = false;
+  for (const std::string& piece : split_ids(text(call.query, "friends_id"))) {
+    const auto other = parse_number(piece);
+    if (!other || !accounts_.request_friend(call.caller->id, *other)) return RequestData{};
+    sent = true;
+  }
+  RequestData reply;
+  reply.set_result(sent);
+  return reply;
+}
+
+Api::Reply Api::delete_friend(const Call& call) {
   const auto other = number(call.query, "friends_id");
   RequestData reply;
-  reply.set_result(other && accounts_.request_friend(call.caller->id, *other));
+  reply.set_result(other && accounts_.unfriend(call.caller->id, *other));
+  return reply;
+}
+
+std::string Api::player_record(const User& user) const {
+  return fmt::format("{},{},{},{}", user.id, user.nickname, address(user.head), user.sex);
+}
+
+Api::Reply Api::recommend_friends(const Call& call) {
+  // A batch of house players who are not friends yet, a different batch each time.
+  std::vector<User> strangers;
+  const auto friends = accounts_.friends(call.caller->id);
+  for (User& user : accounts_.house_players()) {
+    if (std::ranges::none_of(friends, [&](const User& known) { return known.id == user.id; })) {
+      strangers.push_back(std::move(user));
+    }
+  }
+  RequestData reply = success();
+  if (strangers.empty()) return reply;
+  const std::size_t start = recommended_++ * kRecommended;
+  for (std::size_t i = 0; i < std::min(kRecommended, strangers.size()); ++i) {
+    reply.add_arr(player_record(strangers[(start + i) % strangers.size()]));
+  }
+  return reply;
+}
+
+Api::Reply Api::search_friend(const Call& call) {
+  RequestData reply = success();
+  const std::string wanted = text(call.query, "search_id");
+  if (wanted.empty()) return reply;
+  for (const User& user : accounts_.search(wanted, int(kRecommended))) {
+    reply.add_arr(player_record(user));
+  }
   return reply;
 }
 

@@ -29,6 +29,7 @@
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "social/friend_system.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
 #include "store/shopdata.h"
@@ -121,6 +122,8 @@ void App::start() {
   build<MarketScene>();
   build<UIFirstpay>();
   build<Shopdata>();
+  // The social folder.
+  build<FriendSystem>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

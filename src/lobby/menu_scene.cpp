@@ -18,6 +18,7 @@
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
+#include "social/friend_system.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
 #include "store/ui_firstpay.h"
@@ -556,7 +557,7 @@ void MenuScene::Setting() {
 
 void MenuScene::btn_friend_touch() {
   play_sound_effect(kClick);
-  // The friend list opens here.
+  the<FriendSystem>().show();
   uMengUser("friend_num");
 }
 
@@ -582,8 +583,6 @@ void MenuScene::btn_playinfo(Node& sender) {
   (void)sender;
 }
 
-void MenuScene::gotoAddFriend() {
-  // The friend panel opens here, on its add-friends tab.
-}
+void MenuScene::gotoAddFriend() { the<FriendSystem>().show(1); }
 
 }  // namespace zerov
