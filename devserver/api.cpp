@@ -225,6 +225,7 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"SearchFriend", {&Api::search_friend}},
       {"Logout", {&Api::logout}},
       {"EmailList", {&Api::mail_list}},
+      {"backlist", {&Api::feedback_list}},
       {"UserRank", {&Api::ranking}},
       {"GooglePay", {&Api::google_pay}},
       {"AdsReward", {&Api::ads_reward}},
@@ -506,6 +507,14 @@ Api::Reply Api::logout(const Call& call) {
 Api::Reply Api::mail_list(const Call&) {
   RequestData reply;
   reply.set_totalnum(0);
+  return reply;
+}
+
+Api::Reply Api::feedback_list(const Call&) {
+  // Nobody can send feedback here yet, so every history is empty.
+  RequestData reply = success();
+  reply.set_totalnum(0);
+  reply.set_winnum(0);
   return reply;
 }
 

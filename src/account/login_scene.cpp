@@ -25,6 +25,7 @@
 #include "net/net.h"
 #include "net/socket_server.h"
 #include "platform/crypto.h"
+#include "social/fankuidata.h"
 #include "store/shopdata.h"
 #include "store/ui_firstpay.h"
 
@@ -259,7 +260,8 @@ void LoginScene::init_data() {
     settings.set_account_login_name(login_account_->email);
     settings.set_account_login_password(login_account_->password);
   }
-  // The rankings, mail and feedback caches load here too, each for this player.
+  // The mail cache loads here too, for this player.
+  the<Fankuidata>().init();
   the<Shopdata>().init();
 }
 

@@ -29,6 +29,7 @@
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "social/fankuidata.h"
 #include "social/friend_system.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
@@ -124,6 +125,7 @@ void App::start() {
   build<Shopdata>();
   // The social folder.
   build<FriendSystem>();
+  build<Fankuidata>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

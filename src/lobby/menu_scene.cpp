@@ -18,6 +18,7 @@
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
+#include "social/fankuidata.h"
 #include "social/friend_system.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
@@ -399,7 +400,7 @@ void MenuScene::show_task_badge(bool visible) {
 }
 
 void MenuScene::newfeedback() {
-  // The feedback store asks for page 1 of its list again here.
+  the<Fankuidata>().request_funkui_data(1);
   has_new_fankui = true;
   set_fankui_statu(true);
 }
