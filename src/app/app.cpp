@@ -29,6 +29,7 @@
 #include "net/http_util.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "social/fankui.h"
 #include "social/fankuidata.h"
 #include "social/friend_system.h"
 #include "store/market_scene.h"
@@ -126,6 +127,7 @@ void App::start() {
   // The social folder.
   build<FriendSystem>();
   build<Fankuidata>();
+  build<Fankui>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

@@ -18,6 +18,7 @@
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
+#include "social/fankui.h"
 #include "social/fankuidata.h"
 #include "social/friend_system.h"
 #include "store/market_scene.h"
@@ -406,6 +407,7 @@ void MenuScene::newfeedback() {
 }
 
 void MenuScene::set_fankui_statu(std::optional<bool> value) {
+  the<zerov::Fankui>().set_badge(value.value_or(false));
   if (!shown()) return;
   if (Node* badge = lobby_child("btnlist.fankuibtn.new")) badge->set_visible(value.value_or(false));
 }
@@ -546,7 +548,7 @@ void MenuScene::btn_rank_touch() {
 
 void MenuScene::Fankui() {
   play_sound_effect(kClick);
-  // The feedback panel opens here.
+  the<zerov::Fankui>().show();
   uMengUser("feedback_num");
 }
 

@@ -6,6 +6,9 @@
 #include "RequestData.pb.h"
 #include "account/user_info.h"
 #include "core/scene.h"
+#include "engine/label.h"
+#include "engine/text_field.h"
+#include "social/fankui.h"
 #include "social/fankuidata.h"
 #include "support/test_app.h"
 
@@ -82,6 +85,45 @@ TEST(FeedbackStore, MergesByIdSortsByActivityAndKeepsItsKeys) {
     }
     EXPECT_EQ(store.get_cur_request_page(), next) << held;
   }
+}
+
+TEST(FeedbackCompose, SendsOnceCountsCharactersAndAddsTheServersEntry) {
+  testing::TestApp client;
+  Scene::create();
+  UserInfo().userId = kPlayer;
+  UserInfo().sessionId = "t0ken";
+  the<UserInfoUtil>().new_session();
+  the<Fankuidata>().init();
+  auto& panel = the<Fankui>();
+  panel.show();
+  client.wait(0.2);
+  const auto sent = [&] {
+    std::size_t count = 0;
+    for (const auto& pending : client.http().pending()) {
+      count += pending.request.url.find("action=Feedback&") != std::string::npos;
+    }
+    return count;
+  };
+  panel.send();
+  EXPECT_EQ(sent(), 0u) << "an empty box";
+  auto* field = dynamic_cast<TextField*>(client.find("Fankui.content"));
+  ASSERT_TRUE(field);
+  field->insert("日本語");
+  EXPECT_EQ(client.find("Fankui.length")->text(), "3/240");
+  panel.send();
+  ASSERT_EQ(sent(), 1u);
+  RequestData stored;
+  stored.set_result(true);
+  stored.set_gender(31);
+  stored.set_feedbackcontent("日本語");
+  ASSERT_TRUE(client.http().answer("content=%E6%97%A5", {200, stored.SerializeAsString()}));
+  client.wait(3.1);
+  ASSERT_EQ(the<Fankuidata>().get_cur_num(), 1u);
+  EXPECT_EQ(the<Fankuidata>().getdata()[0].fankui_id, 31);
+  EXPECT_EQ(the<Fankuidata>().getdata()[0].actor_fankui_context, "日本語");
+  panel.send();
+  EXPECT_EQ(sent(), 0u) << "the same text again";
+  client.driver().run("shot feedback_compose.png");  // into the build folder, to look at
 }
 
 }  // namespace
