@@ -131,6 +131,29 @@ TEST_F(Friends, TheListPagesDeletesAndDropsStaleReplies) {
   EXPECT_TRUE(client.find("FriendSystem.nilfriend")) << "the empty list's picture";
 }
 
+TEST_F(Friends, PullsLoadPageAfterPageOnceEachToTheLast) {
+  panel.show();
+  client.wait(0.2);
+  answer("pageIndex=1", friends_page(2000, 10, 3));
+  ListView* view = list();
+  ASSERT_TRUE(view);
+  auto pull = [&] {
+    view->jump_to_end();
+    client.driver().run("drag FriendSystem.friendlistview 0 400");
+    client.wait(1);
+  };
+  pull();
+  pull();
+  ASSERT_EQ(asked("FriendList").size(), 1u) << "one page at a time";
+  EXPECT_NE(asked("FriendList")[0].find("pageIndex=2&"), std::string::npos);
+  answer("pageIndex=2", friends_page(2010, 10, 3));
+  pull();
+  answer("pageIndex=3", friends_page(2020, 5, 3));
+  EXPECT_EQ(rows(), 25u);
+  pull();
+  EXPECT_TRUE(asked("FriendList").empty()) << "the last page is held";
+}
+
 TEST_F(Friends, AddingSendsOneRequestToTheCheckedCardsOnce) {
   panel.show(1);
   client.wait(0.2);
