@@ -72,6 +72,12 @@ CREATE TABLE IF NOT EXISTS pictures (
   owner INTEGER NOT NULL REFERENCES users (id),
   bytes BLOB NOT NULL
 );
+CREATE TABLE IF NOT EXISTS feedback (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users (id),
+  content TEXT NOT NULL,
+  sent_at INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS friend_requests (
   from_id INTEGER NOT NULL REFERENCES users (id),
   to_id INTEGER NOT NULL REFERENCES users (id),
@@ -553,6 +559,29 @@ std::pair<std::vector<PurchaseRecord>, int> Accounts::purchases(std::int64_t use
   }
   const auto total =
       integer(db_.query("SELECT COUNT(*) FROM purchases WHERE user_id = ?", {user_id}).at(0).at(0));
+  return {page, int(total)};
+}
+
+FeedbackRecord Accounts::add_feedback(std::int64_t user_id, const std::string& content) {
+  const std::lock_guard lock(mutex_);
+  const std::int64_t sent_at = now();
+  db_.query("INSERT INTO feedback (user_id, content, sent_at) VALUES (?, ?, ?)",
+            {user_id, content, sent_at});
+  const auto id = integer(db_.query("SELECT last_insert_rowid()").at(0).at(0));
+  return {.id = id, .content = content, .sent_at = sent_at};
+}
+
+std::pair<std::vector<FeedbackRecord>, int> Accounts::feedback(std::int64_t user_id, int offset,
+                                                               int count) {
+  const std::lock_guard lock(mutex_);
+  std::vector<FeedbackRecord> page;
+  for (const Row& row : db_.query("SELECT id, content, sent_at FROM feedback WHERE user_id = ? "
+                                  "ORDER BY id DESC LIMIT ? OFFSET ?",
+                                  {user_id, std::int64_t(count), std::int64_t(offset)})) {
+    page.push_back({.id = integer(row[0]), .content = text(row[1]), .sent_at = integer(row[2])});
+  }
+  const auto total =
+      integer(db_.query("SELECT COUNT(*) FROM feedback WHERE user_id = ?", {user_id}).at(0).at(0));
   return {page, int(total)};
 }
 

@@ -79,6 +79,13 @@ struct PurchaseRecord {
   std::int64_t price_cents = 0;
 };
 
+/// A text that a player sent to the operator; nobody answers here.
+struct FeedbackRecord {
+  std::int64_t id = 0;
+  std::string content;
+  std::int64_t sent_at = 0;  ///< seconds since the epoch
+};
+
 /// The cards that a player's purchases hold: the highest of each, 0 for none.
 struct Cards {
   int vip = 0;
@@ -142,6 +149,10 @@ class Accounts {
   /// Spends one relief grant for its chips, both in one step; nothing when none is left.
   std::optional<User> take_relief(std::int64_t user_id);
   Cards cards(std::int64_t user_id);
+  /// Keeps a feedback text; gives its record.
+  FeedbackRecord add_feedback(std::int64_t user_id, const std::string& content);
+  /// The player's feedback newest first, the page from `offset`, and their number.
+  std::pair<std::vector<FeedbackRecord>, int> feedback(std::int64_t user_id, int offset, int count);
   /// Records a friend request to another existing player; false for oneself or nobody.
   bool request_friend(std::int64_t from, std::int64_t to);
   /// The players who asked this one and were asked back, by id.

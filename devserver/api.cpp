@@ -1,5 +1,6 @@
 #include "devserver/api.h"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ constexpr char kRepeat[] = "REPEAT";
 /// The purchase record of the desktop, which has no billing: each request is a purchase.
 constexpr char kDesktopPurchase[] = "1";
 constexpr int kPurchasePage = 10;
+constexpr int kFeedbackPage = 5;
 constexpr std::int64_t kFriendsPage = 10;
 /// The players of one batch of recommendations, and the most a search finds.
 constexpr std::size_t kRecommended = 4;
@@ -146,7 +148,7 @@ std::string desktop_product(int goods_id, int owned_diamond) {
 
 /// Parameters that the client encodes with a "+" for a blank (and "%2B" for a "+").
 bool blank_as_plus(std::string_view key) {
-  return key == "nick_name" || key == "nickName" || key == "search_id";
+  return key == "nick_name" || key == "nickName" || key == "search_id" || key == "content";
 }
 
 }  // namespace
@@ -226,6 +228,7 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"Logout", {&Api::logout}},
       {"EmailList", {&Api::mail_list}},
       {"backlist", {&Api::feedback_list}},
+      {"Feedback", {&Api::send_feedback}},
       {"UserRank", {&Api::ranking}},
       {"GooglePay", {&Api::google_pay}},
       {"AdsReward", {&Api::ads_reward}},
@@ -510,11 +513,29 @@ Api::Reply Api::mail_list(const Call&) {
   return reply;
 }
 
-Api::Reply Api::feedback_list(const Call&) {
-  // Nobody can send feedback here yet, so every history is empty.
+Api::Reply Api::send_feedback(const Call& call) {
+  const std::string content = text(call.query, "content");
+  RequestData reply;
+  if (content.empty()) return reply;
+  const FeedbackRecord kept = accounts_.add_feedback(call.caller->id, content);
+  reply.set_result(true);
+  reply.set_gender(int32(kept.id));
+  reply.set_feedbackcontent(kept.content);
+  return reply;
+}
+
+Api::Reply Api::feedback_list(const Call& call) {
+  const int page = int(std::max<std::int64_t>(number(call.query, "page").value_or(1), 1));
+  const auto [entries, total] =
+      accounts_.feedback(call.caller->id, (page - 1) * kFeedbackPage, kFeedbackPage);
   RequestData reply = success();
-  reply.set_totalnum(0);
-  reply.set_winnum(0);
+  for (const FeedbackRecord& entry : entries) {
+    // Nobody answers here, so the reply's fields stay empty.
+    reply.add_arr(fmt::format("{},{:%Y-%m-%d %H:%M:%S},,,{},{},0", entry.content,
+                              fmt::localtime(std::time_t(entry.sent_at)), entry.id, entry.sent_at));
+  }
+  reply.set_totalnum((total + kFeedbackPage - 1) / kFeedbackPage);
+  reply.set_winnum(total);
   return reply;
 }
 

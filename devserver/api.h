@@ -93,6 +93,7 @@ class Api {
   Reply mail_list(const Call& call);
   Reply ranking(const Call& call);
   Reply feedback_list(const Call& call);
+  Reply send_feedback(const Call& call);
   Reply google_pay(const Call& call);
   Reply ads_reward(const Call& call);
   Reply relief(const Call& call);

@@ -265,6 +265,25 @@ TEST_F(DevServerTest, FriendsAskEachOtherAreFoundRecommendedAndDeleted) {
   EXPECT_EQ(friends_of(b).arr_size(), 0);
 }
 
+TEST_F(DevServerTest, FeedbackIsKeptAndListedNewestFirstInPagesOfFive) {
+  const RequestData a = guest_login("machine-a");
+  const std::string id = std::to_string(a.userid());
+  for (int at = 1; at <= 6; ++at) {
+    const RequestData sent =
+        reply("Feedback&ver=var&content=Hi%20" + std::to_string(at) + "%2C%20you&id=" + id,
+              a.sessionid());
+    EXPECT_TRUE(sent.result());
+    EXPECT_EQ(sent.feedbackcontent(), "Hi " + std::to_string(at) + ", you");
+  }
+  EXPECT_FALSE(reply("Feedback&ver=var&content=&id=" + id, a.sessionid()).result());
+  const RequestData first = reply("backlist&ver=var&id=" + id + "&page=1", a.sessionid());
+  ASSERT_EQ(first.arr_size(), 5);
+  EXPECT_TRUE(first.arr(0).starts_with("Hi 6, you,")) << first.arr(0);
+  EXPECT_EQ(first.totalnum(), 2);
+  EXPECT_EQ(first.winnum(), 6);
+  EXPECT_EQ(reply("backlist&ver=var&id=" + id + "&page=2", a.sessionid()).arr_size(), 1);
+}
+
 TEST_F(DevServerTest, ATokenSpeaksOnlyForItsOwnCurrentLogin) {
   const RequestData first = guest_login("machine-a");
   const RequestData other = guest_login("machine-b");
