@@ -84,6 +84,12 @@ CREATE TABLE IF NOT EXISTS mails (
   body TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS mails_by_owner ON mails (owner, list, id);
+CREATE TABLE IF NOT EXISTS feedback (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users (id),
+  content TEXT NOT NULL,
+  sent_at INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS friend_requests (
   from_id INTEGER NOT NULL REFERENCES users (id),
   to_id INTEGER NOT NULL REFERENCES users (id),
@@ -607,6 +613,32 @@ std::vector<User> Accounts::friends(std::int64_t user_id) {
   return found;
 }
 
+bool Accounts::unfriend(std::int64_t user_id, std::int64_t other) {
+  const auto mine = friends(user_id);
+  const bool were = std::ranges::any_of(mine, [&](const User& user) { return user.id == other; });
+  const std::lock_guard lock(mutex_);
+  db_.query(
+      "DELETE FROM friend_requests WHERE (from_id = ? AND to_id = ?) OR "
+      "(from_id = ? AND to_id = ?)",
+      {user_id, other, other, user_id});
+  return were;
+}
+
+std::vector<User> Accounts::search(const std::string& text, int count) {
+  const std::lock_guard lock(mutex_);
+  std::vector<User> found;
+  // The nickname is matched as typed: "%" and "_" in it are plain characters.
+  for (const Row& row : db_.query(
+           fmt::format("SELECT {} FROM users WHERE CAST(id AS TEXT) = ?1 OR "
+                       "instr(lower(nickname), lower(?1)) > 0 ORDER BY CAST(id AS TEXT) != ?1, "
+                       "id LIMIT ?2",
+                       kUserColumns),
+           {text, std::int64_t(count)})) {
+    found.push_back(read_user(row));
+  }
+  return found;
+}
+
 std::optional<User> Accounts::take_relief(std::int64_t user_id) {
   const std::lock_guard lock(mutex_);
   db_.query(
@@ -658,6 +690,29 @@ std::pair<std::vector<PurchaseRecord>, int> Accounts::purchases(std::int64_t use
   }
   const auto total =
       integer(db_.query("SELECT COUNT(*) FROM purchases WHERE user_id = ?", {user_id}).at(0).at(0));
+  return {page, int(total)};
+}
+
+FeedbackRecord Accounts::add_feedback(std::int64_t user_id, const std::string& content) {
+  const std::lock_guard lock(mutex_);
+  const std::int64_t sent_at = now();
+  db_.query("INSERT INTO feedback (user_id, content, sent_at) VALUES (?, ?, ?)",
+            {user_id, content, sent_at});
+  const auto id = integer(db_.query("SELECT last_insert_rowid()").at(0).at(0));
+  return {.id = id, .content = content, .sent_at = sent_at};
+}
+
+std::pair<std::vector<FeedbackRecord>, int> Accounts::feedback(std::int64_t user_id, int offset,
+                                                               int count) {
+  const std::lock_guard lock(mutex_);
+  std::vector<FeedbackRecord> page;
+  for (const Row& row : db_.query("SELECT id, content, sent_at FROM feedback WHERE user_id = ? "
+                                  "ORDER BY id DESC LIMIT ? OFFSET ?",
+                                  {user_id, std::int64_t(count), std::int64_t(offset)})) {
+    page.push_back({.id = integer(row[0]), .content = text(row[1]), .sent_at = integer(row[2])});
+  }
+  const auto total =
+      integer(db_.query("SELECT COUNT(*) FROM feedback WHERE user_id = ?", {user_id}).at(0).at(0));
   return {page, int(total)};
 }
 

@@ -96,6 +96,13 @@ struct Mail {
   std::string body;
 };
 
+/// A text that a player sent to the operator; nobody answers here.
+struct FeedbackRecord {
+  std::int64_t id = 0;
+  std::string content;
+  std::int64_t sent_at = 0;  ///< seconds since the epoch
+};
+
 /// The cards that a player's purchases hold: the highest of each, 0 for none.
 struct Cards {
   int vip = 0;
@@ -162,6 +169,10 @@ class Accounts {
   /// credited before, and then nothing changes.
   std::optional<std::int64_t> reward_tutorial(std::int64_t user_id, std::int64_t chips);
   Cards cards(std::int64_t user_id);
+  /// Keeps a feedback text; gives its record.
+  FeedbackRecord add_feedback(std::int64_t user_id, const std::string& content);
+  /// The player's feedback newest first, the page from `offset`, and their number.
+  std::pair<std::vector<FeedbackRecord>, int> feedback(std::int64_t user_id, int offset, int count);
   /// Records a friend request to another existing player; false for oneself or nobody. A new
   /// request is mailed to the player asked.
   bool request_friend(std::int64_t from, std::int64_t to);
@@ -183,6 +194,11 @@ class Accounts {
   bool agree_friend(std::int64_t owner, std::int64_t mail_id);
   /// The players who asked this one and were asked back, by id.
   std::vector<User> friends(std::int64_t user_id);
+  /// Forgets both players' requests to each other; false when they were not friends.
+  bool unfriend(std::int64_t user_id, std::int64_t other);
+  /// The players whose id is `text`, then those whose nickname holds it, house players too, by
+  /// id, at most `count`.
+  std::vector<User> search(const std::string& text, int count);
   /// The player's purchases newest first, the page from `offset`, and their number.
   std::pair<std::vector<PurchaseRecord>, int> purchases(std::int64_t user_id, int offset,
                                                         int count);

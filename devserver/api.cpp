@@ -1,5 +1,6 @@
 #include "devserver/api.h"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -35,6 +36,10 @@ constexpr std::int64_t kTutorialReward = 2000;
 constexpr int kPurchasePage = 10;
 /// The task type of the daily tasks; the server keeps no other.
 constexpr int kDailyTaskType = 4;
+constexpr int kFeedbackPage = 5;
+constexpr std::int64_t kFriendsPage = 10;
+/// The players of one batch of recommendations, and the most a search finds.
+constexpr std::size_t kRecommended = 4;
 
 enum class ClientLoginKind { Guest = 1, Account = 5 };
 enum class RankList { FriendsChips = 0, WorldChips = 1, FriendsWins = 2, WorldWins = 3 };
@@ -46,17 +51,34 @@ std::int32_t int32(std::int64_t value) {
                                                std::numeric_limits<std::int32_t>::max()));
 }
 
-/// A number parameter, or nothing when it is absent or holds anything else.
-std::optional<std::int64_t> number(const Query& query, const std::string& key) {
-  const auto found = query.find(key);
-  if (found == query.end() || found->second.empty()) return std::nullopt;
+/// A whole number, or nothing when the text holds anything else.
+std::optional<std::int64_t> parse_number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
   std::size_t used = 0;
   try {
-    const std::int64_t value = std::stoll(found->second, &used);
-    if (used == found->second.size()) return value;
+    const std::int64_t value = std::stoll(text, &used);
+    if (used == text.size()) return value;
   } catch (const std::exception&) {
   }
   return std::nullopt;
+}
+
+/// A number parameter, or nothing when it is absent or holds anything else.
+std::optional<std::int64_t> number(const Query& query, const std::string& key) {
+  const auto found = query.find(key);
+  return found == query.end() ? std::nullopt : parse_number(found->second);
+}
+
+/// The pieces of a list joined by ",".
+std::vector<std::string> split_ids(const std::string& list) {
+  std::vector<std::string> pieces;
+  std::size_t from = 0;
+  while (from <= list.size() && !list.empty()) {
+    const std::size_t comma = std::min(list.find(',', from), list.size());
+    pieces.push_back(list.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return pieces;
 }
 
 std::string text(const Query& query, const std::string& key) {
@@ -135,7 +157,8 @@ std::string desktop_product(int goods_id, int owned_diamond) {
 
 /// Parameters that the client encodes with a "+" for a blank (and "%2B" for a "+").
 bool blank_as_plus(std::string_view key) {
-  return key == "nick_name" || key == "nickName" || key == "body";
+  return key == "nick_name" || key == "nickName" || key == "body" || key == "search_id" ||
+         key == "content";
 }
 
 }  // namespace
@@ -209,10 +232,15 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"Knockout", {&Api::player_record}},
       {"FriendList", {&Api::friend_list}},
       {"AddFriend", {&Api::add_friend}},
+      {"DelFriend", {&Api::delete_friend}},
+      {"FriendsRecommend", {&Api::recommend_friends}},
+      {"SearchFriend", {&Api::search_friend}},
       {"Logout", {&Api::logout}},
       {"EmailList", {&Api::mail_list}},
       {"EmailAction", {&Api::mail_action}},
       {"EmailSend", {&Api::mail_send}},
+      {"backlist", {&Api::feedback_list}},
+      {"Feedback", {&Api::send_feedback}},
       {"UserRank", {&Api::ranking}},
       {"GooglePay", {&Api::google_pay}},
       {"AdsReward", {&Api::ads_reward}},
@@ -426,21 +454,69 @@ Api::Reply Api::player_record(const Call& call) {
 }
 
 Api::Reply Api::friend_list(const Call& call) {
-  // Page -1 is the whole list, which is all this server gives.
+  const std::vector<User> friends = accounts_.friends(call.caller->id);
+  const auto total = std::int64_t(friends.size());
+  const std::int64_t page = std::max<std::int64_t>(number(call.query, "pageIndex").value_or(1), 1);
   RequestData reply = success();
-  for (const User& user : accounts_.friends(call.caller->id)) {
-    std::string name = user.nickname;
-    std::erase(name, ',');  // the record's separator
-    reply.add_arr(
-        fmt::format("{},{},{},{},0,{}", user.id, name, address(user.head), user.sex, user.chips));
+  for (std::int64_t at = (page - 1) * kFriendsPage; at < std::min(total, page * kFriendsPage);
+       ++at) {
+    const User& user = friends[std::size_t(at)];
+    reply.add_arr(fmt::format("{},{},{},{},0,{}", user.id, user.nickname, address(user.head),
+                              user.sex, user.chips));
   }
+  reply.set_totalnum(int32((total + kFriendsPage - 1) / kFriendsPage));
   return reply;
 }
 
 Api::Reply Api::add_friend(const Call& call) {
+  // One request may go to several players, their ids joined by ",".
+  bool sent = false;
+  for (const std::string& piece : split_ids(text(call.query, "friends_id"))) {
+    const auto other = parse_number(piece);
+    if (!other || !accounts_.request_friend(call.caller->id, *other)) return RequestData{};
+    sent = true;
+  }
+  RequestData reply;
+  reply.set_result(sent);
+  return reply;
+}
+
+Api::Reply Api::delete_friend(const Call& call) {
   const auto other = number(call.query, "friends_id");
   RequestData reply;
-  reply.set_result(other && accounts_.request_friend(call.caller->id, *other));
+  reply.set_result(other && accounts_.unfriend(call.caller->id, *other));
+  return reply;
+}
+
+std::string Api::player_record(const User& user) const {
+  return fmt::format("{},{},{},{}", user.id, user.nickname, address(user.head), user.sex);
+}
+
+Api::Reply Api::recommend_friends(const Call& call) {
+  // A batch of house players who are not friends yet, a different batch each time.
+  std::vector<User> strangers;
+  const auto friends = accounts_.friends(call.caller->id);
+  for (User& user : accounts_.house_players()) {
+    if (std::ranges::none_of(friends, [&](const User& known) { return known.id == user.id; })) {
+      strangers.push_back(std::move(user));
+    }
+  }
+  RequestData reply = success();
+  if (strangers.empty()) return reply;
+  const std::size_t start = recommended_++ * kRecommended;
+  for (std::size_t i = 0; i < std::min(kRecommended, strangers.size()); ++i) {
+    reply.add_arr(player_record(strangers[(start + i) % strangers.size()]));
+  }
+  return reply;
+}
+
+Api::Reply Api::search_friend(const Call& call) {
+  RequestData reply = success();
+  const std::string wanted = text(call.query, "search_id");
+  if (wanted.empty()) return reply;
+  for (const User& user : accounts_.search(wanted, int(kRecommended))) {
+    reply.add_arr(player_record(user));
+  }
   return reply;
 }
 
@@ -512,6 +588,32 @@ Api::Reply Api::mail_send(const Call& call) {
   const auto to = number(call.query, "to");
   RequestData reply;
   reply.set_result(to && accounts_.send_mail(call.caller->id, *to, text(call.query, "body")));
+  return reply;
+}
+
+Api::Reply Api::send_feedback(const Call& call) {
+  const std::string content = text(call.query, "content");
+  RequestData reply;
+  if (content.empty()) return reply;
+  const FeedbackRecord kept = accounts_.add_feedback(call.caller->id, content);
+  reply.set_result(true);
+  reply.set_gender(int32(kept.id));
+  reply.set_feedbackcontent(kept.content);
+  return reply;
+}
+
+Api::Reply Api::feedback_list(const Call& call) {
+  const int page = int(std::max<std::int64_t>(number(call.query, "page").value_or(1), 1));
+  const auto [entries, total] =
+      accounts_.feedback(call.caller->id, (page - 1) * kFeedbackPage, kFeedbackPage);
+  RequestData reply = success();
+  for (const FeedbackRecord& entry : entries) {
+    // Nobody answers here, so the reply's fields stay empty.
+    reply.add_arr(fmt::format("{},{:%Y-%m-%d %H:%M:%S},,,{},{},0", entry.content,
+                              fmt::localtime(std::time_t(entry.sent_at)), entry.id, entry.sent_at));
+  }
+  reply.set_totalnum((total + kFeedbackPage - 1) / kFeedbackPage);
+  reply.set_winnum(total);
   return reply;
 }
 

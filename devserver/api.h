@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -84,11 +85,17 @@ class Api {
   Reply player_record(const Call& call);
   Reply friend_list(const Call& call);
   Reply add_friend(const Call& call);
+  Reply delete_friend(const Call& call);
+  Reply recommend_friends(const Call& call);
+  Reply search_friend(const Call& call);
+  std::string player_record(const User& user) const;
   Reply logout(const Call& call);
   Reply mail_list(const Call& call);
   Reply mail_action(const Call& call);
   Reply mail_send(const Call& call);
   Reply ranking(const Call& call);
+  Reply feedback_list(const Call& call);
+  Reply send_feedback(const Call& call);
   Reply google_pay(const Call& call);
   Reply ads_reward(const Call& call);
   Reply relief(const Call& call);
@@ -105,6 +112,8 @@ class Api {
   LoginListener on_login_;
   httplib::Server server_;
   int port_ = 0;
+  /// How many batches of recommendations went out: each starts further along the house.
+  std::atomic<std::size_t> recommended_ = 0;
   std::thread thread_;
 };
 

@@ -26,6 +26,7 @@
 #include "net/socket_server.h"
 #include "platform/crypto.h"
 #include "social/emaildata.h"
+#include "social/fankuidata.h"
 #include "store/shopdata.h"
 #include "store/ui_firstpay.h"
 
@@ -263,7 +264,7 @@ void LoginScene::init_data() {
   auto& mail = the<Emaildata>();
   mail.init();
   mail.request_login_pages(UserInfo().unread_actor_email, UserInfo().unread_system_email);
-  // The feedback cache loads here too, for this player.
+  the<Fankuidata>().init();
   the<Shopdata>().init();
 }
 

@@ -35,6 +35,9 @@
 #include "social/email.h"
 #include "social/email_send.h"
 #include "social/emaildata.h"
+#include "social/fankui.h"
+#include "social/fankuidata.h"
+#include "social/friend_system.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
 #include "store/shopdata.h"
@@ -142,6 +145,10 @@ void App::start() {
   build<Emaildata>();
   build<Email>();
   build<EmailSend>();
+  // The social folder.
+  build<FriendSystem>();
+  build<Fankuidata>();
+  build<Fankui>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

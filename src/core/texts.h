@@ -261,6 +261,7 @@ enum class Text : int {
   SignInDay = 712,  ///< %d: the day number
   SignInLastDay = 713,
   RankingEmpty = 714,
+  FeedbackTitle = 716,
   TasksEmpty = 717,
   CannotAddYourself = 718,
   MailExpired = 720,

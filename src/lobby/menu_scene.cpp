@@ -24,6 +24,9 @@
 #include "net/socket_server.h"
 #include "social/email.h"
 #include "social/emaildata.h"
+#include "social/fankui.h"
+#include "social/fankuidata.h"
+#include "social/friend_system.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
 #include "store/ui_firstpay.h"
@@ -421,12 +424,13 @@ void MenuScene::show_task_badge(bool visible) {
 }
 
 void MenuScene::newfeedback() {
-  // The feedback store asks for page 1 of its list again here.
+  the<Fankuidata>().request_funkui_data(1);
   has_new_fankui = true;
   set_fankui_statu(true);
 }
 
 void MenuScene::set_fankui_statu(std::optional<bool> value) {
+  the<zerov::Fankui>().set_badge(value.value_or(false));
   if (!shown()) return;
   if (Node* badge = lobby_child("btnlist.fankuibtn.new")) badge->set_visible(value.value_or(false));
 }
@@ -567,7 +571,7 @@ void MenuScene::btn_rank_touch() {
 
 void MenuScene::Fankui() {
   play_sound_effect(kClick);
-  // The feedback panel opens here.
+  the<zerov::Fankui>().show();
   uMengUser("feedback_num");
 }
 
@@ -579,7 +583,7 @@ void MenuScene::Setting() {
 
 void MenuScene::btn_friend_touch() {
   play_sound_effect(kClick);
-  // The friend list opens here.
+  the<FriendSystem>().show();
   uMengUser("friend_num");
 }
 
@@ -605,8 +609,6 @@ void MenuScene::btn_playinfo(Node& sender) {
   (void)sender;
 }
 
-void MenuScene::gotoAddFriend() {
-  // The friend panel opens here, on its add-friends tab.
-}
+void MenuScene::gotoAddFriend() { the<FriendSystem>().show(1); }
 
 }  // namespace zerov

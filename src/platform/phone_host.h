@@ -90,6 +90,8 @@ class PhoneHost {
   // The social network and push messages
 
   virtual std::optional<std::string> loginWithFacebook(SocialLogin callbacks) = 0;
+  /// The social network's app invitation: its link, then the picture it shows. Nothing comes back.
+  virtual void inviteWithFacebook(const std::string& link, const std::string& preview) = 0;
   virtual void RegiserOnOurServer(TextCallback on_push_id) = 0;
   virtual void setRegisterSuccess() = 0;
 };

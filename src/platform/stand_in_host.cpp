@@ -134,6 +134,10 @@ void StandInHost::consume_later(const std::string& file, TextCallback callback) 
 
 // The social network and push messages
 
+void StandInHost::inviteWithFacebook(const std::string& link, const std::string& preview) {
+  note("inviteWithFacebook {} {}", link, preview);
+}
+
 std::optional<std::string> StandInHost::loginWithFacebook(SocialLogin callbacks) {
   note("loginWithFacebook");
   const std::string profile =

@@ -47,6 +47,7 @@ class StandInHost : public PhoneHost {
                       TextCallback on_unconsumed) override;
 
   std::optional<std::string> loginWithFacebook(SocialLogin callbacks) override;
+  void inviteWithFacebook(const std::string& link, const std::string& preview) override;
   void RegiserOnOurServer(TextCallback on_push_id) override;
   void setRegisterSuccess() override;
 

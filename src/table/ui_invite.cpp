@@ -7,6 +7,7 @@
 #include "RequestData.pb.h"
 #include "account/user_info.h"
 #include "core/node_helpers.h"
+#include "core/text_records.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui.h"
@@ -56,7 +57,9 @@ bool table_and_panel_up() { return the<UIRoomScene>().is_up() && the<UIInvite>()
 }  // namespace
 
 std::optional<FriendRecord> parse_friend(std::string_view record) {
-  const std::vector<std::string> fields = split(record, ",");
+  // A name that holds "," is read whole; a short record reads its missing fields' defaults.
+  const std::vector<std::string> fields =
+      fields_from_both_ends(record, kFields, Name).value_or(split(record, ","));
   const auto field = [&](Field at) {
     return at < int(fields.size()) ? std::string_view(fields[at]) : std::string_view();
   };

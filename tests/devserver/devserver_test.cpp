@@ -239,6 +239,69 @@ TEST_F(DevServerTest, EveryRankingRunsToThreePagesOfHousePlayersAndThePlayers) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(DevServerTest, FriendsAskEachOtherAreFoundRecommendedAndDeleted) {
+  const RequestData a = guest_login("machine-a");
+  const RequestData b = guest_login("machine-b");
+  const std::string a_id = std::to_string(a.userid());
+  const std::string b_id = std::to_string(b.userid());
+  const auto friends_of = [&](const RequestData& who) {
+    return reply("FriendList&ver=friends&pageIndex=1&id=" + std::to_string(who.userid()),
+                 who.sessionid());
+  };
+  // One request may go to several players; a house player never asks back.
+  EXPECT_TRUE(
+      reply("AddFriend&ver=friends&id=" + a_id + "&friends_id=" + b_id + ",10001", a.sessionid())
+          .result());
+  EXPECT_FALSE(
+      reply("AddFriend&ver=friends&id=" + a_id + "&friends_id=" + a_id, a.sessionid()).result());
+  EXPECT_EQ(friends_of(a).arr_size(), 0);
+  EXPECT_TRUE(
+      reply("AddFriend&ver=friends&id=" + b_id + "&friends_id=" + a_id, b.sessionid()).result());
+  const RequestData list = friends_of(a);
+  ASSERT_EQ(list.arr_size(), 1);
+  EXPECT_TRUE(list.arr(0).starts_with(b_id + ",")) << list.arr(0);
+  EXPECT_EQ(list.totalnum(), 1);
+
+  // Searches by id or by a piece of the name, a blank as "+".
+  const std::string search = "SearchFriend&ver=friends&id=" + a_id + "&search_id=";
+  ASSERT_EQ(reply(search + "10001", a.sessionid()).arr_size(), 1);
+  EXPECT_TRUE(reply(search + "10001", a.sessionid()).arr(0).starts_with("10001,Mira,"));
+  EXPECT_GE(reply(search + "mir", a.sessionid()).arr_size(), 1);
+  EXPECT_EQ(reply(search + "no+such", a.sessionid()).arr_size(), 0);
+  EXPECT_EQ(reply(search + "%25", a.sessionid()).arr_size(), 0) << "a plain percent sign";
+
+  // Two batches of four house players, not the same.
+  const std::string recommend = "FriendsRecommend&ver=friends&id=" + a_id;
+  const RequestData first = reply(recommend, a.sessionid());
+  const RequestData second = reply(recommend, a.sessionid());
+  ASSERT_EQ(first.arr_size(), 4);
+  EXPECT_NE(first.arr(0), second.arr(0));
+
+  const std::string del = "DelFriend&ver=friends&friends_id=" + b_id + "&id=" + a_id;
+  EXPECT_TRUE(reply(del, a.sessionid()).result());
+  EXPECT_FALSE(reply(del, a.sessionid()).result()) << "no longer friends";
+  EXPECT_EQ(friends_of(b).arr_size(), 0);
+}
+
+TEST_F(DevServerTest, FeedbackIsKeptAndListedNewestFirstInPagesOfFive) {
+  const RequestData a = guest_login("machine-a");
+  const std::string id = std::to_string(a.userid());
+  for (int at = 1; at <= 6; ++at) {
+    const RequestData sent =
+        reply("Feedback&ver=var&content=Hi%20" + std::to_string(at) + "%2C%20you&id=" + id,
+              a.sessionid());
+    EXPECT_TRUE(sent.result());
+    EXPECT_EQ(sent.feedbackcontent(), "Hi " + std::to_string(at) + ", you");
+  }
+  EXPECT_FALSE(reply("Feedback&ver=var&content=&id=" + id, a.sessionid()).result());
+  const RequestData first = reply("backlist&ver=var&id=" + id + "&page=1", a.sessionid());
+  ASSERT_EQ(first.arr_size(), 5);
+  EXPECT_TRUE(first.arr(0).starts_with("Hi 6, you,")) << first.arr(0);
+  EXPECT_EQ(first.totalnum(), 2);
+  EXPECT_EQ(first.winnum(), 6);
+  EXPECT_EQ(reply("backlist&ver=var&id=" + id + "&page=2", a.sessionid()).arr_size(), 1);
+}
+
 TEST_F(DevServerTest, ATokenSpeaksOnlyForItsOwnCurrentLogin) {
   const RequestData first = guest_login("machine-a");
   const RequestData other = guest_login("machine-b");

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/panel.h"
+
+namespace zerov {
+
+/// The feedback compose panel over the lobby: a text box with a character counter, a send
+/// button, and a button to the history that bears a badge while a new reply waits.
+class Fankui : public DialogPanel {
+ public:
+  Fankui() : DialogPanel({.ui_name = "Fankui", .layout = "res/ui/fankui/Fankui"}) {}
+
+  /// Opens the panel unless it is open, the badge from the lobby's mark; either way stamps the
+  /// time spent in it from now.
+  void show();
+  /// Forgets the text last sent, shrinks the box away and reports the seconds spent.
+  void hide() override;
+
+  /// Sends the box's text, unless it is empty or the one last sent during this showing.
+  void send();
+  /// The history's badge, while the panel is open.
+  void set_badge(bool shown);
+
+ protected:
+  void ctor(Node& panel) override;
+
+ private:
+  void count();
+
+  std::string sendContent;
+  Seconds start_time = 0;
+  bool hiding_ = false;
+};
+
+}  // namespace zerov

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RequestData.pb.h"
+#include "account/user_info.h"
+#include "core/scene.h"
+#include "engine/label.h"
+#include "engine/text_field.h"
+#include "social/fankui.h"
+#include "social/fankuidata.h"
+#include "support/test_app.h"
+
+namespace zerov {
+namespace {
+
+constexpr std::int64_t kPlayer = 4711;
+
+TEST(FeedbackRecords, ServerAndLocalFormsAndTextsWithCommas) {
+  struct Case {
+    const char* what;
+    std::string record;
+    std::string text, reply;
+    std::int64_t id;
+    double sent, answered;
+  };
+  const std::vector<Case> cases{
+      {"server", "Hi,06-01,Thanks,06-02,9,100.5,200", "Hi", "Thanks", 9, 100.5, 200},
+      {"no reply yet", "Hi,06-01,,,9,100,", "Hi", "", 9, 100, 0},
+      {"short server", "Hi,06-01,Yo,06-02,9", "Hi", "Yo", 9, 0, 0},
+      {"local", "Hi,06-01,12,300", "Hi", "", 12, 300, 0},
+      {"a text with commas", "Hi, there, you,06-01,Ok,06-02,9,100,200", "Hi, there, you", "Ok", 9,
+       100, 200},
+      {"an id that is none", "Hi,06-01,x,300", "Hi", "", 0, 300, 0},
+  };
+  for (const Case& test : cases) {
+    const Fankuistruct entry = add_fankui_with_str(test.record);
+    EXPECT_EQ(entry.actor_fankui_context, test.text) << test.what;
+    EXPECT_EQ(entry.system_fankui_context, test.reply) << test.what;
+    EXPECT_EQ(entry.fankui_id, test.id) << test.what;
+    EXPECT_EQ(entry.actor_t_time, test.sent) << test.what;
+    EXPECT_EQ(entry.system_t_time, test.answered) << test.what;
+    EXPECT_EQ(entry.original_str, test.record) << test.what;
+  }
+}
+
+TEST(FeedbackStore, MergesByIdSortsByActivityAndKeepsItsKeys) {
+  testing::TestApp client;
+  Scene::create();
+  UserInfo().userId = kPlayer;
+  the<UserInfoUtil>().new_session();
+  auto& store = the<Fankuidata>();
+  client.store().set_text("4711fankui_data", "");
+  store.init();
+  EXPECT_EQ(store.get_cur_num(), 0u) << "no empty entry";
+
+  // A text just sent, then the server's copy of it with a reply: still one entry.
+  store.add_fankui_data(add_fankui_with_str("Sent|now,06-01,7,500"));
+  store.sortList();
+  store.request_funkui_data(1);
+  RequestData page;
+  page.add_arr("Old,05-01,Done,05-02,3,100,150");
+  page.add_arr("Sent|now,06-01,Fixed,06-03,7,500,900");
+  page.set_totalnum(1);
+  page.set_winnum(2);
+  ASSERT_TRUE(client.http().answer("action=backlist&ver=var&id=4711&page=1",
+                                   {200, page.SerializeAsString()}));
+  client.wait(0.05);
+  ASSERT_EQ(store.get_cur_num(), 2u);
+  EXPECT_EQ(store.getdata()[0].system_fankui_context, "Fixed");
+  EXPECT_EQ(store.getTotalNum(), 2);
+  EXPECT_EQ(client.store().get_int("4711fankui_tatal_num"), 2);
+  EXPECT_EQ(client.store().get_int("4711fankui_total_page"), 1);
+
+  store.init();
+  ASSERT_EQ(store.get_cur_num(), 2u);
+  EXPECT_EQ(store.getdata()[0].actor_fankui_context, "Sent|now") << "a bar survives the disk";
+
+  for (const auto& [held, next] : {std::pair{0, 1}, {4, 1}, {5, 2}, {7, 2}, {10, 3}}) {
+    client.store().set_text("4711fankui_data", "");
+    store.init();
+    for (int id = 0; id < held; ++id) {
+      store.add_fankui_data(add_fankui_with_str("t,d," + std::to_string(id) + ",1"));
+    }
+    EXPECT_EQ(store.get_cur_request_page(), next) << held;
+  }
+}
+
+TEST(FeedbackCompose, SendsOnceCountsCharactersAndAddsTheServersEntry) {
+  testing::TestApp client;
+  Scene::create();
+  UserInfo().userId = kPlayer;
+  UserInfo().sessionId = "t0ken";
+  the<UserInfoUtil>().new_session();
+  the<Fankuidata>().init();
+  auto& panel = the<Fankui>();
+  panel.show();
+  client.wait(0.2);
+  const auto sent = [&] {
+    std::size_t count = 0;
+    for (const auto& pending : client.http().pending()) {
+      count += pending.request.url.find("action=Feedback&") != std::string::npos;
+    }
+    return count;
+  };
+  panel.send();
+  EXPECT_EQ(sent(), 0u) << "an empty box";
+  auto* field = dynamic_cast<TextField*>(client.find("Fankui.content"));
+  ASSERT_TRUE(field);
+  field->insert("日本語");
+  EXPECT_EQ(client.find("Fankui.length")->text(), "3/240");
+  panel.send();
+  ASSERT_EQ(sent(), 1u);
+  RequestData stored;
+  stored.set_result(true);
+  stored.set_gender(31);
+  stored.set_feedbackcontent("日本語");
+  ASSERT_TRUE(client.http().answer("content=%E6%97%A5", {200, stored.SerializeAsString()}));
+  client.wait(3.1);
+  ASSERT_EQ(the<Fankuidata>().get_cur_num(), 1u);
+  EXPECT_EQ(the<Fankuidata>().getdata()[0].fankui_id, 31);
+  EXPECT_EQ(the<Fankuidata>().getdata()[0].actor_fankui_context, "日本語");
+  panel.send();
+  EXPECT_EQ(sent(), 0u) << "the same text again";
+  client.driver().run("shot feedback_compose.png");  // into the build folder, to look at
+}
+
+}  // namespace
+}  // namespace zerov

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RequestData.pb.h"
+#include "account/user_info.h"
+#include "core/scene.h"
+#include "engine/button.h"
+#include "engine/scroll_view.h"
+#include "engine/text_field.h"
+#include "social/friend_system.h"
+#include "support/test_app.h"
+#include "table/ui_invite.h"
+
+namespace zerov {
+namespace {
+
+constexpr std::int64_t kPlayer = 4711;
+
+TEST(FriendRecords, NamesWithCommasAndTheRequestTargets) {
+  const auto mate = parse_friend("1200,Ann, the Bold,http://h/a.png,1,1,500");
+  ASSERT_TRUE(mate);
+  EXPECT_EQ(mate->name, "Ann, the Bold");
+  EXPECT_EQ(mate->head, "http://h/a.png");
+  EXPECT_TRUE(mate->is_play);
+  const auto found = player_record("1300,Bo,b,,http://h/b.png,0");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->name, "Bo,b,");
+  EXPECT_EQ(found->sex, 0);
+  EXPECT_FALSE(player_record("x,Bo,h,1"));
+
+  struct Case {
+    const char* what;
+    std::vector<CardChoice> cards;
+    std::string ids;
+    bool own;
+  };
+  const std::vector<Case> cases{
+      {"nothing checked", {{2000, false}, {3000, false}}, "", false},
+      {"only the own card", {{kPlayer, true}, {3000, false}}, "", true},
+      {"own left out, order kept",
+       {{3000, true}, {kPlayer, true}, {2000, true}},
+       "3000,2000",
+       true},
+      {"999 never counts", {{999, true}, {1000, true}}, "1000", false},
+  };
+  for (const Case& test : cases) {
+    const RequestTargets targets = request_targets(test.cards, kPlayer);
+    EXPECT_EQ(targets.ids, test.ids) << test.what;
+    EXPECT_EQ(targets.own, test.own) << test.what;
+  }
+}
+
+RequestData friends_page(int first_id, int count, int pages) {
+  RequestData reply;
+  for (int at = 0; at < count; ++at) {
+    const int id = first_id + at;
+    reply.add_arr(std::to_string(id) + ",Friend " + std::to_string(id) + ",,1," +
+                  (at == 0 ? "1" : "0") + ",100");
+  }
+  reply.set_totalnum(pages);
+  return reply;
+}
+
+class Friends : public ::testing::Test {
+ protected:
+  Friends() {
+    Scene::create();
+    UserInfo().userId = kPlayer;
+    UserInfo().sessionId = "t0ken";
+    the<UserInfoUtil>().new_session();
+  }
+  std::vector<std::string> asked(std::string_view action) {
+    std::vector<std::string> urls;
+    for (const auto& pending : client.http().pending()) {
+      const std::string& url = pending.request.url;
+      if (url.find("action=" + std::string(action) + "&") != std::string::npos) {
+        urls.push_back(url.substr(url.find('?')));
+      }
+    }
+    return urls;
+  }
+  void answer(std::string_view part, const RequestData& reply) {
+    ASSERT_TRUE(client.http().answer(part, {200, reply.SerializeAsString()})) << part;
+    client.wait(0.05);
+  }
+  ListView* list() {
+    return dynamic_cast<ListView*>(client.find("FriendSystem.content_panel.friendlistview"));
+  }
+  std::size_t rows() { return list() ? list()->item_count() : 0; }
+
+  testing::TestApp client;
+  FriendSystem& panel = the<FriendSystem>();
+};
+
+TEST_F(Friends, TheListPagesDeletesAndDropsStaleReplies) {
+  panel.show();
+  client.wait(0.2);
+  ASSERT_EQ(
+      asked("FriendList"),
+      std::vector<std::string>{"?action=FriendList&ver=friends&pageIndex=1&id=4711&token=t0ken"});
+  answer("pageIndex=1", friends_page(2000, 10, 3));
+  EXPECT_EQ(rows(), 10u);
+  EXPECT_EQ(panel.total_pages(), 3);
+  auto* watch = dynamic_cast<Button*>(client.find("FriendSystem.friendpanel#2000.guanzhan"));
+  ASSERT_TRUE(watch);
+  EXPECT_EQ(watch->picture(), "res/zavqres/watching_button.png");
+  client.driver().run("shot friends_list.png");  // into the build folder, to look at
+
+  // Page 2 goes out; its reply after a switch of tabs is dropped.
+  panel.getMoreFriend();
+  client.tap("FriendSystem.addfriend");
+  answer("pageIndex=2", friends_page(2010, 10, 3));
+  client.tap("FriendSystem.friendlist");
+  EXPECT_EQ(rows(), 10u) << "the first page, from the cache";
+  EXPECT_EQ(panel.current_page(), 2);
+  EXPECT_TRUE(asked("FriendList").empty()) << "drawn from the kept page";
+
+  // A deletion removes the row; the next build asks for page 1 again.
+  panel.deleteFriend1(2003);
+  answer("action=DelFriend", [] {
+    RequestData reply;
+    reply.set_result(true);
+    return reply;
+  }());
+  EXPECT_EQ(rows(), 9u);
+  client.tap("FriendSystem.friendlist");
+  EXPECT_EQ(asked("FriendList").size(), 1u);
+  answer("pageIndex=1", friends_page(0, 0, 0));
+  EXPECT_TRUE(client.find("FriendSystem.nilfriend")) << "the empty list's picture";
+}
+
+TEST_F(Friends, PullsLoadPageAfterPageOnceEachToTheLast) {
+  panel.show();
+  client.wait(0.2);
+  answer("pageIndex=1", friends_page(2000, 10, 3));
+  ListView* view = list();
+  ASSERT_TRUE(view);
+  auto pull = [&] {
+    view->jump_to_end();
+    client.driver().run("drag FriendSystem.friendlistview 0 400");
+    client.wait(1);
+  };
+  pull();
+  pull();
+  ASSERT_EQ(asked("FriendList").size(), 1u) << "one page at a time";
+  EXPECT_NE(asked("FriendList")[0].find("pageIndex=2&"), std::string::npos);
+  answer("pageIndex=2", friends_page(2010, 10, 3));
+  pull();
+  answer("pageIndex=3", friends_page(2020, 5, 3));
+  EXPECT_EQ(rows(), 25u);
+  pull();
+  EXPECT_TRUE(asked("FriendList").empty()) << "the last page is held";
+}
+
+TEST_F(Friends, AddingSendsOneRequestToTheCheckedCardsOnce) {
+  panel.show(1);
+  client.wait(0.2);
+  ASSERT_EQ(asked("FriendsRecommend").size(), 1u);
+  RequestData batch;
+  for (const char* record : {"3000,Mira,,0", "4711,Me,,1", "5000,Kofi,,1"}) batch.add_arr(record);
+  answer("action=FriendsRecommend", batch);
+  EXPECT_TRUE(client.find("FriendSystem.player#5000"));
+  panel.addFriend();
+  ASSERT_EQ(asked("AddFriend").size(), 1u);
+  EXPECT_NE(asked("AddFriend")[0].find("&friends_id=3000,5000&"), std::string::npos);
+  RequestData sent;
+  sent.set_result(true);
+  answer("action=AddFriend", sent);
+  client.wait(3.1);
+  panel.addFriend();
+  EXPECT_TRUE(asked("AddFriend").empty()) << "the same cards again: text 87, nothing sent";
+  panel.addFriend();
+  EXPECT_EQ(asked("AddFriend").size(), 1u) << "the third tap sends again";
+
+  // The search travels encoded, and an empty one goes nowhere.
+  auto* field = dynamic_cast<TextField*>(client.find("FriendSystem.seachbg.inputid"));
+  ASSERT_TRUE(field);
+  panel.seachFriend();
+  EXPECT_TRUE(asked("SearchFriend").empty());
+  field->set_value("Mi ra&1");
+  panel.seachFriend();
+  ASSERT_EQ(asked("SearchFriend").size(), 1u);
+  EXPECT_NE(asked("SearchFriend")[0].find("&search_id=Mi+ra%261&"), std::string::npos);
+  client.driver().run("shot friends_add.png");  // into the build folder, to look at
+}
+
+}  // namespace
+}  // namespace zerov
