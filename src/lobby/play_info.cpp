@@ -267,7 +267,7 @@ void PlayInfo::draw_head(std::int64_t id, const UserInfoTable& record, bool with
 }
 
 void PlayInfo::updateUserInfo() {
-  if (!is_up()) return;
+  if (!bg) return;
   const UserInfoTable& record = shown();
   show_name(record.userName.empty() ? " " : record.userName, kCardNameWidth);
   if (auto* chips = dynamic_cast<Label*>(child("coinnum"))) {
