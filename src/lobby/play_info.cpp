@@ -167,6 +167,8 @@ void PlayInfo::initMySelf() {
 
 void PlayInfo::initAnother() {
   if (Node* change = child("changeimage")) change->set_visible(false);
+  set_text(child("guanzhanbtn.label"), String_table(Text::WatchWord));
+  set_text(child("addfriendbtn.label"), String_table(Text::Str_friend_Addfriend));
   user = UserInfoTable{};
   user.userId = userId;
   request(Another);
