@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "RequestData.pb.h"
+#include "account/configuration.h"
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "engine/button.h"
@@ -183,6 +185,40 @@ TEST_F(Profile, BindingsLeaveTheStateOnlyByTheirOwnCompletion) {
     const bool account = test.after == 2 || test.after == 3;
     EXPECT_EQ(client.find("PlayInfo.infobg.ucid.account_binding.sign") == nullptr, account);
   }
+}
+
+TEST(ProfileOnThePhone, ASocialBindingTakesTheNetworksNameAndLeavesTheEmailBinding) {
+  testing::TestApp client({}, true);
+  Scene::create();
+  UserInfo().userId = kPlayer;
+  UserInfo().userName = "Ann";
+  UserInfo().binding_statu = PlayInfo::All_binding;
+  the<PlayInfo>().show(PlayInfo::MySelf, kPlayer);
+  client.wait(0.3);
+  client.tap("PlayInfo.infobg.ucid.Button_48");
+  client.wait(0.1);
+  const auto& pending = client.http().pending();
+  const auto bind = std::ranges::find_if(pending, [](const auto& request) {
+    return request.request.url.find("action=BangDing") != std::string::npos;
+  });
+  ASSERT_NE(bind, pending.end());
+  // The stand-in's profile is a woman's, with an escaped picture address.
+  EXPECT_NE(bind->request.url.find("&id=4711&nick_name=Robin+Vale&sex=0&photo="), std::string::npos)
+      << bind->request.url;
+  RequestData reply;
+  reply.set_msg("SUCCESS");
+  reply.set_nickname("Robin Vale");
+  reply.set_randomfinish(0);
+  reply.set_imagename("http://127.0.0.1/head/robin.png");
+  ASSERT_TRUE(client.http().answer("action=BangDing", {200, reply.SerializeAsString()}));
+  client.wait(0.05);
+  EXPECT_EQ(UserInfo().userName, "Robin Vale");
+  EXPECT_EQ(UserInfo().sex, female);
+  EXPECT_EQ(UserInfo().binding_statu, PlayInfo::Account_binding);
+  EXPECT_EQ(the<PlayInfo>().localName, "Robin Vale");
+  EXPECT_EQ(the<configuration>().get_login_type(), configuration::FaceBook_login);
+  EXPECT_EQ(client.find("PlayInfo.infobg.ucid.account_binding.sign"), nullptr);
+  EXPECT_NE(client.find("PlayInfo.infobg.ucid.Button_48.sign"), nullptr);
 }
 
 TEST_F(Profile, APickedPictureBecomesThePendingHeadWithoutAnUploadOffTheLobby) {
