@@ -416,6 +416,22 @@ Refusal Accounts::bind_email(std::int64_t user_id, const std::string& email,
   return {};
 }
 
+Refusal Accounts::bind_social(std::int64_t user_id, const std::string& social_id,
+                              const std::string& nickname, int sex) {
+  if (social_id.empty()) return "The social network id is missing!";
+  const std::lock_guard lock(mutex_);
+  const auto user = find("id", user_id);
+  if (!user || user->social_bound) return "This account is already bound!";
+  if (find("social_id", social_id)) return "This social network account is already bound!";
+  db_.query(
+      "UPDATE users SET kind = ?, social_id = ?, nickname = coalesce(?, nickname), sex = ?, "
+      "machine_code = NULL WHERE id = ?",
+      {std::int64_t(LoginKind::Social), social_id,
+       is_name_valid(nickname) ? Value(nickname) : Value(nullptr), std::int64_t(sex == 0 ? 0 : 1),
+       user_id});
+  return {};
+}
+
 Refusal Accounts::change_profile(std::int64_t user_id, const std::string& nickname, int sex,
                                  const std::optional<std::string>& head) {
   if (!is_name_valid(nickname)) return "The name may not be empty, long, or hold \",\" or \"|\"!";

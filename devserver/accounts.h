@@ -155,6 +155,10 @@ class Accounts {
   /// Makes a guest an e-mail account; its machine code no longer opens it.
   Refusal bind_email(std::int64_t user_id, const std::string& email, const std::string& code,
                      const std::string& password);
+  /// Makes a player a social-network one, which takes the network's name (when valid) and sex;
+  /// the machine code no longer opens it. An id held by another player is refused.
+  Refusal bind_social(std::int64_t user_id, const std::string& social_id,
+                      const std::string& nickname, int sex);
 
   /// Credits a purchase once, by its order id: an order seen before changes nothing and is a
   /// repeat; one of another player is refused.

@@ -390,7 +390,7 @@ Api::Reply Api::change_password(const Call& call) {
 }
 
 Api::Reply Api::bind_account(const Call& call) {
-  if (call.query.contains("facebookid")) return refusal("Social network binding is not served!");
+  if (call.query.contains("facebookid")) return bind_social(call);
   Reply reply =
       with_form_password(call, [&](const auto& email, const auto& code, const auto& password) {
         return accounts_.bind_email(call.caller->id, email, code, password);
@@ -399,6 +399,21 @@ Api::Reply Api::bind_account(const Call& call) {
   reply->set_nickname(call.caller->nickname);
   reply->set_imagename(address(call.caller->head));
   reply->set_randomfinish(call.caller->sex);
+  return reply;
+}
+
+Api::Reply Api::bind_social(const Call& call) {
+  const Refusal refused = accounts_.bind_social(call.caller->id, text(call.query, "facebookid"),
+                                                text(call.query, "nick_name"),
+                                                int(number(call.query, "sex").value_or(1)));
+  if (!refused.empty()) return refusal(refused);
+  // The network's picture is not taken: heads come from this server only.
+  const auto user = accounts_.user(call.caller->id);
+  if (!user) return refusal("Unknown player!");
+  RequestData reply = success();
+  reply.set_nickname(user->nickname);
+  reply.set_imagename(address(user->head));
+  reply.set_randomfinish(user->sex);
   return reply;
 }
 

@@ -73,6 +73,7 @@ class Api {
 
   Reply login(const Call& call);
   Reply social_login(const Call& call);
+  Reply bind_social(const Call& call);
   Reply default_heads(const Call& call);
   Reply type_value(const Call& call);
   Reply push_id(const Call& call);

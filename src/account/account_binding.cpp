@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "core/util.h"
 #include "engine/log.h"
+#include "lobby/play_info.h"
 #include "net/http_util.h"
 
 namespace zerov {
@@ -61,7 +62,7 @@ void AccountBinding::on_success(const Submitted& request) {
   settings.set_login_type(configuration::Account_login);
   settings.set_account_login_name(request.email);
   settings.set_account_login_password(request.password);
-  // The profile, which comes with the lobby, marks the e-mail binding done here.
+  if (has<PlayInfo>()) the<PlayInfo>().updata_binding(PlayInfo::AccountBound);
 }
 
 }  // namespace zerov

@@ -16,6 +16,7 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "lobby/menu_scene.h"
+#include "lobby/play_info.h"
 #include "net/http_util.h"
 
 namespace zerov {
@@ -71,10 +72,10 @@ Vec2 centre_of(const Node& node) {
   return box.origin + Vec2{box.size.width / 2, box.size.height / 2};
 }
 
-/// The heads of the lobby and the profile that show the own picture. Owed by a later screen:
-///   the profile: `the<PlayInfo>().updata_head()`
+/// The heads of the lobby and the profile that show the own picture.
 void refresh_own_heads() {
   if (has<MenuScene>()) the<MenuScene>().updata_head();
+  if (has<PlayInfo>()) the<PlayInfo>().updata_head();
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "lobby/menu_scene.h"
+#include "lobby/play_info.h"
+#include "lobby/play_infochi.h"
 #include "lobby/rank_scene.h"
 #include "lobby/rankdata.h"
 #include "lobby/setting.h"
@@ -117,6 +119,8 @@ void App::start() {
   build<nroomlist>();
   build<Rankdata>();
   build<RankScene>();
+  build<PlayInfo>();
+  build<PlayInfochi>();
   build<TaskScene>();
   // The sit-and-go screens, in their load order.
   build<UISNGGameList>();

@@ -15,6 +15,7 @@
 #include "engine/scroll_view.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
+#include "lobby/play_info.h"
 #include "lobby/rank_scene.h"
 #include "lobby/setting.h"
 #include "lobby/task_scene.h"
@@ -600,13 +601,13 @@ void MenuScene::btn_first_reward_touch() {
 
 void MenuScene::btn_headimage_touch() {
   uMengUser("personalimformation_num");
-  // The own profile opens here.
+  the<PlayInfo>().show(PlayInfo::MySelf, UserInfo().userId);
 }
 
 void MenuScene::btn_playinfo(Node& sender) {
   play_sound_effect(kClick);
-  // The profile of the player whose id is the tag opens here: the own one, or another's.
-  (void)sender;
+  const std::int64_t id = sender.tag();
+  the<PlayInfo>().show(id == UserInfo().userId ? PlayInfo::MySelf : PlayInfo::Another, id);
 }
 
 void MenuScene::gotoAddFriend() { the<FriendSystem>().show(1); }

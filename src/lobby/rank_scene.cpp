@@ -8,11 +8,13 @@
 #include "core/texts.h"
 #include "core/ui.h"
 #include "core/util.h"
+#include "engine/action.h"
 #include "engine/button.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "lobby/menu_scene.h"
+#include "lobby/play_info.h"
 
 namespace zerov {
 namespace {
@@ -23,6 +25,7 @@ constexpr double kBarOpacity = 200;
 constexpr double kNameWidth = 200;
 constexpr std::size_t kMedalPlaces = 3;
 constexpr Seconds kMoreLabelShown = 2;
+constexpr Seconds kBehindProfile = 0.1;
 
 /// What each list is called in the usage events, and what its view shows.
 struct ListLook {
@@ -286,8 +289,10 @@ void RankScene::getMoreRankPage(RankType type, Label& label) {
 
 void RankScene::btn_playinfo(Node& sender) {
   the<MenuScene>().btn_playinfo(sender);
-  // The box shrinks here to 0.3 in 0.1 s behind the profile, which grows it back when it closes;
-  // until the profile opens, shrinking would leave the box small for good.
+  // The profile grows the box back when it closes.
+  if (bg && is_up() && the<PlayInfo>().is_up()) {
+    bg->run(act::scale_to(kBehindProfile, kDialogSmallScale));
+  }
 }
 
 }  // namespace zerov

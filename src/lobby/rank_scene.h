@@ -48,6 +48,8 @@ class RankScene : public DialogPanel {
   void getMoney_friendrank();
   void getMoney_Worldrank();
 
+  /// The box, which shrinks behind a profile opened from it.
+  Node* box() const { return bg.get(); }
   /// The view of a list while the panel is open.
   ListView* view(RankType type) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,14 @@ class PhoneHost {
   virtual std::optional<std::string> getByteFromImage(const std::string& path) = 0;
   /// The app's version, such as "1.1.0.0".
   virtual std::optional<std::string> getVersion() = 0;
+
+  /// Lets the player take a photo, or pick one from the album, then calls `on_picked` with the
+  /// path of a picture file that the engine and `getByteFromImage` can read. `kind` and `caller`
+  /// are handed through; a cancelled choice may call nothing.
+  virtual std::optional<std::string> getImageByCamera(int kind, TextCallback on_picked, int caller,
+                                                      std::int64_t user_id) = 0;
+  virtual std::optional<std::string> getImageByPhote(int kind, TextCallback on_picked, int caller,
+                                                     std::int64_t user_id) = 0;
 
   // Logs and usage events
 

@@ -52,6 +52,27 @@ std::optional<std::string> StandInHost::getByteFromImage(const std::string& path
   return bytes ? std::optional(ToBase64(*bytes)) : std::nullopt;
 }
 
+std::optional<std::string> StandInHost::getImageByCamera(int kind, TextCallback on_picked,
+                                                         int caller, std::int64_t user_id) {
+  note("getImageByCamera {} {} {}", kind, caller, user_id);
+  return pick_picture(std::move(on_picked));
+}
+
+std::optional<std::string> StandInHost::getImageByPhote(int kind, TextCallback on_picked,
+                                                        int caller, std::int64_t user_id) {
+  note("getImageByPhote {} {} {}", kind, caller, user_id);
+  return pick_picture(std::move(on_picked));
+}
+
+std::optional<std::string> StandInHost::pick_picture(TextCallback on_picked) {
+  // Absolute: a relative path would name one of the app's own pictures.
+  std::error_code ignored;
+  const std::string file = std::filesystem::absolute(folder_ + "/picked.png", ignored).string();
+  if (!file_exists(file)) return "cancelled";
+  later([on_picked = std::move(on_picked), file] { on_picked(file); });
+  return "started";
+}
+
 // Logs and usage events
 
 bool StandInHost::cclogwritetofile(const std::string& line) {

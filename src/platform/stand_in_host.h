@@ -25,6 +25,12 @@ class StandInHost : public PhoneHost {
   void mVibrator1(const Vibration& pattern) override;
   std::optional<std::string> getByteFromImage(const std::string& path) override;
   std::optional<std::string> getVersion() override { return "1.1.0.0"; }
+  /// Both hand back "host/picked.png" of the data folder when it is there; else the player
+  /// counts as having cancelled.
+  std::optional<std::string> getImageByCamera(int kind, TextCallback on_picked, int caller,
+                                              std::int64_t user_id) override;
+  std::optional<std::string> getImageByPhote(int kind, TextCallback on_picked, int caller,
+                                             std::int64_t user_id) override;
 
   std::optional<std::string> cclog(const std::string& line) override { return line; }
   bool cclogwritetofile(const std::string& line) override;
@@ -57,6 +63,8 @@ class StandInHost : public PhoneHost {
   void consume_later(const std::string& file, TextCallback callback);
 
  private:
+  std::optional<std::string> pick_picture(TextCallback on_picked);
+
   std::string folder_;
   std::string purchases_;  ///< the paid purchases not yet consumed
   std::string device_id_;

@@ -205,6 +205,29 @@ TEST_F(DevServerTest, ABoundGuestBecomesAnAccountThatItsMachineCodeNoLongerOpens
   EXPECT_NE(guest_login("machine-a").userid(), guest.userid());
 }
 
+TEST_F(DevServerTest, ASocialBindingTakesTheNetworksNameAndSexAndLogsInThroughIt) {
+  const RequestData guest = guest_login("machine-a");
+  const std::string bind = "BangDing&ver=var&facebookid=fb-1&id=" + std::to_string(guest.userid()) +
+                           "&nick_name=Robin%20Vale&sex=0&photo=";
+  const RequestData bound = reply(bind, guest.sessionid());
+  EXPECT_EQ(bound.msg(), "SUCCESS");
+  EXPECT_EQ(bound.nickname(), "Robin Vale");
+  EXPECT_EQ(bound.randomfinish(), 0);
+  EXPECT_NE(reply(bind, guest.sessionid()).msg(), "SUCCESS") << "bound already";
+  const RequestData other = guest_login("machine-b");
+  EXPECT_NE(reply("BangDing&ver=var&facebookid=fb-1&id=" + std::to_string(other.userid()) +
+                      "&nick_name=X&sex=1&photo=",
+                  other.sessionid())
+                .msg(),
+            "SUCCESS")
+      << "the network id belongs to the first player";
+
+  const RequestData social = reply("FB_Login&ver=var&machineCode=fb-1&nick_name=Y&sex=1");
+  EXPECT_EQ(social.userid(), guest.userid());
+  EXPECT_EQ(social.taskfinish(), 2) << "the e-mail binding is left";
+  EXPECT_NE(guest_login("machine-a").userid(), guest.userid());
+}
+
 TEST_F(DevServerTest, EveryRankingRunsToThreePagesOfHousePlayersAndThePlayers) {
   const RequestData login = guest_login("machine-a");
   const RequestData other = guest_login("machine-b");

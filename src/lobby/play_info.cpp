@@ -1,0 +1,661 @@
+#include "lobby/play_info.h"
+
+#include <fmt/core.h>
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "RequestData.pb.h"
+#include "account/account_binding.h"
+#include "account/configuration.h"
+#include "core/logging.h"
+#include "core/scene.h"
+#include "core/services.h"
+#include "core/text_util.h"
+#include "core/texts.h"
+#include "core/ui.h"
+#include "core/ui_show_string.h"
+#include "core/util.h"
+#include "engine/action.h"
+#include "engine/button.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/stage.h"
+#include "engine/text_field.h"
+#include "lobby/menu_scene.h"
+#include "lobby/play_infochi.h"
+#include "lobby/rank_scene.h"
+#include "net/http_util.h"
+#include "platform/crypto.h"
+#include "store/market_scene.h"
+#include "table/ui_card.h"
+#include "table/ui_room_scene.h"
+#include "table/ui_wait_panel.h"
+
+namespace zerov {
+namespace {
+
+constexpr char kClick[] = "res/sound/onclick.ogg";
+constexpr char kWoman[] = "res/zavqres/invite_sex_women.png";
+constexpr char kMan[] = "res/zavqres/invite_sex_man.png";
+constexpr char kBox[] = "infobg";
+constexpr std::string_view kTabs[][2] = {
+    {"normalCheck", "normalinfo"}, {"ttCheck", "taotaiinfo"}, {"jbCheck", "jinbiaoinfo"}};
+constexpr double kCardNameWidth = 175;
+constexpr double kSavedNameWidth = 170;
+constexpr double kChipWidth = 200;
+constexpr double kNameFontSize = 35;
+constexpr double kNameFitWidth = 185;
+constexpr double kKeyboardLift = 120;
+constexpr double kBestCardGap = 100;
+constexpr double kBestCardScale = 0.8;
+constexpr double kShrunkBehind = 0.3;
+constexpr double kClosedScale = 0.1;
+constexpr Seconds kBehindStep = 0.1;
+constexpr Seconds kAddFriendWindow = 3;
+constexpr Seconds kMarketHidesLobby = 1;
+constexpr double kPercent = 100;
+constexpr double kNearTop = 100;
+constexpr Seconds kHeadLookAgain = 2;
+
+void set_text(Node* node, std::string_view text) {
+  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
+}
+
+void bind(Node* node, std::function<void()> handler) {
+  if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
+}
+
+/// The rankings box grows back to full size, or shrinks behind a profile.
+void scale_rankings(double scale) {
+  if (!has<RankScene>()) return;
+  if (Node* box = the<RankScene>().box(); box && the<RankScene>().is_up()) {
+    box->run(act::scale_to(kBehindStep, scale));
+  }
+}
+
+struct SocialProfile {
+  std::string id;
+  std::string name;
+  int sex = male;
+  std::string picture;
+};
+
+std::optional<SocialProfile> social_profile(std::string text) {
+  for (std::size_t at = 0; (at = text.find("\\/", at)) != std::string::npos; ++at) {
+    text.replace(at, 2, "/");
+  }
+  const auto json = nlohmann::json::parse(text, nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  SocialProfile profile;
+  const auto read = [&](const nlohmann::json& from, const char* key) {
+    const auto value = from.find(key);
+    if (value == from.end()) return std::string();
+    return value->is_string() ? value->get<std::string>() : value->dump();
+  };
+  profile.id = read(json, "id");
+  profile.name = read(json, "name");
+  profile.sex = read(json, "gender") == "female" ? female : male;
+  const auto url = json.value("/picture/data/url"_json_pointer, nlohmann::json());
+  if (url.is_string()) profile.picture = url.get<std::string>();
+  return profile;
+}
+
+}  // namespace
+
+std::string win_percent(std::int64_t won, std::int64_t played) {
+  if (played == 0) return "0%";
+  return fmt::format("{:.2f}%", static_cast<double>(won) * kPercent / static_cast<double>(played));
+}
+
+// Showing
+
+void PlayInfo::show(Who who, std::optional<std::int64_t> userID) {
+  showWho = who;
+  if (userID) userId = *userID;
+  sex = UserInfo().sex;
+  if (is_up()) {
+    log_trace("PlayInfo is already exsit!");
+  } else if (open()) {
+    set_binding_statu();
+  }
+  start_time = services().clock().now();
+}
+
+std::optional<PlayInfo::Who> PlayInfo::shown_mode() const {
+  if (!is_up()) return std::nullopt;
+  return built_who_;
+}
+
+Node* PlayInfo::child(std::string_view path) const { return bg ? bg->get_child(path) : nullptr; }
+
+TextField* PlayInfo::name_field() const { return dynamic_cast<TextField*>(child("changename")); }
+
+void PlayInfo::ctor(Node& panel) {
+  bind_box(panel, kBox);
+  hiding_ = false;
+  built_who_ = showWho;
+  if (built_who_ == MySelf) {
+    localName = UserInfo().userName;
+    localSex = UserInfo().sex;
+  } else if (bg) {
+    bg->remove_child("ucid");
+  }
+  if (built_who_ == MySelf) {
+    initMySelf();
+  } else {
+    initAnother();
+  }
+  initcheck();
+  initChangeInfo();
+  bind(child("close"), [this] { hide(); });
+}
+
+void PlayInfo::initMySelf() {
+  set_text(child("changeimage.label"), String_table(Text::Str_playinfo_change));
+  bind(child("changeimage"), [this] {
+    if (Node* button = child("changeimage")) btn_changeHeadimage(*button);
+  });
+  set_text(child("ucid"), String_table(Text::Str_playinfo_ucid));
+  const UserInfoTable& own = UserInfo();
+  draw_vip(own);
+  draw_head(own.userId, own, false);
+  updateUserInfo();
+  request(MySelf);
+}
+
+void PlayInfo::initAnother() {
+  if (Node* change = child("changeimage")) change->set_visible(false);
+  set_text(child("guanzhanbtn.label"), String_table(Text::WatchWord));
+  set_text(child("addfriendbtn.label"), String_table(Text::Str_friend_Addfriend));
+  user = UserInfoTable{};
+  user.userId = userId;
+  request(Another);
+}
+
+void PlayInfo::request(Who who) {
+  const std::int64_t asked = ++requests_;
+  curTime = asked;
+  ApiQuery query("Knockout", "var");
+  query.add("id", UserInfo().userId)
+      .add("type", who == MySelf ? 2 : 3)
+      .add("search_id", who == MySelf ? UserInfo().userId : userId);
+  showLoading(bg.get());
+  the<HttpUtil>().php_send(
+      query,
+      {.on_reply = [this, asked, who](const std::string& body) { on_reply(asked, who, body); },
+       .on_failure =
+           [this, asked] {
+             if (asked == curTime) deleteLoading(bg.get());
+           }});
+}
+
+void PlayInfo::on_reply(std::int64_t asked, Who who, const std::string& body) {
+  // Only the showing that asked is filled: another player's reply never lands in the own card.
+  if (!is_up() || asked != curTime || who != built_who_) {
+    log_trace("a profile reply for a showing that is gone");
+    return;
+  }
+  deleteLoading(bg.get());
+  const auto reply = probufData(body);
+  if (!reply) return;
+  UserInfoTable& record = shown();
+  gameData(record, *reply);
+  if (who == Another) {
+    userData(record, *reply);
+    updateUserInfo();
+    draw_vip(record);
+    draw_head(record.userId, record, false);
+    const int tag = static_cast<int>(record.userId);
+    if (auto* watch = dynamic_cast<Button*>(child("guanzhanbtn"))) {
+      watch->set_visible(true);
+      watch->set_tag(tag);
+      watch->set_enabled(record.online == 1);
+      watch->set_touch_enabled(record.online == 1);
+      watch->on_tap([this](Node& sender) { guanzhan(sender); });
+    }
+    if (auto* add = dynamic_cast<Button*>(child("addfriendbtn"))) {
+      add->set_visible(true);
+      add->set_tag(tag);
+      add->set_enabled(record.isfriend != 1);
+      add->set_touch_enabled(record.isfriend != 1);
+      add->on_tap([this](Node& sender) { addFriend(sender); });
+    }
+  }
+  fill_sections();
+  select_tab(tab_);
+}
+
+// The card
+
+void PlayInfo::draw_vip(const UserInfoTable& record) {
+  auto* mark = dynamic_cast<Image*>(child("vip"));
+  if (!mark) return;
+  const int level = vip_or_none(record.vip);
+  mark->set_visible(level != 0);
+  if (level != 0) mark->set_picture(fmt::format("res/store/vip_{}.png", level));
+}
+
+void PlayInfo::draw_head(std::int64_t id, const UserInfoTable& record, bool with_tap) {
+  auto* head = dynamic_cast<Image*>(child("headimage"));
+  if (!head) return;
+  auto& players = the<UserInfoUtil>();
+  if (!with_tap) {
+    players.show_head(*head, id, {.headImageUrl = record.headImageUrl, .sex = record.sex});
+    return;
+  }
+  // The entry stays as it is: it may hold a picture just picked, waiting for its upload.
+  const Node::TapHandler tap = [this](Node& sender) { btn_changeHeadimage(sender); };
+  head->stop_actions();
+  head->set_tag(static_cast<int>(id));
+  players.addClipHead(id, *head, tap);
+  // A head drawn before keeps its copy: the tap goes onto it here.
+  if (Node* copy = bg->get_child("clipnode.headimage")) {
+    copy->on_tap(tap);
+    copy->set_tag(static_cast<int>(id));
+  }
+  const auto file = head_file_name(record.headImageUrl);
+  if (!file || players.hasHeadImage(*file)) return;
+  head->poll(kHeadLookAgain, [id, head = Handle<Image>(*head), tap] {
+    auto& players = the<UserInfoUtil>();
+    const auto entry = players.UserInfoList.find(id);
+    if (entry == players.UserInfoList.end()) return true;
+    const auto name = head_file_name(entry->second.headImageUrl);
+    if (!name || !players.hasHeadImage(*name)) return false;
+    players.addClipHead(id, *head, tap);
+    return true;
+  });
+}
+
+void PlayInfo::updateUserInfo() {
+  if (!bg) return;
+  const UserInfoTable& record = shown();
+  show_name(record.userName.empty() ? " " : record.userName, kCardNameWidth);
+  if (auto* chips = dynamic_cast<Label*>(child("coinnum"))) {
+    chips->set_text(NumToString(record.goldCoin));
+    updateScale(*chips, kChipWidth);
+  }
+  if (Node* add = child("addchip")) {
+    add->set_visible(built_who_ == MySelf);
+    if (built_who_ == MySelf) bind(add, [this] { addChip(); });
+  }
+  set_text(child("idname"), "ID:" + std::to_string(record.userId));
+  draw_sex(record.sex);
+  if (Node* icon = child("sex_image")) bind(icon, [this] { changeSex(); });
+  if (Node* frame = child("sex_image_bg")) frame->set_visible(false);
+}
+
+void PlayInfo::show_name(const std::string& name, double width) {
+  auto* twin = dynamic_cast<Label*>(child("text"));
+  TextField* field = name_field();
+  if (!twin || !field) return;
+  twin->set_text(name);
+  getOmitText(width, *twin);
+  field->set_value(twin->text());
+}
+
+void PlayInfo::draw_sex(int value) {
+  if (auto* icon = dynamic_cast<Image*>(child("sex_image"))) {
+    icon->set_picture(value == female ? kWoman : kMan);
+  }
+}
+
+// The tabs
+
+void PlayInfo::initcheck() {
+  set_text(child("normalCheck.normal"), String_table(Text::String_normalGame));
+  set_text(child("ttCheck.taotai"), String_table(Text::String_taotaiGame));
+  set_text(child("jbCheck.jinbiao"), String_table(Text::Stirng_jinbiaoGame));
+  tab_ = kTabs[0][0];
+  for (const auto& [tab, section] : kTabs) {
+    auto* box = dynamic_cast<CheckBox*>(child(tab));
+    if (!box) continue;
+    box->set_selected(tab == tab_);
+    box->on_change([this, tab = tab](CheckBox&) {
+      play_sound_effect(kClick);
+      select_tab(tab);
+    });
+  }
+  set_text(child("jinbiaoinfo.label"), String_table(Text::Str_playinfo_hasnot));
+}
+
+void PlayInfo::select_tab(std::string_view tab) {
+  for (const auto& [name, section] : kTabs) {
+    if (auto* box = dynamic_cast<CheckBox*>(child(name))) box->set_selected(name == tab);
+    if (name == tab) {
+      tab_ = name;
+      show_section(section);
+    }
+  }
+}
+
+void PlayInfo::initNormal() { select_tab(kTabs[0][0]); }
+void PlayInfo::initTT() { select_tab(kTabs[1][0]); }
+void PlayInfo::initJB() { select_tab(kTabs[2][0]); }
+
+void PlayInfo::show_section(std::string_view templ) {
+  Node* area = child("info");
+  const Node* source = child(templ);
+  if (!area || !source) return;
+  area->remove_children();
+  std::unique_ptr<Node> copy = source->clone();
+  copy->set_visible(true);
+  copy->set_anchor({0, 0});
+  copy->set_position({0, 0});
+  area->add(std::move(copy));
+}
+
+void PlayInfo::fill_sections() {
+  const UserInfoTable& record = shown();
+  set_text(child("normalinfo.maxwon"),
+           std::string(String_table(Text::string_maxWonGold)) + NumToString(record.maxWinGold));
+  set_text(child("normalinfo.toatalgame"),
+           std::string(String_table(Text::string_totalGame)) + std::to_string(record.totalPlayNum));
+  set_text(child("normalinfo.winp"), std::string(String_table(Text::string_winp)) +
+                                         win_percent(record.winGameNum, record.totalPlayNum));
+  set_text(child("normalinfo.bestcards.bestcards_title"), String_table(Text::String_bestCards));
+  if (Node* cards = child("normalinfo.bestcards.cards")) {
+    cards->remove_children();
+    if (!record.bestCards.empty()) {
+      const auto hand = the<UIRoomScene>().revent_cards(split(record.bestCards, ","));
+      for (std::size_t i = 0; i < hand.size(); ++i) {
+        auto card = UICard::create(hand[i]);
+        card->set_scale(kBestCardScale);
+        card->set_position(
+            {kBestCardGap * (static_cast<double>(i) + 0.5), cards->size().height / 2});
+        cards->add(std::move(card));
+      }
+    }
+  }
+  set_text(child("taotaiinfo.bestrank"), String_table(Text::String_bestRank));
+  set_text(child("taotaiinfo.maxwin"), std::to_string(record.tt_bestWin));
+  set_text(child("taotaiinfo.winingNum"),
+           std::string(String_table(Text::String_ttWinNum)) + std::to_string(record.tt_winNum));
+  set_text(child("taotaiinfo.playNum"),
+           std::string(String_table(Text::String_ttPlayNum)) + std::to_string(record.tt_playNum));
+}
+
+// The actions
+
+void PlayInfo::guanzhan(Node& sender) {
+  const std::int64_t watched = sender.tag();
+  Scene::create(SceneType::Normal);
+  the<UIWaitPanel>().show({.guanzhan_id = watched});
+  hide();
+}
+
+void PlayInfo::addFriend(Node& sender) {
+  ApiQuery query("AddFriend", "friends");
+  query.add("id", UserInfo().userId).add("friends_id", sender.tag());
+  the<HttpUtil>().php_send(
+      query, {.on_reply =
+                  [](const std::string& body) {
+                    const auto reply = probufData(body);
+                    const bool sent = reply && reply->result();
+                    the<UIShowString>().show_only(std::string(
+                        String_table(sent ? Text::Str_friend_request : Text::FriendRequestFailed)));
+                  },
+              .delay_time = kAddFriendWindow});
+}
+
+void PlayInfo::addChip() {
+  play_sound_effect(kClick);
+  if (Node* lobby = the<MenuScene>().panel()) {
+    lobby->after(kMarketHidesLobby, [] { the<MenuScene>().hide_under_store(); });
+  }
+  the<MarketScene>().show();
+  uMengUser("personalimformation_addchipnum");
+}
+
+void PlayInfo::hide() {
+  play_sound_effect(kClick);
+  curTime = 0;
+  scale_rankings(1);
+  if (is_up() && bg && !hiding_) {
+    hiding_ = true;
+    bg->run(
+        act::sequence({act::scale_to(kBehindStep, kClosedScale), act::call([this] { close(); })}));
+  }
+  uMengUser_time("personalimformation_time", "playerinfo_time",
+                 services().clock().now() - start_time);
+}
+
+// Editing
+
+void PlayInfo::initChangeInfo() {
+  TextField* field = name_field();
+  if (!field) return;
+  field->set_touch_enabled(false);
+  field->on_edit([this](TextField&, TextField::Event event) {
+    if (event == TextField::Event::Began && bg) bg->set_y(bg->position().y + kKeyboardLift);
+    if (event == TextField::Event::Ended) moveCenter(bg.get());
+    if (event == TextField::Event::Ended || event == TextField::Event::Changed) fit_name();
+  });
+  if (built_who_ == Another) {
+    if (bg) bg->remove_child("edit_check");
+    if (bg) bg->remove_child("edit_checked");
+    return;
+  }
+  edit_check_state = true;
+  bind(child("edit_check"), [this] { changeMyInfo(); });
+  bind(child("edit_checked"), [this] { changeMyInfo(); });
+}
+
+void PlayInfo::fit_name() {
+  TextField* field = name_field();
+  auto* twin = dynamic_cast<Label*>(child("text"));
+  if (!field || !twin) return;
+  twin->set_text(field->value());
+  twin->set_font_size(kNameFontSize);
+  const double width = twin->size().width;
+  field->options().font.size =
+      width > kNameFitWidth ? kNameFontSize * kNameFitWidth / width : kNameFontSize;
+}
+
+void PlayInfo::changeMyInfo() {
+  TextField* field = name_field();
+  if (!field || built_who_ != MySelf) return;
+  if (edit_check_state) {
+    uMengUser("personalimformation_changenamenum");
+    if (Node* back = child("namebg")) back->set_visible(true);
+    field->set_touch_enabled(true);
+    if (Node* edit = child("edit_check")) edit->set_visible(false);
+    if (Node* confirm = child("edit_checked")) confirm->set_visible(true);
+    field->set_value(UserInfo().userName);
+    fit_name();
+    edit_check_state = false;
+    if (Node* frame = child("sex_image_bg")) frame->set_visible(true);
+    return;
+  }
+  const std::string text = field->value();
+  if (text.empty()) {
+    // The edit stays open for another try: the field, the confirm button and the sex frame too.
+    the<UIShowString>().show_only(std::string(String_table(Text::Str_login_namenil)));
+    field->set_value(UserInfo().userName);
+    fit_name();
+    return;
+  }
+  end_edit_look();
+  UserInfoTable& own = UserInfo();
+  if (text != own.userName || sex != own.sex) {
+    own.userName = text;
+    modifyMyInfo();
+  }
+  field->options().font.size = kNameFontSize;
+  edit_check_state = true;
+  if (Node* frame = child("sex_image_bg")) frame->set_visible(false);
+  show_name(text, kSavedNameWidth);
+}
+
+void PlayInfo::end_edit_look() {
+  if (TextField* field = name_field()) {
+    field->set_touch_enabled(false);
+    field->set_focused(false);
+  }
+  if (Node* back = child("namebg")) back->set_visible(false);
+  if (Node* edit = child("edit_check")) edit->set_visible(true);
+  if (Node* confirm = child("edit_checked")) confirm->set_visible(false);
+}
+
+void PlayInfo::modifyMyInfo() {
+  ApiQuery query("ChangeUserinfo", "var");
+  const int pending = sex;
+  query.add_uri("nickName", UserInfo().userName)
+      .add("gender", pending)
+      .add("id", UserInfo().userId);
+  const std::int64_t session = the<UserInfoUtil>().session();
+  the<HttpUtil>().php_send(query, {.on_reply =
+                                       [this, pending, session](const std::string& body) {
+                                         if (session != the<UserInfoUtil>().session()) return;
+                                         const auto reply = probufData(body);
+                                         if (!reply || !reply->result()) return save_failed();
+                                         UserInfo().sex = pending;
+                                         localSex = pending;
+                                         localName = UserInfo().userName;
+                                         the<MenuScene>().initUserInfo();
+                                         the<UIShowString>().show_only(
+                                             std::string(String_table(Text::Str_playinfo_saveSuc)));
+                                       },
+                                   .on_failure =
+                                       [this, session] {
+                                         if (session == the<UserInfoUtil>().session())
+                                           save_failed();
+                                       }});
+}
+
+void PlayInfo::save_failed() {
+  the<UIShowString>().show_only(std::string(String_table(Text::Str_playinfo_saveFail)));
+  UserInfo().sex = localSex;
+  UserInfo().userName = localName;
+  sex = localSex;
+  if (shown_mode() != MySelf) return;
+  draw_sex(UserInfo().sex);
+  if (TextField* field = name_field()) field->set_value(UserInfo().userName);
+}
+
+void PlayInfo::changeSex() {
+  if (shown_mode() != MySelf || edit_check_state) return;
+  sex = sex == male ? female : male;
+  draw_sex(sex);
+}
+
+// Binding
+
+void PlayInfo::set_binding_statu() {
+  Node* section = child("ucid");
+  if (!is_up() || !section) return;
+  struct Offer {
+    const char* button;
+    bool offered;
+    void (PlayInfo::*handler)();
+  };
+  const int state = UserInfo().binding_statu;
+  const Offer offers[] = {
+      {"account_binding", state == Account_binding || state == All_binding,
+       &PlayInfo::account_binding_touch},
+      {"Button_48", state == FaceBook_binding || state == All_binding,
+       &PlayInfo::facebook_binding_touch},
+  };
+  for (const Offer& offer : offers) {
+    auto* button = dynamic_cast<Button*>(section->get_child(offer.button));
+    if (!button) continue;
+    if (Node* sign = button->get_child("sign")) sign->set_visible(!offer.offered);
+    button->set_touch_enabled(offer.offered);
+    // Binding the handler replaces any earlier one: a tap binds once.
+    if (offer.offered) bind(button, [this, handler = offer.handler] { (this->*handler)(); });
+  }
+}
+
+void PlayInfo::updata_binding(int complete_type) {
+  int& state = UserInfo().binding_statu;
+  if (complete_type == AccountBound) {
+    if (state == All_binding)
+      state = FaceBook_binding;
+    else if (state == Account_binding)
+      state = None_binding;
+  } else if (complete_type == SocialBound) {
+    if (state == All_binding)
+      state = Account_binding;
+    else if (state == FaceBook_binding)
+      state = None_binding;
+  }
+  set_binding_statu();
+}
+
+void PlayInfo::account_binding_touch() { the<AccountBinding>().show(); }
+
+void PlayInfo::facebook_binding_touch() {
+  PhoneHost* host = services().host();
+  if (!host) return;
+  const auto answer = host->loginWithFacebook(
+      {.on_success = [](const std::string&) {},
+       .on_failure = [this](const std::string& text) { facebook_login_fail(text); },
+       .on_profile = [this](const std::string& text) { facebook_info(text); }});
+  cclogtojava("loginWithFacebook: {}", answer.value_or("the call failed"));
+}
+
+void PlayInfo::facebook_login_fail(const std::string&) {
+  const Size screen = stage().size();
+  the<UIShowString>().show("FaceBook accredit fail!",
+                           {.position = Vec2{screen.width / 2, screen.height - kNearTop}});
+}
+
+void PlayInfo::facebook_info(const std::string& profile) {
+  const auto social = social_profile(profile);
+  if (!social) return;
+  ApiQuery query("BangDing", "var");
+  query.add("facebookid", social->id)
+      .add("id", UserInfo().userId)
+      .add_uri("nick_name", social->name)
+      .add("sex", social->sex)
+      .add_raw("photo", ToBase64(social->picture));
+  const std::int64_t session = the<UserInfoUtil>().session();
+  the<HttpUtil>().php_send(query, {.on_reply = [this, session](const std::string& body) {
+                             if (session == the<UserInfoUtil>().session()) {
+                               binging_return(body);
+                             }
+                           }});
+}
+
+void PlayInfo::binging_return(const std::string& body) {
+  const auto reply = probufData(body);
+  if (!reply) return;
+  if (reply->msg() != "SUCCESS") return the<UIShowString>().show_only(reply->msg());
+  auto& players = the<UserInfoUtil>();
+  UserInfoTable& own = UserInfo();
+  own.sex = reply->randomfinish();
+  own.userName = reply->nickname();
+  own.headImageUrl = reply->imagename();
+  players.UserInfoList[own.userId] = {.headImageUrl = own.headImageUrl, .sex = own.sex};
+  players.requsetHeadImage(own.headImageUrl);
+  the<UIShowString>().show_only("Binging success!");
+  the<configuration>().set_login_type(configuration::FaceBook_login);
+  the<MenuScene>().updata_name_and_head();
+  if (is_up()) {
+    localName = own.userName;
+    localSex = own.sex;
+    sex = own.sex;
+    updata_info();
+  }
+  updata_binding(SocialBound);
+}
+
+void PlayInfo::updata_info() {
+  if (!is_up()) return;
+  updata_head();
+  draw_sex(UserInfo().sex);
+  if (TextField* field = name_field()) field->set_value(UserInfo().userName);
+}
+
+void PlayInfo::updata_head() {
+  if (shown_mode() != MySelf) return;
+  draw_head(UserInfo().userId, UserInfo(), true);
+}
+
+void PlayInfo::btn_changeHeadimage(Node& sender) {
+  the<PlayInfochi>().show(sender, 1);
+  uMengUser("personalimformation_changeheadnum");
+}
+
+}  // namespace zerov
