@@ -20,6 +20,13 @@ enum class LoginKind { House = 0, Guest = 1, Email = 5, Social = 6 };
 /// What a new player starts with; chips are never made anywhere else.
 inline constexpr std::int64_t kStartingChips = 20000;
 inline constexpr int kReliefGrants = 3;
+/// A sign-in reward credited.
+struct SignIn {
+  int day = 1;  ///< of the series, from 1
+  std::int64_t chips = 0;
+  std::int64_t balance = 0;
+};
+
 /// What one relief grant gives.
 inline constexpr std::int64_t kReliefChips = 800;
 
@@ -141,6 +148,8 @@ class Accounts {
   std::int64_t add_chips(std::int64_t user_id, std::int64_t chips);
   /// Spends one relief grant for its chips, both in one step; nothing when none is left.
   std::optional<User> take_relief(std::int64_t user_id);
+  /// Credits today's sign-in reward for the series' day, once a day; nothing when it is taken.
+  std::optional<SignIn> sign_in(std::int64_t user_id);
   Cards cards(std::int64_t user_id);
   /// Records a friend request to another existing player; false for oneself or nobody.
   bool request_friend(std::int64_t from, std::int64_t to);

@@ -204,6 +204,7 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"GooglePay", {&Api::google_pay}},
       {"AdsReward", {&Api::ads_reward}},
       {"BrokeGet", {&Api::relief}},
+      {"GetSignIn", {&Api::sign_in}},
       {"Buy_list", {&Api::purchase_list}},
   };
   return kActions;
@@ -501,6 +502,14 @@ Api::Reply Api::relief(const Call& call) {
   RequestData reply = success();
   reply.set_goldcoin(int32(user->chips));
   reply.set_generalfinish(user->relief_left);
+  return reply;
+}
+
+Api::Reply Api::sign_in(const Call& call) {
+  const std::optional<SignIn> credited = accounts_.sign_in(call.caller->id);
+  if (!credited) return refusal("Today's reward is already collected!");
+  RequestData reply = success();
+  reply.set_goldcoin(int32(credited->balance));
   return reply;
 }
 

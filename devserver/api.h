@@ -90,6 +90,7 @@ class Api {
   Reply google_pay(const Call& call);
   Reply ads_reward(const Call& call);
   Reply relief(const Call& call);
+  Reply sign_in(const Call& call);
   Reply purchase_list(const Call& call);
 
   static const std::map<std::string, Action>& actions();

@@ -21,6 +21,7 @@
 #include "engine/label.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "lobby/rank_scene.h"
 #include "lobby/rankdata.h"
@@ -102,6 +103,7 @@ void App::start() {
   build<AccountBinding>();
   build<MenuScene>();
   build<Setting>();
+  build<LoginReward>();
   build<UIRoomList>();
   build<nroomlist>();
   build<Rankdata>();

@@ -14,6 +14,7 @@
 #include "engine/scroll_view.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
+#include "lobby/login_reward.h"
 #include "lobby/rank_scene.h"
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
@@ -358,8 +359,26 @@ void MenuScene::setRank(std::span<const Rankstruct> list, int tab) {
 // Badges and hooks
 
 void MenuScene::updata_some_statu() {
-  // The daily sign-in reward and the first-purchase offer pop from here, and the mail badge
-  // follows the mail store's unread mail.
+  // One popup at a time: the sign-in reward first, the first-purchase offer once it is done.
+  auto& sign_in = the<LoginReward>();
+  if (sign_need_show()) {
+    if (!sign_in.is_up()) sign_in.show(UserInfo().sign_day);
+  } else if (firstpay_need_show()) {
+    auto& offer = the<UIFirstpay>();
+    if (!offer.is_up() && !sign_in.is_up()) offer.show(true);
+  }
+  // The mail badge follows the mail store's unread mail here.
+}
+
+bool MenuScene::sign_need_show() const {
+  const UserInfoTable& record = UserInfo();
+  return !the<LoginReward>().first_show && record.score != 0 && record.sign_reward == 0;
+}
+
+bool MenuScene::firstpay_need_show() const {
+  const UserInfoTable& record = UserInfo();
+  return record.first_pay == 0 && !the<UIFirstpay>().first_show &&
+         (the<LoginReward>().first_show || record.sign_reward == 1);
 }
 
 void MenuScene::newEmail(int kind) {

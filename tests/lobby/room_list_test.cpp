@@ -7,9 +7,11 @@
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "game.pb.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
+#include "store/ui_firstpay.h"
 #include "support/test_app.h"
 #include "table/ui_wait_panel.h"
 
@@ -24,6 +26,9 @@ class RoomPicker : public ::testing::Test {
     UserInfo().sessionId = "t0ken";
     UserInfo().goldCoin = 1'234'567;
     UserInfo().score = 1;
+    // The sign-in reward and the first-purchase offer were closed earlier in this login.
+    the<LoginReward>().first_show = true;
+    the<UIFirstpay>().first_show = true;
     the<MenuScene>().show(false);
   }
 
