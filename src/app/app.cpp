@@ -21,6 +21,7 @@
 #include "engine/label.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "lobby/about_dialog.h"
 #include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "lobby/rank_scene.h"
@@ -104,6 +105,7 @@ void App::start() {
   build<MenuScene>();
   build<Setting>();
   build<LoginReward>();
+  build<AboutDialog>();
   build<UIRoomList>();
   build<nroomlist>();
   build<Rankdata>();
