@@ -18,6 +18,7 @@
 #include "lobby/rank_scene.h"
 #include "lobby/setting.h"
 #include "lobby/ui_room_list.h"
+#include "net/http_util.h"
 #include "net/socket_server.h"
 #include "store/market_scene.h"
 #include "store/pay_dialog.h"
@@ -400,6 +401,17 @@ void MenuScene::stopNewTask() {
 void MenuScene::getNewTask() {
   if (newTaskFinish_data == 1) return newTaskFinish();
   stopNewTask();
+}
+
+void MenuScene::httpGetNewTask() {
+  ApiQuery query("If_Task", "var");
+  query.add("id", UserInfo().userId);
+  the<HttpUtil>().php_send(query, {.on_reply = [this](const std::string& body) {
+                             const auto reply = probufData(body);
+                             if (!reply || reply->msg() != "SUCCESS") return;
+                             newTaskFinish_data = static_cast<int>(reply->gold());
+                             getNewTask();
+                           }});
 }
 
 void MenuScene::show_task_badge(bool visible) {

@@ -76,6 +76,9 @@ class MenuScene : public Panel {
   void stopNewTask();
   /// The task badge from `newTaskFinish_data`.
   void getNewTask();
+  /// Asks the server whether a finished task waits, and follows its answer; no answer changes
+  /// nothing.
+  void httpGetNewTask();
   /// A feedback reply arrived.
   void newfeedback();
   /// Shows or hides the feedback badge; absent hides it.

@@ -167,6 +167,29 @@ TEST_F(Popups, ARefusedClaimLeavesTheButtonToTapAgain) {
   EXPECT_EQ(sign_in_requests(), 1);
 }
 
+TEST_F(Popups, TheTaskCheckFollowsTheServersAnswerOnly) {
+  UserInfo().sign_reward = 1;
+  UserInfo().first_pay = 1;
+  open_lobby();
+  const auto badge = [&] { return client.find("MenuScene.Panel_btn.chengjiubtn.meirirengwu"); };
+  struct Case {
+    const char* msg;
+    int gold;
+    bool shown;
+  };
+  for (const Case c :
+       {Case{"SUCCESS", 1, true}, Case{"FAIL", 0, true}, Case{"SUCCESS", 0, false}}) {
+    SCOPED_TRACE(std::string(c.msg) + " " + std::to_string(c.gold));
+    the<MenuScene>().httpGetNewTask();
+    RequestData reply;
+    reply.set_msg(c.msg);
+    reply.set_gold(c.gold);
+    ASSERT_TRUE(client.http().answer("If_Task", {200, reply.SerializeAsString()}));
+    client.wait(0.1);
+    EXPECT_EQ(badge() != nullptr, c.shown);
+  }
+}
+
 TEST(SignInBonus, DaysOutsideTheSeriesHaveNoAmountOfAnotherDay) {
   EXPECT_EQ(LoginReward::bonus_of_day(0), std::nullopt);
   EXPECT_EQ(LoginReward::bonus_of_day(1), 1000);
