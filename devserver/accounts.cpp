@@ -18,6 +18,9 @@ constexpr int kCodeLifetime = 10 * 60;
 /// Wrong codes after which a code is spent, so that six digits cannot be tried through.
 constexpr int kCodeTries = 5;
 constexpr int kSignInSeries = 7;
+/// The chips credited for each day of the sign-in series, from day 1.
+constexpr std::array<std::int64_t, kSignInSeries> kSignInChips{1000, 1500, 2500, 2800,
+                                                               3000, 3500, 3500};
 constexpr int kLongestName = 20;  ///< characters
 constexpr std::size_t kLargestPicture = 1 << 20;
 constexpr std::int64_t kDay = 24 * 60 * 60;
@@ -675,6 +678,21 @@ std::optional<std::int64_t> Accounts::reward_tutorial(std::int64_t user_id, std:
       {chips, user_id});
   if (db_.changes() == 0) return std::nullopt;
   return integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).at(0).at(0));
+}
+
+std::optional<SignIn> Accounts::sign_in(std::int64_t user_id) {
+  const std::lock_guard lock(mutex_);
+  const auto rows =
+      db_.query(fmt::format("SELECT {} FROM users WHERE id = ?", kUserColumns), {user_id});
+  if (rows.empty()) return std::nullopt;
+  const User user = read_user(rows.front());
+  if (user.signed_today) return std::nullopt;
+  // The day is the server's own count, whatever day the client shows.
+  const int day = std::clamp(user.sign_day, 1, kSignInSeries);
+  const std::int64_t chips = kSignInChips[std::size_t(day - 1)];
+  db_.query("UPDATE users SET chips = chips + ?, sign_day = ?, signed_on = ? WHERE id = ?",
+            {chips, std::int64_t(day), today(), user_id});
+  return SignIn{.day = day, .chips = chips, .balance = user.chips + chips};
 }
 
 Cards Accounts::cards(std::int64_t user_id) {

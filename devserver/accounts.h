@@ -21,6 +21,13 @@ enum class LoginKind { House = 0, Guest = 1, Email = 5, Social = 6 };
 /// What a new player starts with; chips are never made anywhere else.
 inline constexpr std::int64_t kStartingChips = 20000;
 inline constexpr int kReliefGrants = 3;
+/// A sign-in reward credited.
+struct SignIn {
+  int day = 1;  ///< of the series, from 1
+  std::int64_t chips = 0;
+  std::int64_t balance = 0;
+};
+
 /// What one relief grant gives.
 inline constexpr std::int64_t kReliefChips = 800;
 
@@ -172,6 +179,8 @@ class Accounts {
   /// Credits the tutorial's reward once a player and gives the new balance; none when it was
   /// credited before, and then nothing changes.
   std::optional<std::int64_t> reward_tutorial(std::int64_t user_id, std::int64_t chips);
+  /// Credits today's sign-in reward for the series' day, once a day; nothing when it is taken.
+  std::optional<SignIn> sign_in(std::int64_t user_id);
   Cards cards(std::int64_t user_id);
   /// Keeps a feedback text; gives its record.
   FeedbackRecord add_feedback(std::int64_t user_id, const std::string& content);

@@ -246,6 +246,7 @@ const std::map<std::string, Api::Action>& Api::actions() {
       {"AdsReward", {&Api::ads_reward}},
       {"BrokeGet", {&Api::relief}},
       {"FirstReward", {&Api::tutorial_reward}},
+      {"GetSignIn", {&Api::sign_in}},
       {"Buy_list", {&Api::purchase_list}},
       {"TaskList", {&Api::task_list}},
       {"GetReward", {&Api::task_reward}},
@@ -708,6 +709,14 @@ Api::Reply Api::tutorial_reward(const Call& call) {
   RequestData reply = success();
   reply.set_goldcoin(int32(*balance));
   reply.set_score(1);
+  return reply;
+}
+
+Api::Reply Api::sign_in(const Call& call) {
+  const std::optional<SignIn> credited = accounts_.sign_in(call.caller->id);
+  if (!credited) return refusal("Today's reward is already collected!");
+  RequestData reply = success();
+  reply.set_goldcoin(int32(credited->balance));
   return reply;
 }
 

@@ -101,6 +101,7 @@ class Api {
   Reply ads_reward(const Call& call);
   Reply relief(const Call& call);
   Reply tutorial_reward(const Call& call);
+  Reply sign_in(const Call& call);
   Reply purchase_list(const Call& call);
   Reply task_list(const Call& call);
   Reply task_reward(const Call& call);

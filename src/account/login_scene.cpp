@@ -19,6 +19,7 @@
 #include "engine/button.h"
 #include "engine/log.h"
 #include "engine/stage.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "lobby/rankdata.h"
 #include "net/http_util.h"
@@ -207,7 +208,9 @@ void LoginScene::login_success(const std::string& body, std::optional<Account> f
   cclogtojava("show_adv = %s", record.show_adv ? "true" : "false");
   store_own_head(record.sex, record.headImageUrl);
   the<MenuScene>().newTaskFinish_data = reply->rankings();
-  // The first-purchase offer may pop up again in this login, until it is closed once.
+  // The sign-in reward and the first-purchase offer may pop up again in this login, until each
+  // is closed once.
+  the<LoginReward>().first_show = false;
   the<UIFirstpay>().first_show = false;
 
   if (record.sessionId.empty() || record.userId == -1) return;

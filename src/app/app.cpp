@@ -21,6 +21,8 @@
 #include "engine/label.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "lobby/about_dialog.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "lobby/play_info.h"
 #include "lobby/play_infochi.h"
@@ -115,6 +117,8 @@ void App::start() {
   build<AccountBinding>();
   build<MenuScene>();
   build<Setting>();
+  build<LoginReward>();
+  build<AboutDialog>();
   build<UIRoomList>();
   build<nroomlist>();
   build<Rankdata>();

@@ -33,6 +33,7 @@ Settings Settings::parse(const std::string& text) {
   settings.game_host = json.value("game_host", settings.game_host);
   settings.game_port = json.value("game_port", settings.game_port);
   settings.desktop_machine_code = json.value("desktop_machine_code", settings.desktop_machine_code);
+  settings.contact_email = json.value("contact_email", settings.contact_email);
   settings.login_password = affixes(json, "login_password", settings.login_password);
   settings.develop = json.value("develop", settings.develop);
   settings.outside_test = endpoints(json, "outside_test", settings.outside_test);

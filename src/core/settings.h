@@ -32,6 +32,8 @@ struct Settings {
   int game_port = 7788;
   /// The guest identity of a client without a phone host, so every desktop is the same guest.
   std::string desktop_machine_code = "zerov-desktop-0001";
+  /// The operator's contact address, named at the end of the terms of use; empty for none.
+  std::string contact_email;
 
   /// The login's pair: four lower-case letters, then five upper-case ones.
   PasswordAffixes login_password{.prefix = "mkwa", .suffix = "PRSOT"};

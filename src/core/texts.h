@@ -258,7 +258,8 @@ enum class Text : int {
   FriendRequestFailed = 709,
   FeedbackSent = 710,
   SearchOwnId = 711,
-  SignInDay = 712,  ///< %d: the day number
+  SignInTitle = 497,  ///< also the name of the sign-in task
+  SignInDay = 712,    ///< %d: the day number
   SignInLastDay = 713,
   RankingEmpty = 714,
   FeedbackTitle = 716,

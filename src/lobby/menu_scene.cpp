@@ -15,6 +15,7 @@
 #include "engine/scroll_view.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
+#include "lobby/login_reward.h"
 #include "lobby/play_info.h"
 #include "lobby/rank_scene.h"
 #include "lobby/setting.h"
@@ -370,10 +371,28 @@ void MenuScene::setRank(std::span<const Rankstruct> list, int tab) {
 // Badges and hooks
 
 void MenuScene::updata_some_statu() {
-  // The daily sign-in reward and the first-purchase offer pop from here.
   if (Node* badge = lobby_child("btnlist.emailbtn.new")) {
     badge->set_visible(the<Emaildata>().has_no_read_email());
   }
+  // One popup at a time: the sign-in reward first, the first-purchase offer once it is done.
+  auto& sign_in = the<LoginReward>();
+  if (sign_need_show()) {
+    if (!sign_in.is_up()) sign_in.show(UserInfo().sign_day);
+  } else if (firstpay_need_show()) {
+    auto& offer = the<UIFirstpay>();
+    if (!offer.is_up() && !sign_in.is_up()) offer.show(true);
+  }
+}
+
+bool MenuScene::sign_need_show() const {
+  const UserInfoTable& record = UserInfo();
+  return !the<LoginReward>().first_show && record.score != 0 && record.sign_reward == 0;
+}
+
+bool MenuScene::firstpay_need_show() const {
+  const UserInfoTable& record = UserInfo();
+  return record.first_pay == 0 && !the<UIFirstpay>().first_show &&
+         (the<LoginReward>().first_show || record.sign_reward == 1);
 }
 
 void MenuScene::newEmail(int kind) {

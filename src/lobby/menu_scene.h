@@ -64,6 +64,12 @@ class MenuScene : public Panel {
 
   /// The lobby's tick, every frame while its panel exists, hidden or not.
   void updata_some_statu();
+  /// The sign-in reward is due: not closed in this login, the tutorial reward taken (`score`),
+  /// today's reward not.
+  bool sign_need_show() const;
+  /// The first-purchase offer is due: not bought, not closed in this login, and the sign-in
+  /// reward taken today or closed in this login.
+  bool firstpay_need_show() const;
   /// A mail notice: `kind` 0 personal mail, 1 system mail.
   void newEmail(int kind);
   void newTaskFinish();

@@ -10,10 +10,12 @@
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/util.h"
+#include "engine/action.h"
 #include "engine/button.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "lobby/about_dialog.h"
 #include "lobby/menu_scene.h"
 #include "net/http_util.h"
 #include "net/net.h"
@@ -29,6 +31,9 @@ constexpr char kHostVersionUnknown[] = "1.1.0.0";
 constexpr char kDesktopVersion[] = "1.1.0.08";
 constexpr double kBoxBelowCentre = 50;
 constexpr double kNameWidth = 200;
+/// The box under the about dialog.
+constexpr double kBoxSmall = 0.3;
+constexpr Seconds kBoxResize = 0.15;
 
 void set_text(Node* node, std::string_view text) {
   if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
@@ -133,6 +138,12 @@ void Setting::tutorial() {
 void Setting::about() {
   // The box shrinks under the about dialog, which grows it back when it closes.
   uMengUser("setting_aboutnum");
+  if (bg) bg->run(act::scale_to(kBoxResize, kBoxSmall));
+  the<AboutDialog>().show();
+}
+
+void Setting::grow_back() {
+  if (bg) bg->run(act::scale_to(kBoxResize, 1));
 }
 
 std::string Setting::getVersion() const {

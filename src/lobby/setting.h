@@ -23,7 +23,9 @@ class Setting : public DialogPanel {
   void setVoice();
   void setvibration();
   void tutorial();
+  /// Shrinks the box under the about dialog; `grow_back` when the dialog closes.
   void about();
+  void grow_back();
   /// The host app's version; off the phone a fixed one.
   std::string getVersion() const;
 

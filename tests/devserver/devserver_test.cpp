@@ -361,6 +361,21 @@ TEST_F(DevServerTest, ReliefGrantsGiveTheirChipsUntilNoneIsLeft) {
   EXPECT_EQ(call(relief)->body, "logout") << "only for the signed-in player";
 }
 
+TEST_F(DevServerTest, TheSignInRewardIsTheServersDayAndOnceADay) {
+  const RequestData login = guest_login("machine-sign-in");
+  EXPECT_EQ(login.feedbackcontent(), "1,0") << "a new player stands on day 1, not taken";
+  // The client's day claims nothing: a new player gets day 1's chips.
+  const std::string sign_in =
+      "GetSignIn&ver=var&id=" + std::to_string(login.userid()) + "&continue_login_days=7";
+  const RequestData credited = reply(sign_in, login.sessionid());
+  ASSERT_EQ(credited.msg(), "SUCCESS");
+  EXPECT_EQ(credited.goldcoin(), login.goldcoin() + 1000);
+  const RequestData again = reply(sign_in, login.sessionid());
+  EXPECT_NE(again.msg(), "SUCCESS");
+  EXPECT_EQ(guest_login("machine-sign-in").feedbackcontent(), "1,1");
+  EXPECT_EQ(call(sign_in)->body, "logout") << "only for the signed-in player";
+}
+
 TEST_F(DevServerTest, TheFirstHeartbeatSaysWhoIsThereAndEveryOneIsAnswered) {
   const RequestData login = guest_login("machine-a");
   GameLink link(server->game_port());

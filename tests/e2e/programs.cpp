@@ -236,4 +236,16 @@ bool LiveClient::skip_tutorial_offer() {
   return gone("UIGuide");
 }
 
+bool LiveClient::close_lobby_popups() {
+  if (!skip_tutorial_offer()) return false;
+  // Then the daily sign-in, and once it is closed the first-purchase offer: each once a login.
+  for (const std::string panel : {"LoginReward.bg.close", "UIFirstpay.back.btn_close"}) {
+    if (!until(panel)) return false;
+    run("wait 0.3");
+    run("tap " + panel);
+    if (!gone(panel.substr(0, panel.find('.')))) return false;
+  }
+  return true;
+}
+
 }  // namespace zerov::e2e

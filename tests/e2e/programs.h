@@ -120,6 +120,8 @@ class LiveClient {
   void shot(const std::string& name);
   /// A new player's lobby offers the tutorial first: skips it, as a player in a hurry does.
   bool skip_tutorial_offer();
+  /// Skips the tutorial offer, then closes the sign-in and the first-purchase offer after it.
+  bool close_lobby_popups();
 
  private:
   std::unique_ptr<Launcher> launcher_;

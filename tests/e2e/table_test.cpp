@@ -329,7 +329,7 @@ TEST_P(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) 
   client->run("wait 0.5");
   client->run("tap LoginPlayInfo.finish");
   ASSERT_TRUE(client->until("MenuScene.Panel_btn.gameCenter"));
-  ASSERT_TRUE(client->skip_tutorial_offer());
+  ASSERT_TRUE(client->close_lobby_popups());
   client->run("wait 0.5");
   client->run("tap MenuScene.Panel_btn.gameCenter");
   ASSERT_TRUE(client->until(kRoomCard));

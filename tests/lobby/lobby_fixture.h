@@ -7,7 +7,9 @@
 
 #include "account/user_info.h"
 #include "core/scene.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
+#include "store/ui_firstpay.h"
 #include "support/test_app.h"
 
 namespace zerov::testing {
@@ -21,6 +23,9 @@ class LobbyTest : public ::testing::Test {
     UserInfo().sessionId = "t0ken";
     UserInfo().goldCoin = 1'234'567;
     UserInfo().score = 1;
+    // The sign-in reward and the first-purchase offer were closed earlier in this login.
+    the<LoginReward>().first_show = true;
+    the<UIFirstpay>().first_show = true;
     the<MenuScene>().show(false);
   }
 

@@ -15,10 +15,12 @@
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "game.pb.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "lobby/setting.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "store/ui_firstpay.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -39,6 +41,9 @@ class Lobby : public ::testing::Test {
     record.score = 1;
     record.vip = 15;
     the<UserInfoUtil>().new_session();
+    // The sign-in reward and the first-purchase offer were closed earlier in this login.
+    the<LoginReward>().first_show = true;
+    the<UIFirstpay>().first_show = true;
   }
 
   MenuScene& lobby() { return the<MenuScene>(); }

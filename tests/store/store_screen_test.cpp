@@ -6,9 +6,11 @@
 #include "core/texts.h"
 #include "engine/button.h"
 #include "engine/scroll_view.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "store/pay_dialog.h"
 #include "store/store_fixture.h"
+#include "store/ui_firstpay.h"
 
 namespace zerov {
 namespace {
@@ -33,6 +35,11 @@ bool selected(Node* node) {
 
 class Tabs : public StoreScreen {
  protected:
+  Tabs() {
+    // The lobby's popups were closed earlier in this login.
+    the<LoginReward>().first_show = true;
+    the<UIFirstpay>().first_show = true;
+  }
   std::vector<std::string> tiles() { return tile_names(client.find("MarketScene.tilearea")); }
   /// The selected tab buttons, by name.
   std::vector<std::string> tab_buttons() {
