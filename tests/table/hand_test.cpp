@@ -9,6 +9,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/slider.h"
+#include "support/log_lines.h"
 #include "table/betting.h"
 #include "table/table_fixture.h"
 #include "table/ui_card.h"
@@ -177,6 +178,26 @@ TEST_P(HandTest, FromTheDealToThePayout) {
   }
   EXPECT_TRUE(table().wait_panel->visible());
   EXPECT_TRUE(table().desk_cards.empty());
+}
+
+TEST_P(HandTest, AHandStartWithUnequalListsSkipsTheExtraAndPlaysOn) {
+  LogLines log;
+  game start = message(Cmd::StartGame);
+  for (const int n : {2, 3, 9}) start.add_indexs(n);
+  for (const Chips posted : {50, 100, 0, 0}) start.add_ante_circle(posted);
+  for (const Chips stack : {950, 900}) start.add_amount(stack);
+  start.set_small_blind(2);
+  start.set_big_blind(3);
+  start.set_next_user(4);
+  start.set_time(12000);
+  start.set_round_num(1);
+  receive(start);
+  EXPECT_TRUE(log.has("seat 9 of a hand start skipped"));
+  EXPECT_TRUE(
+      log.has("a hand start with more posts or stacks than seats; the extra ones are skipped"));
+  EXPECT_EQ(stack_label(2), "950");
+  EXPECT_EQ(stack_label(3), "900");
+  EXPECT_TRUE(table().is_up()) << "the table plays on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HandTest,
