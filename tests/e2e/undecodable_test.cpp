@@ -65,7 +65,7 @@ TEST(UndecodableTest, AMessageThatDoesNotDecodeChangesNothing) {
   // The connection alone opens the lobby.
   ASSERT_TRUE(client.until([&] { return peer.accepted(); }));
   ASSERT_TRUE(client.until("MenuScene.btnlist.settingbtn"));
-  ASSERT_TRUE(client.skip_tutorial_offer());
+  ASSERT_TRUE(client.close_lobby_popups());
   ASSERT_TRUE(client.until([] { return UserInfo().score == 1; }));  // the reward is in
   const std::int64_t chips = UserInfo().goldCoin;
 

@@ -14,10 +14,12 @@
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "engine/text_field.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "social/email.h"
 #include "social/email_send.h"
 #include "social/emaildata.h"
+#include "store/ui_firstpay.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -97,6 +99,9 @@ class Mail : public ::testing::Test {
     UserInfo().userId = id;
     UserInfo().sessionId = "t0ken";
     UserInfo().score = 1;  // the tutorial is behind the player: no offer over the lobby
+    // The sign-in reward and the first-purchase offer were closed earlier in this login.
+    the<LoginReward>().first_show = true;
+    the<UIFirstpay>().first_show = true;
     the<UserInfoUtil>().new_session();
     store.init();
   }

@@ -127,6 +127,18 @@ class Client {
       // Skipping claims the tutorial's reward: its chips land before anything is bought.
       until([this] { return driver_->find("UIGuide") == nullptr && UserInfo().score == 1; });
     }
+    // The daily sign-in pops over the lobby once a login; these tests buy, so close it.
+    if (in_lobby && until([this] { return driver_->find("LoginReward.bg.close") != nullptr; })) {
+      driver_->run("wait 0.3");
+      driver_->run("tap LoginReward.bg.close");
+      until([this] { return driver_->find("LoginReward") == nullptr; });
+      // After it the lobby offers the first-purchase pack by itself; the tests open it by hand.
+      driver_->run("wait 0.5");
+      if (driver_->find("UIFirstpay.back.btn_close")) {
+        driver_->run("tap UIFirstpay.back.btn_close");
+        until([this] { return driver_->find("UIFirstpay") == nullptr; });
+      }
+    }
     return in_lobby;
   }
 

@@ -13,6 +13,7 @@
 #include "core/util.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "platform/store.h"
 #include "store/pay_dialog.h"
@@ -62,10 +63,15 @@ TEST_F(FirstOffer, ClosingEndsItForTheLoginAndOnlyAManualOneLeadsToTheStore) {
 
   log_in_again();
   EXPECT_FALSE(offer().first_show) << "a new login offers the pack again";
+  the<LoginReward>().first_show = true;  // the new login's sign-in was closed
 
   Scene::create();
   the<MenuScene>().show(false);
-  client.wait(0.1);
+  client.wait(0.3);
+  EXPECT_TRUE(offer().is_up()) << "the lobby offers it by itself once the sign-in is done";
+  client.tap("UIFirstpay.btn_close");
+  client.wait(0.3);
+  EXPECT_FALSE(store().is_up());
   client.tap("MenuScene.btnlist.btn_first_reward");
   client.wait(0.3);
   offer().show(true);
