@@ -14,9 +14,11 @@
 #include "engine/button.h"
 #include "engine/log.h"
 #include "engine/scroll_view.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "lobby/rank_scene.h"
 #include "lobby/rankdata.h"
+#include "store/ui_firstpay.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -125,6 +127,9 @@ class Rankings : public ::testing::Test {
     UserInfo().userId = id;
     UserInfo().sessionId = "t0ken";
     UserInfo().score = 1;  // the tutorial is behind the player: no offer over the lobby
+    // The sign-in reward and the first-purchase offer were closed earlier in this login.
+    the<LoginReward>().first_show = true;
+    the<UIFirstpay>().first_show = true;
     the<UserInfoUtil>().new_session();
     cache.init();
   }
