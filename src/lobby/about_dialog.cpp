@@ -113,13 +113,13 @@ void AboutDialog::ctor(Node& panel) {
 }
 
 void AboutDialog::initcheck() {
-  for (const TabSpec& spec : kTabs) {
-    auto* box = dynamic_cast<CheckBox*>(bg ? bg->get_child(spec.box) : nullptr);
+  for (const TabSpec& entry : kTabs) {
+    auto* box = dynamic_cast<CheckBox*>(bg ? bg->get_child(entry.box) : nullptr);
     if (!box) continue;
     if (auto* title = dynamic_cast<Label*>(box->get_child("title"))) {
-      title->set_text(String_table(spec.title));
+      title->set_text(String_table(entry.title));
     }
-    const Tab tab = spec.tab;
+    const Tab tab = entry.tab;
     box->on_change([this, tab](CheckBox&) {
       play_sound_effect(kClick);
       select(tab);
@@ -129,12 +129,12 @@ void AboutDialog::initcheck() {
 }
 
 void AboutDialog::select(Tab tab) {
-  for (const TabSpec& spec : kTabs) {
-    auto* box = dynamic_cast<CheckBox*>(bg ? bg->get_child(spec.box) : nullptr);
+  for (const TabSpec& entry : kTabs) {
+    auto* box = dynamic_cast<CheckBox*>(bg ? bg->get_child(entry.box) : nullptr);
     if (!box) continue;
-    box->set_selected(spec.tab == tab);
+    box->set_selected(entry.tab == tab);
     if (Node* title = box->get_child("title")) {
-      title->set_color(spec.tab == tab ? kSelectedTitle : kUnselectedTitle);
+      title->set_color(entry.tab == tab ? kSelectedTitle : kUnselectedTitle);
     }
   }
   switch (tab) {

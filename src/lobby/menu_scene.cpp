@@ -485,19 +485,19 @@ void MenuScene::show_again() {
 
 namespace {
 
-void start_animation(Node& root, const ButtonAnimation& spec, std::function<void()> on_end = {}) {
-  Node* button = root.get_child(std::string("Panel_btn.") + spec.button);
+void start_animation(Node& root, const ButtonAnimation& entry, std::function<void()> on_end = {}) {
+  Node* button = root.get_child(std::string("Panel_btn.") + entry.button);
   if (!button) return;
-  auto* animation = dynamic_cast<Skeleton*>(button->get_child(spec.name));
+  auto* animation = dynamic_cast<Skeleton*>(button->get_child(entry.name));
   if (!animation) {
-    std::unique_ptr<Skeleton> made = stage().layouts().skeleton(spec.animation);
+    std::unique_ptr<Skeleton> made = stage().layouts().skeleton(entry.animation);
     if (!made) return;
     animation = &button->add(std::move(made));
-    animation->set_name(spec.name);
+    animation->set_name(entry.name);
     animation->set_position(Vec2(button->size().width / 2, button->size().height / 2) +
-                            spec.offset);
+                            entry.offset);
   }
-  animation->play(spec.name, {.on_complete = std::move(on_end)});
+  animation->play(entry.name, {.on_complete = std::move(on_end)});
 }
 
 }  // namespace
@@ -528,9 +528,9 @@ void MenuScene::reStartBtnAnimal() {
 namespace {
 
 /// Shows or hides the animation of a large button while a finger is on it.
-void follow_finger(Node* bg, const ButtonAnimation& spec, const Touch& touch) {
+void follow_finger(Node* bg, const ButtonAnimation& entry, const Touch& touch) {
   Node* animation =
-      bg ? bg->get_child(std::string("Panel_btn.") + spec.button + "." + spec.name) : nullptr;
+      bg ? bg->get_child(std::string("Panel_btn.") + entry.button + "." + entry.name) : nullptr;
   if (animation) animation->set_visible(!finger_down(touch));
 }
 
