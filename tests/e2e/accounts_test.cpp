@@ -40,7 +40,7 @@ class AccountsTest : public ::testing::Test {
     client.shot("first_login_profile");
     client.run("tap LoginPlayInfo.finish");
     ASSERT_TRUE(client.until(kLobby));
-    ASSERT_TRUE(client.skip_tutorial_offer());
+    ASSERT_TRUE(client.close_lobby_popups());
     EXPECT_FALSE(client.find("LoginScene"));
     EXPECT_TRUE(the<net>().login_api);
   }
