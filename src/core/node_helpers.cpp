@@ -1,5 +1,8 @@
 #include "core/node_helpers.h"
 
+#include "engine/image.h"
+#include "engine/label.h"
+
 namespace zerov {
 
 Node* get_child(Node* node, std::string_view path) {
@@ -14,6 +17,14 @@ void setCascadeOpacityAndChildEnabled(Node* node, bool flag) {
   if (!node) return;
   node->set_cascade_opacity(flag);
   for (const auto& child : node->children()) setCascadeOpacityAndChildEnabled(child.get(), flag);
+}
+
+void set_label_text(Node* node, std::string_view text) {
+  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
+}
+
+void set_image_picture(Node* node, std::string_view path) {
+  if (auto* image = dynamic_cast<Image*>(node)) image->set_picture(std::string(path));
 }
 
 }  // namespace zerov

@@ -19,4 +19,10 @@ void set_touch_end(Node* widget, Node::TapHandler handler);
 /// Lets a fade of `node` reach its children, or stops it, down the whole subtree.
 void setCascadeOpacityAndChildEnabled(Node* node, bool flag);
 
+/// Sets the text of a label, or nothing when the node is missing or no label.
+void set_label_text(Node* node, std::string_view text);
+
+/// Sets the picture of an image, or nothing when the node is missing or no image.
+void set_image_picture(Node* node, std::string_view path);
+
 }  // namespace zerov

@@ -30,14 +30,6 @@ constexpr double kScrollPerDay = 220;
 constexpr double kScrollAtMost = 538;
 constexpr Seconds kScrollAfter = 0.01;
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
-
-void set_picture(Node* node, const std::string& path) {
-  if (auto* image = dynamic_cast<Image*>(node)) image->set_picture(path);
-}
-
 }  // namespace
 
 std::optional<std::int64_t> LoginReward::bonus_of_day(int day) {
@@ -56,10 +48,10 @@ void LoginReward::show(int shown_day) {
 
 void LoginReward::ctor(Node& panel) {
   bgb = panel;
-  set_picture(panel.get_child("bg"), kBox);
+  set_image_picture(panel.get_child("bg"), kBox);
   bind_box(panel);
   if (bg) bg->set_y(bg->position().y - kBoxLowered);
-  set_text(panel.get_child("bg.head"), String_table(Text::SignInTitle));
+  set_label_text(panel.get_child("bg.head"), String_table(Text::SignInTitle));
   auto* claim = dynamic_cast<Button*>(panel.get_child("bg.btn_getbonus"));
   if (claim && UserInfo().sign_reward == 1) {
     draw_claimed_button();
@@ -82,17 +74,20 @@ void LoginReward::initdata() {
     std::unique_ptr<Node> row = row_template->clone();
     row->set_visible(true);
     row->set_tag(i);
-    set_text(row->get_child("dayNum"), i == kDays ? std::string(String_table(Text::SignInLastDay))
-                                                  : format_text(Text::SignInDay, i));
+    set_label_text(row->get_child("dayNum"), i == kDays
+                                                 ? std::string(String_table(Text::SignInLastDay))
+                                                 : format_text(Text::SignInDay, i));
     const bool today = i == day;
-    set_picture(row->get_child("daybg"), i < day ? kClaimedBox : today ? kTodayBox : kLaterBox);
+    set_image_picture(row->get_child("daybg"), i < day ? kClaimedBox
+                                               : today ? kTodayBox
+                                                       : kLaterBox);
     if (Node* claimed = row->get_child("claimed")) {
       claimed->set_visible(i < day || (today && UserInfo().sign_reward == 1));
     }
     if (Node* mark = row->get_child("today")) mark->set_visible(today);
-    set_text(row->get_child("chipNum"),
-             NumToString(*bonus_of_day(i)) + " " + std::string(String_table(Text::ChipUnit)));
-    set_picture(row->get_child("icon"), "res/zavqres/chip_prop" + std::to_string(i) + ".png");
+    set_label_text(row->get_child("chipNum"),
+                   NumToString(*bonus_of_day(i)) + " " + std::string(String_table(Text::ChipUnit)));
+    set_image_picture(row->get_child("icon"), "res/zavqres/chip_prop" + std::to_string(i) + ".png");
     list->add(std::move(row));
   }
   if (day > kDaysInView) {
@@ -145,7 +140,7 @@ void LoginReward::claim_return(const std::string& body) {
   BonusAnimalScene(gain);
   if (Node* list = bgb->get_child("bg.ListDay")) {
     if (Node* row = list->get_child_by_tag(day)) {
-      set_picture(row->get_child("daybg"), kClaimedBox);
+      set_image_picture(row->get_child("daybg"), kClaimedBox);
       if (Node* claimed = row->get_child("claimed")) claimed->set_visible(true);
     }
   }

@@ -2,6 +2,7 @@
 
 #include "account/login_reply.h"
 #include "account/user_info.h"
+#include "core/node_helpers.h"
 #include "core/scene.h"
 #include "core/services.h"
 #include "core/text_util.h"
@@ -84,14 +85,6 @@ bool is_vip(int code) { return vip_or_none(code) != 0; }
 
 std::string vip_picture(int code) { return "res/store/vip_" + std::to_string(code) + ".png"; }
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
-
-void set_picture(Node* node, const std::string& path) {
-  if (auto* image = dynamic_cast<Image*>(node)) image->set_picture(path);
-}
-
 void bind_release(Node* node, std::function<void()> handler) {
   if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
 }
@@ -153,8 +146,8 @@ void MenuScene::ctor(Node& panel) {
   bgb = panel;
   bg = panel.get_child("menuBg");
   moveCenter(bg.get());
-  set_picture(lobby_child("bgimage"), kBackground);
-  set_picture(lobby_child("beauty"), kFigure);
+  set_image_picture(lobby_child("bgimage"), kBackground);
+  set_image_picture(lobby_child("beauty"), kFigure);
   ranking = dynamic_cast<ListView*>(lobby_child("rankbg.ranking"));
   if (Node* buttons = lobby_child("Panel_btn")) {
     panel_btn_place = buttons->position();
@@ -227,14 +220,14 @@ void MenuScene::fill_player_area() {
 
 void MenuScene::initUserInfo() {
   if (!shown()) return;
-  set_text(lobby_child("playname"), UserInfo().userName);
+  set_label_text(lobby_child("playname"), UserInfo().userName);
   updateMyChip();
   bind_release(lobby_child("chipbg.addchip"), [this] { addchips(); });
 }
 
 void MenuScene::updateMyChip() {
   if (!shown()) return;
-  set_text(lobby_child("playcoinnum"), NumToString(UserInfo().goldCoin));
+  set_label_text(lobby_child("playcoinnum"), NumToString(UserInfo().goldCoin));
 }
 
 void MenuScene::updata_head() {
@@ -266,7 +259,7 @@ void MenuScene::updata_head() {
 void MenuScene::updata_name_and_head() {
   if (!shown()) return;
   updata_head();
-  set_text(lobby_child("playname"), UserInfo().userName);
+  set_label_text(lobby_child("playname"), UserInfo().userName);
 }
 
 void MenuScene::updateUserVip() {
@@ -275,22 +268,22 @@ void MenuScene::updateUserVip() {
   if (!mark) return;
   mark->set_visible(true);
   mark->set_order(kVipMarkOrder);
-  set_picture(mark, vip_picture(UserInfo().vip));
+  set_image_picture(mark, vip_picture(UserInfo().vip));
 }
 
 // The rankings preview
 
 void MenuScene::getMoneyRank() {
-  set_text(lobby_child("rankbg.rankname"), String_table(Text::Str_menu_rank));
-  set_text(lobby_child("rankbg.friendrank.name1"), String_table(Text::Str_menu_rank_friend));
-  set_text(lobby_child("rankbg.worldrank.name2"), String_table(Text::Str_menu_rank_world));
+  set_label_text(lobby_child("rankbg.rankname"), String_table(Text::Str_menu_rank));
+  set_label_text(lobby_child("rankbg.friendrank.name1"), String_table(Text::Str_menu_rank_friend));
+  set_label_text(lobby_child("rankbg.worldrank.name2"), String_table(Text::Str_menu_rank_world));
   if (Node* link = lobby_child("rankbg.labelbtn")) {
     if (auto* button = dynamic_cast<Button*>(link)) {
       button->set_title(String_table(Text::Str_menu_addfriend));
     }
     bind_release(link, [this] { gotoAddFriend(); });
   }
-  set_text(lobby_child("rankbg.label"), String_table(Text::Str_menu_nofriend));
+  set_label_text(lobby_child("rankbg.label"), String_table(Text::Str_menu_nofriend));
   bind_tabs();
   select_tab(WorldTab);
 }
@@ -345,16 +338,16 @@ void MenuScene::setRank(std::span<const Rankstruct> list, int tab) {
       name->set_text(entry.user_nick);
       getOmitText(kNameWidth, *name);
     }
-    set_text(row->get_child("coinnum"), NumToString(entry.user_chip));
+    set_label_text(row->get_child("coinnum"), NumToString(entry.user_chip));
     Node* number = row->get_child("ranknum");
     Node* medal = row->get_child("rankimage");
     const bool medalled = place <= kMedalPlaces;
     if (number) number->set_visible(!medalled);
     if (medal) medal->set_visible(medalled);
     if (medalled) {
-      set_picture(medal, "res/task/menurank_" + std::to_string(place) + ".png");
+      set_image_picture(medal, "res/task/menurank_" + std::to_string(place) + ".png");
     } else {
-      set_text(number, std::to_string(place));
+      set_label_text(number, std::to_string(place));
     }
     Node& added = ranking->add(std::move(row));
     if (auto* head = dynamic_cast<Image*>(added.get_child("headimage"))) {

@@ -9,6 +9,7 @@
 #include "account/account_binding.h"
 #include "account/configuration.h"
 #include "core/logging.h"
+#include "core/node_helpers.h"
 #include "core/scene.h"
 #include "core/services.h"
 #include "core/text_util.h"
@@ -58,10 +59,6 @@ constexpr Seconds kMarketHidesLobby = 1;
 constexpr double kPercent = 100;
 constexpr double kNearTop = 100;
 constexpr Seconds kHeadLookAgain = 2;
-
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
 
 void bind(Node* node, std::function<void()> handler) {
   if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
@@ -153,11 +150,11 @@ void PlayInfo::ctor(Node& panel) {
 }
 
 void PlayInfo::initMySelf() {
-  set_text(child("changeimage.label"), String_table(Text::Str_playinfo_change));
+  set_label_text(child("changeimage.label"), String_table(Text::Str_playinfo_change));
   bind(child("changeimage"), [this] {
     if (Node* button = child("changeimage")) btn_changeHeadimage(*button);
   });
-  set_text(child("ucid"), String_table(Text::Str_playinfo_ucid));
+  set_label_text(child("ucid"), String_table(Text::Str_playinfo_ucid));
   const UserInfoTable& own = UserInfo();
   draw_vip(own);
   draw_head(own.userId, own, false);
@@ -167,8 +164,8 @@ void PlayInfo::initMySelf() {
 
 void PlayInfo::initAnother() {
   if (Node* change = child("changeimage")) change->set_visible(false);
-  set_text(child("guanzhanbtn.label"), String_table(Text::WatchWord));
-  set_text(child("addfriendbtn.label"), String_table(Text::Str_friend_Addfriend));
+  set_label_text(child("guanzhanbtn.label"), String_table(Text::WatchWord));
+  set_label_text(child("addfriendbtn.label"), String_table(Text::Str_friend_Addfriend));
   user = UserInfoTable{};
   user.userId = userId;
   request(Another);
@@ -280,7 +277,7 @@ void PlayInfo::updateUserInfo() {
     add->set_visible(built_who_ == MySelf);
     if (built_who_ == MySelf) bind(add, [this] { addChip(); });
   }
-  set_text(child("idname"), "ID:" + std::to_string(record.userId));
+  set_label_text(child("idname"), "ID:" + std::to_string(record.userId));
   draw_sex(record.sex);
   if (Node* icon = child("sex_image")) bind(icon, [this] { changeSex(); });
   if (Node* frame = child("sex_image_bg")) frame->set_visible(false);
@@ -304,9 +301,9 @@ void PlayInfo::draw_sex(int value) {
 // The tabs
 
 void PlayInfo::initcheck() {
-  set_text(child("normalCheck.normal"), String_table(Text::String_normalGame));
-  set_text(child("ttCheck.taotai"), String_table(Text::String_taotaiGame));
-  set_text(child("jbCheck.jinbiao"), String_table(Text::Stirng_jinbiaoGame));
+  set_label_text(child("normalCheck.normal"), String_table(Text::String_normalGame));
+  set_label_text(child("ttCheck.taotai"), String_table(Text::String_taotaiGame));
+  set_label_text(child("jbCheck.jinbiao"), String_table(Text::Stirng_jinbiaoGame));
   tab_ = kTabs[0][0];
   for (const auto& [tab, section] : kTabs) {
     auto* box = dynamic_cast<CheckBox*>(child(tab));
@@ -317,7 +314,7 @@ void PlayInfo::initcheck() {
       select_tab(tab);
     });
   }
-  set_text(child("jinbiaoinfo.label"), String_table(Text::Str_playinfo_hasnot));
+  set_label_text(child("jinbiaoinfo.label"), String_table(Text::Str_playinfo_hasnot));
 }
 
 void PlayInfo::select_tab(std::string_view tab) {
@@ -348,13 +345,14 @@ void PlayInfo::show_section(std::string_view templ) {
 
 void PlayInfo::fill_sections() {
   const UserInfoTable& record = shown();
-  set_text(child("normalinfo.maxwon"),
-           std::string(String_table(Text::string_maxWonGold)) + NumToString(record.maxWinGold));
-  set_text(child("normalinfo.toatalgame"),
-           std::string(String_table(Text::string_totalGame)) + std::to_string(record.totalPlayNum));
-  set_text(child("normalinfo.winp"), std::string(String_table(Text::string_winp)) +
-                                         win_percent(record.winGameNum, record.totalPlayNum));
-  set_text(child("normalinfo.bestcards.bestcards_title"), String_table(Text::String_bestCards));
+  set_label_text(child("normalinfo.maxwon"), std::string(String_table(Text::string_maxWonGold)) +
+                                                 NumToString(record.maxWinGold));
+  set_label_text(child("normalinfo.toatalgame"), std::string(String_table(Text::string_totalGame)) +
+                                                     std::to_string(record.totalPlayNum));
+  set_label_text(child("normalinfo.winp"), std::string(String_table(Text::string_winp)) +
+                                               win_percent(record.winGameNum, record.totalPlayNum));
+  set_label_text(child("normalinfo.bestcards.bestcards_title"),
+                 String_table(Text::String_bestCards));
   if (Node* cards = child("normalinfo.bestcards.cards")) {
     cards->remove_children();
     if (!record.bestCards.empty()) {
@@ -368,12 +366,12 @@ void PlayInfo::fill_sections() {
       }
     }
   }
-  set_text(child("taotaiinfo.bestrank"), String_table(Text::String_bestRank));
-  set_text(child("taotaiinfo.maxwin"), std::to_string(record.tt_bestWin));
-  set_text(child("taotaiinfo.winingNum"),
-           std::string(String_table(Text::String_ttWinNum)) + std::to_string(record.tt_winNum));
-  set_text(child("taotaiinfo.playNum"),
-           std::string(String_table(Text::String_ttPlayNum)) + std::to_string(record.tt_playNum));
+  set_label_text(child("taotaiinfo.bestrank"), String_table(Text::String_bestRank));
+  set_label_text(child("taotaiinfo.maxwin"), std::to_string(record.tt_bestWin));
+  set_label_text(child("taotaiinfo.winingNum"), std::string(String_table(Text::String_ttWinNum)) +
+                                                    std::to_string(record.tt_winNum));
+  set_label_text(child("taotaiinfo.playNum"), std::string(String_table(Text::String_ttPlayNum)) +
+                                                  std::to_string(record.tt_playNum));
 }
 
 // The actions

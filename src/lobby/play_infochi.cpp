@@ -2,6 +2,7 @@
 
 #include "account/user_info.h"
 #include "core/logging.h"
+#include "core/node_helpers.h"
 #include "core/services.h"
 #include "core/texts.h"
 #include "core/util.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr char kClick[] = "res/sound/onclick.ogg";
 /// What the host is told first; it means nothing to the client.
 constexpr int kPickKind = 2;
-
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
 
 void bind(Node* node, std::function<void()> handler) {
   if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
@@ -36,10 +33,10 @@ void PlayInfochi::show(Node& sender, int caller_scene) {
 
 void PlayInfochi::ctor(Node& panel) {
   bind_box(panel);
-  set_text(panel.get_child("bg.title"), String_table(Text::String_upload));
-  set_text(panel.get_child("bg.btn1.camera_title"), String_table(Text::String_camera));
-  set_text(panel.get_child("bg.btn2.photo_title"), String_table(Text::String_photo));
-  set_text(panel.get_child("bg.label"), String_table(Text::Str_photo_label));
+  set_label_text(panel.get_child("bg.title"), String_table(Text::String_upload));
+  set_label_text(panel.get_child("bg.btn1.camera_title"), String_table(Text::String_camera));
+  set_label_text(panel.get_child("bg.btn2.photo_title"), String_table(Text::String_photo));
+  set_label_text(panel.get_child("bg.label"), String_table(Text::Str_photo_label));
   // A tap beside the box closes, as the close button does; the box swallows its own taps.
   bind(&panel, [this] { hide(); });
   bind(panel.get_child("bg.close"), [this] { hide(); });

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "account/user_info.h"
+#include "core/node_helpers.h"
 #include "core/services.h"
 #include "core/text_util.h"
 #include "core/texts.h"
@@ -45,10 +46,6 @@ constexpr std::array<ListLook, kRankTypes.size()> kLooks{{
 constexpr std::pair<std::string_view, std::string_view> kOptionPairs[] = {
     {"week", "moneyrank"}, {"moneyrank", "week"}, {"friend", "world"}, {"world", "friend"}};
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
-
 Seconds now() { return services().clock().now(); }
 
 }  // namespace
@@ -76,10 +73,10 @@ void RankScene::ctor(Node& panel) {
     }
   }
   bind_options();
-  set_text(bg->get_child("week.label"), String_table(Text::Str_rank_week));
-  set_text(bg->get_child("moneyrank.label"), String_table(Text::Str_rank_rich));
-  set_text(bg->get_child("friend.label"), String_table(Text::Str_menu_rank_friend));
-  set_text(bg->get_child("world.label"), String_table(Text::Str_menu_rank_world));
+  set_label_text(bg->get_child("week.label"), String_table(Text::Str_rank_week));
+  set_label_text(bg->get_child("moneyrank.label"), String_table(Text::Str_rank_rich));
+  set_label_text(bg->get_child("friend.label"), String_table(Text::Str_menu_rank_friend));
+  set_label_text(bg->get_child("world.label"), String_table(Text::Str_menu_rank_world));
   for (const char* option : {"week", "friend"}) {
     if (auto* box = dynamic_cast<CheckBox*>(bg->get_child(option))) box->set_selected(true);
   }
@@ -207,7 +204,7 @@ void RankScene::update_notice(RankType type) {
   Node* notice = bg ? bg->get_child("titile") : nullptr;
   const ListView* column = view(type);
   if (!notice || !column) return;
-  set_text(notice, String_table(Text::RankingEmpty));
+  set_label_text(notice, String_table(Text::RankingEmpty));
   notice->set_visible(column->item_count() == 0);
 }
 
@@ -226,18 +223,18 @@ void RankScene::add_row(ListView& list, const Rankstruct& entry, std::size_t pla
   }
   if (Node* number = row.get_child("rank_t")) {
     number->set_visible(!medalled);
-    set_text(number, std::to_string(place));
+    set_label_text(number, std::to_string(place));
   }
   if (auto* name = dynamic_cast<Label*>(row.get_child("name"))) {
     name->set_text(entry.user_nick);
     getOmitText(kNameWidth, *name);
   }
   if (kLooks[type].riches) {
-    set_text(row.get_child("string"), NumToString(entry.user_chip));
+    set_label_text(row.get_child("string"), NumToString(entry.user_chip));
   } else {
     row.remove_child("chipimage");
-    set_text(row.get_child("string"),
-             std::to_string(entry.user_chip) + " " + std::string(String_table(Text::Str_rank_win)));
+    set_label_text(row.get_child("string"), std::to_string(entry.user_chip) + " " +
+                                                std::string(String_table(Text::Str_rank_win)));
   }
   if (auto* head = dynamic_cast<Image*>(row.get_child("headimage"))) {
     auto& players = the<UserInfoUtil>();

@@ -5,6 +5,7 @@
 #include "account/ui_change_password.h"
 #include "account/ui_register.h"
 #include "account/user_info.h"
+#include "core/node_helpers.h"
 #include "core/scene.h"
 #include "core/services.h"
 #include "core/text_util.h"
@@ -34,10 +35,6 @@ constexpr double kNameWidth = 200;
 /// The box under the about dialog.
 constexpr double kBoxSmall = 0.3;
 constexpr Seconds kBoxResize = 0.15;
-
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
 
 void bind(Node* node, std::function<void()> handler) {
   if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
@@ -74,16 +71,16 @@ void Setting::ctor(Node& panel) {
     name->set_text(record.userName);
     getOmitText(kNameWidth, *name);
   }
-  set_text(panel.get_child("bg.userid"), "ID: " + std::to_string(record.userId));
-  set_text(panel.get_child("bg.version1"), String_table(Text::Str_version));
-  set_text(panel.get_child("bg.version"), version);
-  set_text(panel.get_child("bg.voice"), String_table(Text::Str_voice));
-  set_text(panel.get_child("bg.vibration"), String_table(Text::Str_vibration));
-  set_text(panel.get_child("bg.about1"), String_table(Text::Str_setting_about));
-  set_text(panel.get_child("bg.help"), String_table(Text::Str_setting_novice));
-  set_text(panel.get_child("bg.about.label"), String_table(Text::Str_setting_see));
-  set_text(panel.get_child("bg.novice.label"), String_table(Text::Str_setting_go));
-  set_text(panel.get_child("bg.logout.label"), String_table(Text::Str_setting_logout));
+  set_label_text(panel.get_child("bg.userid"), "ID: " + std::to_string(record.userId));
+  set_label_text(panel.get_child("bg.version1"), String_table(Text::Str_version));
+  set_label_text(panel.get_child("bg.version"), version);
+  set_label_text(panel.get_child("bg.voice"), String_table(Text::Str_voice));
+  set_label_text(panel.get_child("bg.vibration"), String_table(Text::Str_vibration));
+  set_label_text(panel.get_child("bg.about1"), String_table(Text::Str_setting_about));
+  set_label_text(panel.get_child("bg.help"), String_table(Text::Str_setting_novice));
+  set_label_text(panel.get_child("bg.about.label"), String_table(Text::Str_setting_see));
+  set_label_text(panel.get_child("bg.novice.label"), String_table(Text::Str_setting_go));
+  set_label_text(panel.get_child("bg.logout.label"), String_table(Text::Str_setting_logout));
   bind(panel.get_child("bg.goback"), [this] { hide(); });
   bind(panel.get_child("bg.btnbg"), [this] { setVoice(); });
   bind(panel.get_child("bg.btnbg1"), [this] { setvibration(); });

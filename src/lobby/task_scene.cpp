@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "account/user_info.h"
+#include "core/node_helpers.h"
 #include "core/services.h"
 #include "core/text_util.h"
 #include "core/texts.h"
@@ -35,10 +36,6 @@ constexpr int kEventIdBase = 100;
 constexpr std::array<Chips, 7> kBonusChip{1000, 1500, 2500, 2800, 3000, 3500, 3500};
 
 Seconds now() { return services().clock().now(); }
-
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
 
 /// 0 first, then 1, then 2: the group of a task other than the sign-in task.
 int group_of(const TaskState& task) {
@@ -105,7 +102,7 @@ void TaskScene::ctor(Node& panel) {
   bind_box(panel);
   if (!bg) return;
   if (Node* close = bg->get_child("goback")) close->on_tap([this](Node&) { hide(); });
-  set_text(bg->get_child("title"), String_table(Text::Str_task_task));
+  set_label_text(bg->get_child("title"), String_table(Text::Str_task_task));
   // The list is asked for once the box has grown.
   bg->after(kDialogPopIn, [this] { updateTask(); });
 }
@@ -181,7 +178,7 @@ void TaskScene::update_empty_label() {
   Node* empty = bg ? bg->get_child("empty") : nullptr;
   const ListView* rows = list();
   if (!empty || !rows) return;
-  set_text(empty, String_table(Text::TasksEmpty));
+  set_label_text(empty, String_table(Text::TasksEmpty));
   empty->set_visible(rows->item_count() == 0);
 }
 
@@ -196,13 +193,13 @@ void TaskScene::add_row(ListView& rows, const TaskState& task) {
 
   if (auto* icon = dynamic_cast<Image*>(row.get_child("icon")))
     icon->set_picture(std::string(t.icon));
-  set_text(row.get_child("content"), String_table(t.content_id));
+  set_label_text(row.get_child("content"), String_table(t.content_id));
   if (auto* bar = dynamic_cast<Progress*>(row.get_child("bar"))) {
     bar->set_percent(t.all_progress > 0 ? task.progress * 100.0 / t.all_progress : 100);
   }
-  set_text(row.get_child("progress"), fmt::format("{}/{}", task.progress, t.all_progress));
-  set_text(row.get_child("gold"),
-           std::to_string(task_reward(t, UserInfo().vip, UserInfo().sign_day)));
+  set_label_text(row.get_child("progress"), fmt::format("{}/{}", task.progress, t.all_progress));
+  set_label_text(row.get_child("gold"),
+                 std::to_string(task_reward(t, UserInfo().vip, UserInfo().sign_day)));
 
   auto* button = dynamic_cast<Button*>(row.get_child("btn"));
   Node* claimed = row.get_child("claimed");

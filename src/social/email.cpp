@@ -5,6 +5,7 @@
 #include "RequestData.pb.h"
 #include "account/user_info.h"
 #include "core/goods.h"
+#include "core/node_helpers.h"
 #include "core/services.h"
 #include "core/text_records.h"
 #include "core/text_util.h"
@@ -47,10 +48,6 @@ constexpr std::size_t kReadFields = 8;
 constexpr std::size_t kReadNameField = 3;
 constexpr std::size_t kReadStatusField = 5;
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
-
 Seconds now() { return services().clock().now(); }
 
 Text empty_text(EmailKind kind) {
@@ -89,8 +86,8 @@ void Email::ctor(Node& panel) {
   cur_kind = actor_type;
   getMoreEmail_flag = false;
   last_select = nullptr;
-  set_text(bg->get_child("person.label"), String_table(Text::Str_email_person));
-  set_text(bg->get_child("system.label"), String_table(Text::Str_email_system));
+  set_label_text(bg->get_child("person.label"), String_table(Text::Str_email_person));
+  set_label_text(bg->get_child("system.label"), String_table(Text::Str_email_system));
   for (const auto& [box_name, kind] : {std::pair{"person", actor_type}, {"system", system_type}}) {
     auto* box = dynamic_cast<CheckBox*>(bg->get_child(box_name));
     if (!box) continue;
@@ -145,7 +142,7 @@ void Email::fill(EmailKind kind) {
   } else {
     draw_list(kind);
     if (kind == system_type && store.list(kind).empty()) {
-      set_text(bg->get_child("num_zero"), String_table(Text::MailSystemEmpty));
+      set_label_text(bg->get_child("num_zero"), String_table(Text::MailSystemEmpty));
     }
     if (kind == actor_type) update_empty_text(actor_type);
   }
@@ -166,7 +163,7 @@ void Email::update_empty_text(EmailKind kind) {
   Node* text = bg ? bg->get_child("num_zero") : nullptr;
   if (!text) return;
   const bool empty = the<Emaildata>().list(kind).empty();
-  set_text(text, String_table(empty_text(kind)));
+  set_label_text(text, String_table(empty_text(kind)));
   text->set_visible(empty);
 }
 
@@ -181,7 +178,7 @@ void Email::add_email_item(const Emailstruct& mail, ListView& list) {
     row_name->set_text(mail.email_sender_name);
     getOmitText(kRowNameWidth, *row_name);
   }
-  set_text(made->get_child("time"), mail.email_time);
+  set_label_text(made->get_child("time"), mail.email_time);
   if (auto* icon = dynamic_cast<Image*>(made->get_child("icon"))) {
     icon->set_visible(mail.email_statu == None);
     icon->set_picture(kUnreadIcon);
@@ -295,7 +292,7 @@ void Email::show_email_info(const Emailstruct& mail) {
     from->set_text(mail.email_sender_name);
     getOmitText(kSenderWidth, *from);
   }
-  set_text(detail->get_child("title"), mail.email_time);
+  set_label_text(detail->get_child("title"), mail.email_time);
   show_state(std::nullopt);
   Node* first = detail->get_child("btn1");
   switch (mail.email_type) {
@@ -391,7 +388,7 @@ void Email::set_button(const char* button_name, Text text, std::int64_t mail_id,
   if (!button) return;
   button->set_visible(true);
   button->set_tag(static_cast<int>(mail_id));
-  set_text(button->get_child("label"), String_table(text));
+  set_label_text(button->get_child("label"), String_table(text));
   if (auto* image = dynamic_cast<Image*>(button); image && button_image) {
     image->set_picture(kButtonImage);
   }
@@ -402,7 +399,7 @@ void Email::show_state(std::optional<Text> text) {
   Node* state = bg ? bg->get_child("emailInfo.labelbg") : nullptr;
   if (!state) return;
   state->set_visible(text.has_value());
-  if (text) set_text(state->get_child("label"), String_table(*text));
+  if (text) set_label_text(state->get_child("label"), String_table(*text));
 }
 
 // Actions
@@ -470,7 +467,7 @@ void Email::deleteEmail(Node& button) {
         const std::size_t left = the<Emaildata>().list(kind).size();
         if (left == 0) {
           if (Node* text = bg->get_child("num_zero")) {
-            set_text(text, String_table(empty_text(kind)));
+            set_label_text(text, String_table(empty_text(kind)));
             text->set_visible(true);
           }
         } else if (left < kRefillBelow && list) {

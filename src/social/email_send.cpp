@@ -2,6 +2,7 @@
 
 #include "RequestData.pb.h"
 #include "account/user_info.h"
+#include "core/node_helpers.h"
 #include "core/services.h"
 #include "core/text_util.h"
 #include "core/texts.h"
@@ -20,10 +21,6 @@ constexpr Seconds kSendWindow = 3;
 constexpr Seconds kOpenerGrow = 0.15;
 constexpr char kTitle[] = "hello";
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
-
 void toast(Text text) { the<UIShowString>().show_only(std::string(String_table(text))); }
 
 }  // namespace
@@ -40,11 +37,11 @@ void EmailSend::ctor(Node& panel) {
   if (!bg) return;
   if (Node* close = bg->get_child("close")) close->on_tap([this](Node&) { hide(); });
   if (Node* send = bg->get_child("sendbtn")) {
-    set_text(send->get_child("label"), String_table(Text::SendWord));
+    set_label_text(send->get_child("label"), String_table(Text::SendWord));
     send->on_tap([this](Node&) { sendEmail(); });
   }
-  set_text(bg->get_child("toname"), std::string(String_table(Text::Str_email_to)) + name);
-  set_text(bg->get_child("text"), String_table(Text::MailComposeHint));
+  set_label_text(bg->get_child("toname"), std::string(String_table(Text::Str_email_to)) + name);
+  set_label_text(bg->get_child("text"), String_table(Text::MailComposeHint));
   auto* field = dynamic_cast<TextField*>(bg->get_child("msg"));
   auto* cursor = dynamic_cast<Label*>(bg->get_child("msg.guangbiao"));
   if (field && cursor) {
@@ -55,8 +52,8 @@ void EmailSend::ctor(Node& panel) {
 void EmailSend::guangbiaoshan(const std::string& typed) {
   if (!bg) return;
   if (Node* hint = bg->get_child("text")) hint->set_visible(typed.empty());
-  set_text(bg->get_child("length"),
-           std::to_string(widthSingle(typed)) + "/" + std::to_string(kCountMark));
+  set_label_text(bg->get_child("length"),
+                 std::to_string(widthSingle(typed)) + "/" + std::to_string(kCountMark));
 }
 
 void EmailSend::sendEmail() {

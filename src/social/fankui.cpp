@@ -8,6 +8,7 @@
 
 #include "account/user_info.h"
 #include "core/logging.h"
+#include "core/node_helpers.h"
 #include "core/services.h"
 #include "core/text_util.h"
 #include "core/texts.h"
@@ -28,10 +29,6 @@ constexpr Seconds kSendWindow = 3;
 constexpr std::size_t kStampLength = 19;
 constexpr char kLongest[] = "/240";  ///< shown only: a longer text goes all the same
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
-
 void toast(Text id) { the<UIShowString>().show_only(std::string(String_table(id))); }
 
 TextField* field_of(Node* box) {
@@ -50,9 +47,9 @@ void Fankui::ctor(Node& panel) {
   bind_box(panel);
   if (!bg) return;
   bg->set_y(bg->position().y - kBoxDrop);
-  set_text(bg->get_child("head"), String_table(Text::FeedbackTitle));
-  set_text(bg->get_child("send.label"), String_table(Text::SendWord));
-  set_text(bg->get_child("feedbacklist.label"), String_table(Text::ChatHistoryTab));
+  set_label_text(bg->get_child("head"), String_table(Text::FeedbackTitle));
+  set_label_text(bg->get_child("send.label"), String_table(Text::SendWord));
+  set_label_text(bg->get_child("feedbacklist.label"), String_table(Text::ChatHistoryTab));
   if (Node* close = bg->get_child("goback")) close->on_tap([this](Node&) { hide(); });
   if (Node* button = bg->get_child("send")) button->on_tap([this](Node&) { send(); });
   if (Node* history = bg->get_child("feedbacklist")) {
@@ -73,8 +70,8 @@ void Fankui::ctor(Node& panel) {
 
 void Fankui::count() {
   const TextField* field = field_of(bg.get());
-  set_text(bg ? bg->get_child("length") : nullptr,
-           std::to_string(field ? widthSingle(field->value()) : 0) + kLongest);
+  set_label_text(bg ? bg->get_child("length") : nullptr,
+                 std::to_string(field ? widthSingle(field->value()) : 0) + kLongest);
 }
 
 void Fankui::set_badge(bool shown) {

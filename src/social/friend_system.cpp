@@ -5,6 +5,7 @@
 
 #include "account/user_info.h"
 #include "core/logging.h"
+#include "core/node_helpers.h"
 #include "core/scene.h"
 #include "core/services.h"
 #include "core/text_records.h"
@@ -80,10 +81,6 @@ int whole_or(std::string_view text, int otherwise) {
   return value ? static_cast<int>(*value) : otherwise;
 }
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
-
 void toast(Text id) { the<UIShowString>().show_only(std::string(String_table(id))); }
 
 Seconds now() { return services().clock().now(); }
@@ -143,11 +140,11 @@ void FriendSystem::ctor(Node& panel) {
   if (!bg) return;
   bg->set_y(bg->position().y - kBoxDrop);
   if (Node* close = bg->get_child("close")) close->on_tap([this](Node&) { hide(); });
-  set_text(bg->get_child("head"), String_table(Text::Str_friend_friends));
+  set_label_text(bg->get_child("head"), String_table(Text::Str_friend_friends));
   for (int tab = ListTab; tab <= InviteTab; ++tab) {
     auto* toggle = dynamic_cast<CheckBox*>(bg->get_child(look(tab).toggle));
     if (!toggle) continue;
-    set_text(toggle->get_child("title"), String_table(look(tab).title));
+    set_label_text(toggle->get_child("title"), String_table(look(tab).title));
     toggle->on_change([this, tab](CheckBox&) { choose(static_cast<Tab>(tab)); });
   }
   mark(ListTab);
@@ -217,7 +214,7 @@ void FriendSystem::show_empty(std::optional<bool> empty) {
   for (const char* name : {"nilfriend", "msg"}) {
     if (Node* node = bg->get_child(name)) node->set_visible(empty.value_or(false));
   }
-  if (empty) set_text(bg->get_child("msg"), String_table(Text::Str_friend_friendnil));
+  if (empty) set_label_text(bg->get_child("msg"), String_table(Text::Str_friend_friendnil));
 }
 
 // The friend list
@@ -286,7 +283,7 @@ void FriendSystem::add_row(ListView& list, const FriendRecord& record) {
     name->set_text(record.name);
     getOmitText(kRowNameWidth, *name);
   }
-  set_text(row.get_child("id"), "ID:" + std::to_string(id));
+  set_label_text(row.get_child("id"), "ID:" + std::to_string(id));
   if (record.sex == 1) {
     if (auto* sex = dynamic_cast<Image*>(row.get_child("sex"))) sex->set_picture(kMan);
   }

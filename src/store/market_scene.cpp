@@ -65,14 +65,6 @@ constexpr int kChipTab = 0;
 constexpr int kPropTab = 1;
 constexpr int kVipTab = 2;
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
-
-void set_picture(Node* node, std::string_view path) {
-  if (auto* image = dynamic_cast<Image*>(node)) image->set_picture(std::string(path));
-}
-
 void set_visible(Node* node, bool visible) {
   if (node) node->set_visible(visible);
 }
@@ -150,17 +142,17 @@ void MarketScene::show() {
 void MarketScene::ctor(Node& panel) {
   bgb = panel;
   bind_box(panel);
-  set_picture(store_child("bgimage"), kBackground);
-  set_picture(store_child("header"), kHeader);
-  set_picture(store_child("vippanel"), kVipPicture);
-  set_picture(store_child("paylist"), kHistoryBox);
+  set_image_picture(store_child("bgimage"), kBackground);
+  set_image_picture(store_child("header"), kHeader);
+  set_image_picture(store_child("vippanel"), kVipPicture);
+  set_image_picture(store_child("paylist"), kHistoryBox);
   bind(store_child("header.btn_close"), [this] { hide(); });
   bind(store_child("rail.btn_history"), [this] { getPayList(); });
-  set_text(store_child("rail.btn_history.label"), String_table(Text::Str_store_purchase));
+  set_label_text(store_child("rail.btn_history.label"), String_table(Text::Str_store_purchase));
 
-  set_text(store_child("rail.tab_chip.label"), String_table(Text::Str_store_chip));
-  set_text(store_child("rail.tab_prop.label"), String_table(Text::Str_store_prop));
-  set_text(store_child("rail.tab_vip.label"), String_table(Text::Str_store_vip));
+  set_label_text(store_child("rail.tab_chip.label"), String_table(Text::Str_store_chip));
+  set_label_text(store_child("rail.tab_prop.label"), String_table(Text::Str_store_prop));
+  set_label_text(store_child("rail.tab_vip.label"), String_table(Text::Str_store_vip));
   bind_tabs();
   paylist_flag = false;
   getMorePurchase = false;
@@ -172,7 +164,7 @@ void MarketScene::ctor(Node& panel) {
   set_visible(store_child("vippanel"), false);
   // Decided once a showing: a first purchase during it leaves the line in place.
   if (UserInfo().has_pay == 0) {
-    set_text(store_child("header.adsline"), kAdsFreeLine);
+    set_label_text(store_child("header.adsline"), kAdsFreeLine);
     set_visible(store_child("header.adsline"), true);
   }
 }
@@ -213,7 +205,7 @@ void MarketScene::updata_gold() {
 }
 
 void MarketScene::draw_balance() {
-  set_text(store_child("header.chipbg.chipnum"), NumToString(UserInfo().goldCoin));
+  set_label_text(store_child("header.chipbg.chipnum"), NumToString(UserInfo().goldCoin));
 }
 
 Node* MarketScene::store_child(std::string_view path) const {
@@ -303,10 +295,10 @@ Node& MarketScene::add_tile(std::string_view name) {
 void MarketScene::draw_prices(Node& tile, Usd price, Usd off_price, std::string_view off_icon) {
   Node* old_price = tile.get_child("oldprice");
   if (off_price != price) {
-    set_picture(tile.get_child("badge"), off_icon);
+    set_image_picture(tile.get_child("badge"), off_icon);
     set_visible(tile.get_child("badge"), !off_icon.empty());
-    set_text(tile.get_child("pricebg.price"), dollar_text(off_price));
-    set_text(old_price, dollar_text(price));
+    set_label_text(tile.get_child("pricebg.price"), dollar_text(off_price));
+    set_label_text(old_price, dollar_text(price));
     set_visible(old_price, true);
     if (Node* strike = tile.get_child("oldprice.strike")) {
       strike->set_scale({old_price->size().width / kStrikeWidth, 1});
@@ -314,9 +306,9 @@ void MarketScene::draw_prices(Node& tile, Usd price, Usd off_price, std::string_
     return;
   }
   set_visible(old_price, false);
-  set_text(tile.get_child("pricebg.price"),
-           price.cents == 0 ? std::string(String_table(Text::FreeChipsDescription))
-                            : dollar_text(price));
+  set_label_text(tile.get_child("pricebg.price"),
+                 price.cents == 0 ? std::string(String_table(Text::FreeChipsDescription))
+                                  : dollar_text(price));
 }
 
 void MarketScene::initChip() {
@@ -328,16 +320,16 @@ void MarketScene::initChip() {
   for (const ChipPack& pack : dbs_chip()) {
     if (shown++ == kStoreChipRows) break;
     Node& tile = add_tile(std::to_string(pack.id));
-    set_text(tile.get_child("title"),
-             std::string(pack.name) + " " + std::string(String_table(Text::Str_store_chip)));
+    set_label_text(tile.get_child("title"),
+                   std::string(pack.name) + " " + std::string(String_table(Text::Str_store_chip)));
     set_visible(tile.get_child("badge"), false);
     if (pack.price.cents == 0 && !pack.off_icon.empty()) {
-      set_picture(tile.get_child("badge"), pack.off_icon);
+      set_image_picture(tile.get_child("badge"), pack.off_icon);
       set_visible(tile.get_child("badge"), true);
     }
     if (shown == 1) set_visible(tile.get_child("Image_72"), !ready);
     draw_prices(tile, pack.price, pack.off_price, pack.off_icon);
-    set_picture(tile.get_child("icon"), pack.icon);
+    set_image_picture(tile.get_child("icon"), pack.icon);
     bind(&tile, [this, &pack] { chip_touch(pack); });
   }
   list->jump_to_start();
@@ -363,15 +355,16 @@ void MarketScene::initDaoju() {
     const DiamondCard* card = known ? find_diamond_row(id) : nullptr;
     if (!card) continue;
     Node& tile = add_tile(std::to_string(card->id));
-    set_text(tile.get_child("title"), String_table(card->name_id));
+    set_label_text(tile.get_child("title"), String_table(card->name_id));
     if (Node* icon = tile.get_child("icon")) {
-      set_picture(icon, card->icon);
+      set_image_picture(icon, card->icon);
       icon->set_scale(kPropIconScale);
       icon->set_y(icon->position().y + kPropIconRaise);
     }
     tile.remove_child("prechip");
     draw_prices(tile, card->price, card->off_price, card->off_icon);
-    if (owned != 0 && owned < card->shop_id) set_picture(tile.get_child("badge"), kUpgradeBadge);
+    if (owned != 0 && owned < card->shop_id)
+      set_image_picture(tile.get_child("badge"), kUpgradeBadge);
     set_visible(tile.get_child("soldout"), owned >= card->shop_id);
     bind(&tile, [this, card] { prop_touch(*card); });
   }
@@ -398,7 +391,7 @@ void MarketScene::initVip() {
     const bool buyable = card.shop_id >= owned;
     button->set_enabled(buyable);
     button->set_grey(!buyable);
-    set_text(button->get_child("label"), String_table(Text::Str_pay_buy));
+    set_label_text(button->get_child("label"), String_table(Text::Str_pay_buy));
     bind(button, [this, &card] { vip_buy_touch(card); });
   }
   Node* help = store_child("vippanel.helptext");
@@ -468,7 +461,7 @@ void MarketScene::getPayList() {
   if (!box || !layer || !list) return;
   paylist_flag = true;
   getMorePurchase = false;
-  set_text(store_child("paylist.title"), String_table(Text::Str_store_purchase));
+  set_label_text(store_child("paylist.title"), String_table(Text::Str_store_purchase));
   list->on_scroll([this](ScrollView&) { ScrollViewEventListener(); });
   layer->set_visible(true);
   bind(layer, [this] { closePayList(); });
@@ -522,17 +515,17 @@ void MarketScene::showShopList(std::span<const Shopstruct> list) {
     std::unique_ptr<Node> item = item_template->clone();
     item->set_visible(true);
     item->set_tag(static_cast<int>(entry.id));
-    set_text(item->get_child("num"), std::to_string(index + 1));
-    set_text(item->get_child("name"), goods_name(entry.shop_id));
-    set_text(item->get_child("price"), dollar_text(entry.shop_price));
-    set_text(item->get_child("time"), local_time(entry.time_str));
+    set_label_text(item->get_child("num"), std::to_string(index + 1));
+    set_label_text(item->get_child("name"), goods_name(entry.shop_id));
+    set_label_text(item->get_child("price"), dollar_text(entry.shop_price));
+    set_label_text(item->get_child("time"), local_time(entry.time_str));
     if (!first_added) first_added = view->item_count();
     view->add(std::move(item));
   }
   if (held > 0 && first_added) view->jump_to_item(*first_added, 0, 0);
   const bool empty = view->item_count() == 0;
   set_visible(store_child("paylist.empty"), empty);
-  set_text(store_child("paylist.empty.label"), String_table(Text::Str_store_purchasenull));
+  set_label_text(store_child("paylist.empty.label"), String_table(Text::Str_store_purchasenull));
   view->set_visible(!empty);
 }
 

@@ -6,6 +6,7 @@
 
 #include "RequestData.pb.h"
 #include "account/user_info.h"
+#include "core/node_helpers.h"
 #include "core/services.h"
 #include "core/text_util.h"
 #include "core/texts.h"
@@ -68,14 +69,6 @@ void hide_wait() {
 
 void call(const std::function<void()>& hook) {
   if (hook) hook();
-}
-
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
-
-void set_picture(Node* node, std::string_view path) {
-  if (auto* image = dynamic_cast<Image*>(node)) image->set_picture(std::string(path));
 }
 
 }  // namespace
@@ -270,17 +263,18 @@ void PayDialog::ctor(Node& panel) {
   if (!bg || !card) return;
   const auto child = [this](std::string_view path) { return bg->get_child(path); };
   if (Node* close = child("btn_close")) close->on_tap([this](Node&) { hide(); });
-  set_text(child("title"), String_table(card->name_id));
-  set_text(child("num_now"), NumToString(card->get_now));
-  set_picture(child("icon_now"), card->icon_now);
-  set_text(child("num_days"), NumToString(card->get_days));
-  set_picture(child("icon_days"), card->icon_days);
-  set_text(child("days_text"), fmt::format("X {} {}", kDiamondDays, String_table(Text::DaysUnit)));
-  set_text(child("total"),
-           fmt::format("{}  {}  {}", String_table(Text::DiamondTotalCaption),
-                       NumToString(card->total()), String_table(Text::Str_store_chip)));
-  set_text(child("price"), "$" + card->off_price.text());
-  set_text(child("old_price"), "$" + card->price.text());
+  set_label_text(child("title"), String_table(card->name_id));
+  set_label_text(child("num_now"), NumToString(card->get_now));
+  set_image_picture(child("icon_now"), card->icon_now);
+  set_label_text(child("num_days"), NumToString(card->get_days));
+  set_image_picture(child("icon_days"), card->icon_days);
+  set_label_text(child("days_text"),
+                 fmt::format("X {} {}", kDiamondDays, String_table(Text::DaysUnit)));
+  set_label_text(child("total"),
+                 fmt::format("{}  {}  {}", String_table(Text::DiamondTotalCaption),
+                             NumToString(card->total()), String_table(Text::Str_store_chip)));
+  set_label_text(child("price"), "$" + card->off_price.text());
+  set_label_text(child("old_price"), "$" + card->price.text());
   if (Node* line = child("old_price_line"); line && child("old_price")) {
     line->set_scale({child("old_price")->size().width / kStrikeWidth, line->scale().y});
   }
