@@ -387,10 +387,11 @@ void UIRoomScene::updata_gold() {}
 std::vector<CardRecord> UIRoomScene::revent_cards(std::span<const int> codes) const {
   std::vector<CardRecord> cards;
   for (const int code : codes) {
+    log_trace(std::to_string(code));
     if (const auto card = card_record(code)) {
       cards.push_back(*card);
     } else {
-      log_warning(fmt::format("card code {} skipped", code));
+      log_warning("card index is out of range!");
     }
   }
   return cards;
@@ -401,7 +402,11 @@ std::vector<CardRecord> UIRoomScene::revent_cards(std::span<const std::string> c
   for (const std::string& text : codes) {
     int code = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
-    if (error != std::errc{} || end != text.data() + text.size()) code = -1;
+    if (error != std::errc{} || end != text.data() + text.size()) {
+      log_trace(text);
+      log_warning("card is not a number!");
+      continue;
+    }
     numbers.push_back(code);
   }
   return revent_cards(numbers);

@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <array>
+#include <string_view>
+
 #include "account/user_info.h"
 #include "core/logging.h"
 #include "core/node_helpers.h"
@@ -22,7 +25,16 @@
 #include "table/ui_sigle_shop.h"
 
 namespace zerov {
+
 namespace {
+
+// The leave kinds that cmd 12 carries; only the log reads them.
+std::string exit_kind_name(int kind) {
+  static constexpr std::array<std::string_view, 8> names = {
+      "look", "wait_start", "playing", "break", "abort", "gold_short", "return", "seat_exit"};
+  if (kind < 1 || kind > int(names.size())) return std::to_string(kind);
+  return std::string(names[std::size_t(kind - 1)]);
+}
 
 /// A sit-and-go starts with six players.
 constexpr int kSngPlayers = 6;
@@ -194,7 +206,7 @@ void UIRoomScene::updata_btn_invite() {
 
 void UIRoomScene::exit(const game& msg) {
   const int seat = msg.index();
-  _log(fmt::format("seat {} left the table, kind {}", seat, msg.return_code()));
+  _log(fmt::format("seat {} left the table, kind {}", seat, exit_kind_name(msg.return_code())));
   const auto found = sit_player_list.find(seat);
   UIPlayer* player = found == sit_player_list.end() ? nullptr : found->second.get();
   if (seat != seat_id && player) {
