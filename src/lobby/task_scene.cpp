@@ -18,8 +18,11 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
+#include "lobby/play_info.h"
 #include "lobby/ui_room_list.h"
+#include "lobby/ui_sng_game_list.h"
 #include "net/http_util.h"
 #include "store/market_scene.h"
 
@@ -309,7 +312,7 @@ void TaskScene::goPlayNormal(Node& button) {
 void TaskScene::goPlaySNG(Node& button) {
   const std::string event = finish_event(button);
   close_now();
-  // The sit-and-go list opens here.
+  the<UISNGGameList>().show();
   uMengUser(event);
 }
 
@@ -323,14 +326,14 @@ void TaskScene::goStore(Node& button) {
 void TaskScene::goUcid(Node& button) {
   const std::string event = finish_event(button);
   close_now();
-  // The player's own profile, with its bindings, opens here.
+  the<PlayInfo>().show(PlayInfo::MySelf, UserInfo().userId);
   uMengUser(event);
 }
 
 void TaskScene::goPlaySign(Node& button) {
   (void)button;
   close_now();
-  // The daily sign-in panel opens here for the player's sign-in day.
+  the<LoginReward>().show(UserInfo().sign_day);
 }
 
 }  // namespace zerov
