@@ -10,6 +10,7 @@
 #include "account/configuration.h"
 #include "core/logging.h"
 #include "core/node_helpers.h"
+#include "core/picture_families.h"
 #include "core/scene.h"
 #include "core/services.h"
 #include "core/text_util.h"
@@ -231,7 +232,7 @@ void PlayInfo::draw_vip(const UserInfoTable& record) {
   if (!mark) return;
   const int level = vip_or_none(record.vip);
   mark->set_visible(level != 0);
-  if (level != 0) mark->set_picture(fmt::format("res/store/vip_{}.png", level));
+  if (level != 0) mark->set_picture(kVipMarks.picture(level));
 }
 
 void PlayInfo::draw_head(std::int64_t id, const UserInfoTable& record, bool with_tap) {

@@ -7,6 +7,7 @@
 #include "account/configuration.h"
 #include "account/user_info.h"
 #include "core/node_helpers.h"
+#include "core/picture_families.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui_show_string.h"
@@ -27,7 +28,6 @@
 namespace zerov {
 namespace {
 
-constexpr char kFacePicture[] = "res/face/f";
 constexpr char kTransparent[] = "res/temp/transparent.png";
 /// More digits than this name no picture, whatever they say.
 constexpr std::size_t kLongestNumber = 9;
@@ -194,7 +194,7 @@ void UIChat::build_faces() {
   if (!face_grid) return;
   const double top = face_grid->size().height;
   for (int number = 1; number <= kEmoticonCount; ++number) {
-    auto face = std::make_unique<Image>(kFacePicture + std::to_string(number) + ".png");
+    auto face = std::make_unique<Image>(kEmoticons.picture(number));
     face->set_scale(kFaceScale);
     face->set_tag(number);
     const int place = number - 1;

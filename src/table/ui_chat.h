@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/panel.h"
+#include "core/picture_families.h"
 #include "engine/node.h"
 
 namespace zerov {
@@ -14,7 +15,7 @@ class ListView;
 class TextField;
 
 /// The emoticons of the chat, "res/face/f1.png" to "f20.png".
-inline constexpr int kEmoticonCount = 20;
+inline constexpr int kEmoticonCount = kEmoticons.last;
 
 /// The number of the first "#digits#" in a chat line, leading zeros dropped ("#007#" is 7);
 /// none when the line holds none, or when the digits make a number too long for any picture, so

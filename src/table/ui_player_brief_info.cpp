@@ -6,6 +6,7 @@
 #include "account/configuration.h"
 #include "core/node_helpers.h"
 #include "core/null_bk.h"
+#include "core/picture_families.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui.h"
@@ -122,7 +123,7 @@ void UIPlayerBriefInfo::show_profile() {
   if (auto* vip = dynamic_cast<Image*>(_panel->get_child("bg.vip"))) {
     const int level = vip_or_none(user.vip);
     vip->set_visible(level != 0);
-    if (level != 0) vip->set_picture("res/store/vip_" + std::to_string(level) + ".png");
+    if (level != 0) vip->set_picture(kVipMarks.picture(level));
   }
   if (user.isfriend == 1) {
     if (auto* button = dynamic_cast<Button*>(_panel->get_child("bg.add_freind"))) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "account/user_info.h"
+#include "core/picture_families.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "engine/assets.h"
@@ -28,7 +29,6 @@ constexpr char kShade[] = "res/temp/cardback_shadow.png";
 constexpr char kGlowPicture[] = "res/temp/touxiang.png";
 constexpr char kGlowFile[] = "res/effect/head_hign_light/head_hign_light";
 constexpr char kGlow[] = "head_hign_light";
-constexpr char kFacePicture[] = "res/face/f";
 constexpr char kTableFont[] = "res/fonts/system.otf";
 constexpr Color kTalkColour{20, 24, 40};
 constexpr double kChipRise = 4;
@@ -328,7 +328,7 @@ void UIPlayer::talk(const std::string& said) {
 }
 
 bool UIPlayer::show_face(int number) {
-  const std::string path = kFacePicture + std::to_string(number) + ".png";
+  const std::string path = kEmoticons.picture(number);
   if (!stage().assets().find(path)) return false;
   auto face = std::make_unique<Image>(path);
   face->set_scale(kFaceScale);
