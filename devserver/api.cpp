@@ -29,6 +29,8 @@ enum class MailAction : int { Read = 1, Delete = 2, Collect = 10, Agree = 20, Re
 constexpr char kDefaultMan[] = "default_man.png";
 constexpr char kDefaultWoman[] = "default_woman.png";
 constexpr char kRepeat[] = "REPEAT";
+constexpr char kFeedbackReply[] =
+    "Thank you for writing to us! We read every message, and we will look into it.";
 /// The purchase record of the desktop, which has no billing: each request is a purchase.
 constexpr char kDesktopPurchase[] = "1";
 /// The chips that the tutorial gives, once a player.
@@ -307,6 +309,7 @@ RequestData Api::logged_in(const Login& login) {
   reply.set_taskfinish(open_bindings(user));
   reply.set_reconnect(false);  // no adverts here
   reply.set_gender(user.profile_done ? 0 : 1);
+  accounts_.daily_mail(user.id);
   const Cards cards = accounts_.cards(user.id);
   reply.set_achievementfinish(cards.first_pack ? 1 : 0);
   reply.set_feedbackcontent(fmt::format("{},{}", user.sign_day, user.signed_today ? 1 : 0));
@@ -477,8 +480,9 @@ Api::Reply Api::friend_list(const Call& call) {
   for (std::int64_t at = (page - 1) * kFriendsPage; at < std::min(total, page * kFriendsPage);
        ++at) {
     const User& user = friends[std::size_t(at)];
-    reply.add_arr(fmt::format("{},{},{},{},0,{}", user.id, user.nickname, address(user.head),
-                              user.sex, user.chips));
+    const bool playing = options_.playing && options_.playing(user.id);
+    reply.add_arr(fmt::format("{},{},{},{},{},{}", user.id, user.nickname, address(user.head),
+                              user.sex, playing ? 1 : 0, user.chips));
   }
   reply.set_totalnum(int32((total + kFriendsPage - 1) / kFriendsPage));
   return reply;
@@ -594,7 +598,19 @@ Api::Reply Api::mail_action(const Call& call) {
                        mail->status != MailStatus::Agreed &&
                        accounts_.set_mail_status(owner, mail->id, MailStatus::Refused));
       break;
-    case MailAction::Collect:  // this server mails no allowances
+    case MailAction::Collect: {
+      const auto goods = find_goods(int(parse_number(mail->body).value_or(0)));
+      const std::int64_t chips = !goods           ? 0
+                                 : goods->vip     ? goods->vip->get_day
+                                 : goods->diamond ? goods->diamond->get_days
+                                                  : 0;
+      const auto balance = mail->type == MailType::Allowance && chips > 0
+                               ? accounts_.collect_allowance(owner, mail->id, chips)
+                               : std::nullopt;
+      reply.set_result(balance.has_value());
+      if (balance) reply.set_goldcoin(int32(*balance));
+      break;
+    }
     default: break;
   }
   return reply;
@@ -624,9 +640,11 @@ Api::Reply Api::feedback_list(const Call& call) {
       accounts_.feedback(call.caller->id, (page - 1) * kFeedbackPage, kFeedbackPage);
   RequestData reply = success();
   for (const FeedbackRecord& entry : entries) {
-    // Nobody answers here, so the reply's fields stay empty.
-    reply.add_arr(fmt::format("{},{:%Y-%m-%d %H:%M:%S},,,{},{},0", entry.content,
-                              fmt::localtime(std::time_t(entry.sent_at)), entry.id, entry.sent_at));
+    // Every text has the one fixed reply, written when the text came in.
+    const auto when = fmt::localtime(std::time_t(entry.sent_at));
+    reply.add_arr(fmt::format("{},{:%Y-%m-%d %H:%M:%S},{},{:%Y-%m-%d %H:%M:%S},{},{},{}",
+                              entry.content, when, kFeedbackReply, when, entry.id, entry.sent_at,
+                              entry.sent_at));
   }
   reply.set_totalnum((total + kFeedbackPage - 1) / kFeedbackPage);
   reply.set_winnum(total);

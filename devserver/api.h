@@ -32,6 +32,8 @@ class Api {
     PasswordAffixes affixes;
     /// The client's built "res" folder, whose default heads are served.
     std::string res_folder;
+    /// Whether a player sits at a table now; nobody does without it.
+    std::function<bool(std::int64_t user_id)> playing;
   };
   /// Told of every login, from the thread that served it.
   using LoginListener = std::function<void(std::int64_t user_id, const std::string& token)>;

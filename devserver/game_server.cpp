@@ -149,6 +149,14 @@ void GameServer::deliver() {
   for (const Delivery& delivery : lobby_.take_outbox()) {
     for (const auto& connection : connections_of(delivery.to)) connection->send(delivery.message);
   }
+  std::set<std::int64_t> seated = lobby_.seated_people();
+  const std::lock_guard lock(seated_mutex_);
+  seated_ = std::move(seated);
+}
+
+bool GameServer::playing(std::int64_t user_id) const {
+  const std::lock_guard lock(seated_mutex_);
+  return seated_.contains(user_id);
 }
 
 GameServer::~GameServer() {
@@ -187,6 +195,14 @@ void GameServer::logged_in(std::int64_t user_id, const std::string& token) {
       connection->send(forced_logout());
       connection->close_after_sending();
     }
+  });
+}
+
+void GameServer::notice(std::int64_t user_id, Notice notice) {
+  asio::post(io_, [this, user_id, notice] {
+    game message = message_of(Cmd::Push);
+    message.add_indexs(int(notice));
+    for (const auto& connection : connections_of(user_id)) connection->send(message);
   });
 }
 

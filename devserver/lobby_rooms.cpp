@@ -49,6 +49,17 @@ Lobby::Lobby(Accounts& accounts, std::uint64_t seed, Pace pace)
   for (const Room& room : dbs_room()) new_table(room.room_type);
 }
 
+std::set<std::int64_t> Lobby::seated_people() const {
+  std::set<std::int64_t> people;
+  for (const Place& place : places_) {
+    for (int seat = 1; seat <= kSeatCount; ++seat) {
+      const Player* player = place.table->player(seat);
+      if (player && !player->house) people.insert(player->user_id);
+    }
+  }
+  return people;
+}
+
 Lobby::~Lobby() {
   for (Place& place : places_) {
     for (const auto& [user, chips] : place.table->close()) accounts_.give_chips(user, chips);

@@ -558,13 +558,14 @@ TEST_F(DevServerTest, MailGoesBetweenPlayersAndAFriendRequestIsMailedAndAnswered
   EXPECT_EQ(
       reply("AddFriend&ver=var&id=" + ann_id + "&friends_id=" + bo_id, ann.sessionid()).result(),
       true);
-  EXPECT_EQ(guest_login("machine-b").phone(), "2,0") << "two unread personal mails";
+  EXPECT_EQ(guest_login("machine-b").phone(), "2,1") << "two personal mails and the welcome";
   const RequestData again = guest_login("machine-b");
 
   const RequestData personal = list(again, 0);
   ASSERT_EQ(personal.arr_size(), 2);
   EXPECT_EQ(personal.totalnum(), 1);
-  EXPECT_EQ(list(again, 1).arr_size(), 0);
+  ASSERT_EQ(list(again, 1).arr_size(), 1);
+  EXPECT_TRUE(list(again, 1).arr(0).starts_with(mail_id(list(again, 1).arr(0)) + ",1,0,Zerov,"));
   const std::string request = personal.arr(0);
   const std::string letter = personal.arr(1);
   EXPECT_TRUE(request.starts_with(mail_id(request) + ",20," + ann_id + ",")) << request;
@@ -586,6 +587,47 @@ TEST_F(DevServerTest, MailGoesBetweenPlayersAndAFriendRequestIsMailedAndAnswered
   ASSERT_EQ(friends.arr_size(), 1);
   EXPECT_TRUE(friends.arr(0).starts_with(bo_id + ",")) << friends.arr(0);
   EXPECT_TRUE(list(again, 0).arr(0).starts_with(mail_id(request) + ",20," + ann_id + ","));
+}
+
+TEST_F(DevServerTest, ACardMailsItsReceiptAndDailyChipsThatAreCollectedOnce) {
+  const RequestData ann = guest_login("machine-a");
+  const std::string id = std::to_string(ann.userid());
+  const RequestData paid =
+      reply("GooglePay&ver=var&goodsId=14&googleData=1&id=" + id, ann.sessionid());
+  ASSERT_EQ(paid.msg(), "SUCCESS");
+  guest_login("machine-a");
+  const RequestData login = guest_login("machine-a");
+  EXPECT_EQ(login.phone(), "0,3") << "welcome, receipt, allowance; once a day";
+  const RequestData system =
+      reply("EmailList&ver=email&id=" + id + "&type=1&pageIndex=1", login.sessionid());
+  ASSERT_EQ(system.arr_size(), 3);
+  const std::string allowance = system.arr(0);
+  const std::string receipt = system.arr(1);
+  EXPECT_TRUE(allowance.find(",10,0,Zerov,") != std::string::npos) << allowance;
+  EXPECT_TRUE(receipt.find(",30,0,Zerov,") != std::string::npos) << receipt;
+  const auto act = [&](const std::string& record, int action) {
+    return reply("EmailAction&ver=email&email_id=" + record.substr(0, record.find(',')) +
+                     "&actionid=" + std::to_string(action) + "&id=" + id,
+                 login.sessionid());
+  };
+  EXPECT_EQ(act(receipt, 1).imgversion(), "14");
+  EXPECT_EQ(act(allowance, 1).imgversion(), "14");
+  EXPECT_FALSE(act(receipt, 10).result()) << "a receipt pays nothing";
+  const RequestData collected = act(allowance, 10);
+  ASSERT_TRUE(collected.result());
+  EXPECT_EQ(collected.goldcoin(), paid.goldcoin() + 8000);
+  EXPECT_FALSE(act(allowance, 10).result()) << "collected once";
+  EXPECT_TRUE(act(allowance, 1).msg().find(",10,1,0") != std::string::npos);
+}
+
+TEST_F(DevServerTest, FeedbackHasTheFixedReply) {
+  const RequestData a = guest_login("machine-a");
+  const std::string id = std::to_string(a.userid());
+  reply("Feedback&ver=var&content=A%2C%20b%7Cc&id=" + id, a.sessionid());
+  const RequestData page = reply("backlist&ver=var&id=" + id + "&page=1", a.sessionid());
+  ASSERT_EQ(page.arr_size(), 1);
+  EXPECT_TRUE(page.arr(0).starts_with("A, b|c,")) << page.arr(0);
+  EXPECT_NE(page.arr(0).find(",Thank you for writing to us!"), std::string::npos) << page.arr(0);
 }
 
 TEST(DevServerQuery, NamesReadAPlusAsABlankAndBase64KeepsIt) {
