@@ -88,7 +88,6 @@ void answer_one(Bytes& input) {
 /// Per step, a byte: below 0x80 a reply to a pending request, else a sender, then the frames.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zerov::fuzz;
-  client();
   sign_in_afresh();
   open_lobby();
   Bytes input(data, size);

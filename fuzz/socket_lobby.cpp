@@ -4,7 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zerov::fuzz;
-  client();
   sign_in_afresh();
   open_lobby();
   Bytes input(data, size);

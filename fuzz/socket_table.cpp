@@ -31,18 +31,7 @@ void sit_in_hand() {
   sat.set_is_success(true);
   sat.add_user_list("me.png,42000,Ann,4,4711,0,2,,,2000,,,");
   receive(sat);
-  game start = message(Cmd::StartGame);
-  for (const int seat : {1, 2, 3, 4, 5, 6, 7}) start.add_indexs(seat);
-  for (const Chips posted : {0, 50, 100, 0, 0, 0, 0}) start.add_ante_circle(posted);
-  for (const Chips stack : {5000, 950, 50, 2000, 5000, 3000, 3000}) start.add_amount(stack);
-  start.set_banker(1);
-  start.set_small_blind(2);
-  start.set_big_blind(3);
-  start.set_next_user(4);
-  start.set_time(12000);
-  for (const int button : {1, 2, 5}) start.add_button_list(button);
-  start.set_round_num(1);
-  receive(start);
+  receive(testing::hand_start({1, 2, 5}));
   game deal = message(Cmd::SendCard);
   deal.add_back_card(12);
   deal.add_back_card(25);
@@ -55,7 +44,6 @@ void sit_in_hand() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zerov::fuzz;
-  client();
   sign_in_afresh();
   sit_in_hand();
   Bytes input(data, size);

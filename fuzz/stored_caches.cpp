@@ -77,7 +77,6 @@ const std::array<std::function<void()>, 6> kScreens = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zerov;
   using namespace zerov::fuzz;
-  client();
   sign_in_afresh();
   Store& store = client().store();
   const auto& keys = stored_keys();
