@@ -97,7 +97,7 @@ void LoginPlayInfo::initSexCheckBox() {
     auto* box = dynamic_cast<CheckBox*>(_panel->get_child(name));
     if (!box) continue;
     box->set_selected(sex == male);
-    box->on_change([this, sex](CheckBox&) { choose_sex(sex); });
+    box->on_change([this, sex = sex](CheckBox&) { choose_sex(sex); });
   }
   UserInfo().sex = male;
 }

@@ -336,7 +336,7 @@ void UIRoomScene::table_card_effect(std::span<const CardRecord> best_five_cards)
     card->removeEffectSp();
     Vec2 place = table_card_pos[slot - 1];
     const bool best = std::ranges::any_of(
-        best_five_cards, [&card](const CardRecord& shown) { return card->shows(shown); });
+        best_five_cards, [&card = card](const CardRecord& shown) { return card->shows(shown); });
     if (best) place.y += kBestCardRise;
     card->set_position(place);
     card->addEffectSp(best ? kBestFrame : kShade);

@@ -171,7 +171,7 @@ void UIRoomScene::updata_btn_sitdown() {
     // On the head: a seat's place is its top edge, which a short window cuts off.
     copy->set_position(seat_place(position_of(seat)) + kHeadCentre);
     Node& button = back->add(std::move(copy), kSeatOrder);
-    set_touch_end(&button, [this, seat](Node&) { btn_sitdown_touch(seat); });
+    set_touch_end(&button, [this, seat = seat](Node&) { btn_sitdown_touch(seat); });
     btn_sitdown_list.push_back(button);
   }
 }
