@@ -149,6 +149,14 @@ void GameServer::deliver() {
   for (const Delivery& delivery : lobby_.take_outbox()) {
     for (const auto& connection : connections_of(delivery.to)) connection->send(delivery.message);
   }
+  std::set<std::int64_t> people = lobby_.people_at_tables();
+  const std::lock_guard lock(presence_mutex_);
+  at_tables_.swap(people);
+}
+
+bool GameServer::at_table(std::int64_t user_id) const {
+  const std::lock_guard lock(presence_mutex_);
+  return at_tables_.contains(user_id);
 }
 
 GameServer::~GameServer() {
