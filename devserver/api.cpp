@@ -40,6 +40,8 @@ constexpr int kPurchasePage = 10;
 constexpr int kDailyTaskType = 4;
 constexpr int kFeedbackPage = 5;
 constexpr std::int64_t kFriendsPage = 10;
+/// The page that asks for every friend at once.
+constexpr std::int64_t kWholeList = -1;
 /// The players of one batch of recommendations, and the most a search finds.
 constexpr std::size_t kRecommended = 4;
 
@@ -460,29 +462,38 @@ Api::Reply Api::player_record(const Call& call) {
     reply.set_goldcoin(int32(user->chips));
     reply.set_gender(user->sex);
     reply.set_imagename(address(user->head));
-    reply.set_gold(0);  // at no table
+    reply.set_gold(at_table(user->id) ? 1 : 0);
     reply.set_score(user->tutorial_rewarded ? 1 : 0);
     const Cards cards = accounts_.cards(user->id);
     reply.set_taskid(cards.vip);
     reply.set_winnum(cards.diamond);
     reply.set_generalfinish(user->relief_left);
-    reply.set_imgflag(0);  // friends come later
+    const std::vector<User> friends = accounts_.friends(call.caller->id);
+    reply.set_imgflag(
+        std::ranges::any_of(friends, [&](const User& known) { return known.id == user->id; }) ? 1
+                                                                                              : 0);
   }
   if (parts & kStatistics) reply.set_msg(statistics(*user));
   return reply;
 }
 
+bool Api::at_table(std::int64_t user_id) const {
+  return options_.at_table && options_.at_table(user_id);
+}
+
 Api::Reply Api::friend_list(const Call& call) {
   const std::vector<User> friends = accounts_.friends(call.caller->id);
   const auto total = std::int64_t(friends.size());
-  const std::int64_t page = std::max<std::int64_t>(number(call.query, "pageIndex").value_or(1), 1);
+  // Page -1 is the whole list, as the table's invitation panel asks for it.
+  const std::int64_t asked = number(call.query, "pageIndex").value_or(1);
+  const std::int64_t page = std::max<std::int64_t>(asked, 1);
+  const std::int64_t first = asked == kWholeList ? 0 : (page - 1) * kFriendsPage;
+  const std::int64_t end = asked == kWholeList ? total : std::min(total, page * kFriendsPage);
   RequestData reply = success();
-  for (std::int64_t at = (page - 1) * kFriendsPage; at < std::min(total, page * kFriendsPage);
-       ++at) {
+  for (std::int64_t at = first; at < end; ++at) {
     const User& user = friends[std::size_t(at)];
-    const bool playing = options_.playing && options_.playing(user.id);
     reply.add_arr(fmt::format("{},{},{},{},{},{}", user.id, user.nickname, address(user.head),
-                              user.sex, playing ? 1 : 0, user.chips));
+                              user.sex, at_table(user.id) ? 1 : 0, user.chips));
   }
   reply.set_totalnum(int32((total + kFriendsPage - 1) / kFriendsPage));
   return reply;

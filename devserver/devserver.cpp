@@ -9,7 +9,7 @@ DevServer::DevServer(const DevServerOptions& options)
            {.port = options.api_port,
             .affixes = options.affixes,
             .res_folder = options.res_folder,
-            .playing = [this](std::int64_t user_id) { return game_.playing(user_id); }},
+            .at_table = [this](std::int64_t user_id) { return game_.at_table(user_id); }},
            [this](std::int64_t user_id, const std::string& token) {
              game_.logged_in(user_id, token);
            }) {

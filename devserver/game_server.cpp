@@ -149,14 +149,14 @@ void GameServer::deliver() {
   for (const Delivery& delivery : lobby_.take_outbox()) {
     for (const auto& connection : connections_of(delivery.to)) connection->send(delivery.message);
   }
-  std::set<std::int64_t> seated = lobby_.seated_people();
-  const std::lock_guard lock(seated_mutex_);
-  seated_ = std::move(seated);
+  std::set<std::int64_t> people = lobby_.people_at_tables();
+  const std::lock_guard lock(presence_mutex_);
+  at_tables_.swap(people);
 }
 
-bool GameServer::playing(std::int64_t user_id) const {
-  const std::lock_guard lock(seated_mutex_);
-  return seated_.contains(user_id);
+bool GameServer::at_table(std::int64_t user_id) const {
+  const std::lock_guard lock(presence_mutex_);
+  return at_tables_.contains(user_id);
 }
 
 GameServer::~GameServer() {

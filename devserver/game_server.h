@@ -54,6 +54,9 @@ class GameServer {
   /// From any thread: the player's connections close, as a network fault would close them; the
   /// seat stays, so that the client can come back and resume.
   void drop(std::int64_t user_id);
+  /// From any thread: whether the player watches or sits at a table, as of the last message or
+  /// tick that the server handled.
+  bool at_table(std::int64_t user_id) const;
 
  private:
   class Connection;
@@ -77,8 +80,9 @@ class GameServer {
   /// Touched only on the server's thread.
   std::vector<std::weak_ptr<Connection>> connections_;
   Lobby lobby_;
-  mutable std::mutex seated_mutex_;
-  std::set<std::int64_t> seated_;  ///< the lobby's seated people, for other threads
+  /// `lobby_`'s people at tables, for other threads.
+  mutable std::mutex presence_mutex_;
+  std::set<std::int64_t> at_tables_;
   std::thread thread_;
 };
 

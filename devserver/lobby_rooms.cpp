@@ -49,17 +49,6 @@ Lobby::Lobby(Accounts& accounts, std::uint64_t seed, Pace pace)
   for (const Room& room : dbs_room()) new_table(room.room_type);
 }
 
-std::set<std::int64_t> Lobby::seated_people() const {
-  std::set<std::int64_t> people;
-  for (const Place& place : places_) {
-    for (int seat = 1; seat <= kSeatCount; ++seat) {
-      const Player* player = place.table->player(seat);
-      if (player && !player->house) people.insert(player->user_id);
-    }
-  }
-  return people;
-}
-
 Lobby::~Lobby() {
   for (Place& place : places_) {
     for (const auto& [user, chips] : place.table->close()) accounts_.give_chips(user, chips);
@@ -85,6 +74,18 @@ Lobby::Place* Lobby::place_of(std::int64_t user_id) {
 const Table* Lobby::table_of(std::int64_t user_id) const {
   const Place* place = const_cast<Lobby*>(this)->place_of(user_id);
   return place ? place->table.get() : nullptr;
+}
+
+std::set<std::int64_t> Lobby::people_at_tables() const {
+  std::set<std::int64_t> people;
+  for (const Place& place : places_) {
+    const Table& table = *place.table;
+    people.insert(table.watchers().begin(), table.watchers().end());
+    for (int seat = 1; seat <= kSeatCount; ++seat) {
+      if (const Player* p = table.player(seat); p && !p->house) people.insert(p->user_id);
+    }
+  }
+  return people;
 }
 
 Lobby::Place* Lobby::find_desk(int tier, int desk) {

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <set>
+#include <sstream>
 
 #include "devserver/accounts.h"
 #include "devserver/table.h"
@@ -304,6 +305,58 @@ TEST_F(DevServerTest, FriendsAskEachOtherAreFoundRecommendedAndDeleted) {
   EXPECT_TRUE(reply(del, a.sessionid()).result());
   EXPECT_FALSE(reply(del, a.sessionid()).result()) << "no longer friends";
   EXPECT_EQ(friends_of(b).arr_size(), 0);
+}
+
+TEST_F(DevServerTest, TheWholeFriendListShowsWhoIsAtATableAndTheCardKnowsAFriend) {
+  const RequestData ann = guest_login("machine-ann");
+  const std::string ann_id = std::to_string(ann.userid());
+  const auto befriend = [&](const RequestData& other) {
+    const std::string other_id = std::to_string(other.userid());
+    EXPECT_TRUE(
+        reply("AddFriend&ver=friends&id=" + ann_id + "&friends_id=" + other_id, ann.sessionid())
+            .result());
+    EXPECT_TRUE(
+        reply("AddFriend&ver=friends&id=" + other_id + "&friends_id=" + ann_id, other.sessionid())
+            .result());
+  };
+  const RequestData bo = guest_login("machine-bo");
+  befriend(bo);
+  for (int more = 0; more < 10; ++more) befriend(guest_login("machine-" + std::to_string(more)));
+  const auto friends = [&](const std::string& page) {
+    return reply("FriendList&ver=friends&pageIndex=" + page + "&id=" + ann_id, ann.sessionid());
+  };
+  EXPECT_EQ(friends("1").arr_size(), 10);
+  EXPECT_EQ(friends("-1").arr_size(), 11) << "page -1 is the whole list";
+  const auto card = [&](std::int64_t of) {
+    return reply("Knockout&ver=var&id=" + ann_id + "&type=3&search_id=" + std::to_string(of),
+                 ann.sessionid());
+  };
+  EXPECT_EQ(card(bo.userid()).imgflag(), 1);
+  EXPECT_EQ(card(10001).imgflag(), 0) << "a house player is no friend";
+  EXPECT_EQ(card(bo.userid()).gold(), 0);
+
+  // Bo joins a table: the list and the card say so, and Ann cannot invite Bo there.
+  const auto bo_record = [&] {
+    const RequestData list = friends("-1");
+    for (const std::string& record : list.arr()) {
+      if (!record.starts_with(std::to_string(bo.userid()) + ",")) continue;
+      std::vector<std::string> fields;
+      std::istringstream text(record);
+      for (std::string field; std::getline(text, field, ',');) fields.push_back(field);
+      return fields;
+    }
+    return std::vector<std::string>{};
+  };
+  ASSERT_EQ(bo_record().size(), 6u);
+  EXPECT_EQ(bo_record()[4], "0");
+  GameLink link(server->game_port());
+  link.announce(bo.userid(), bo.sessionid());
+  game join;
+  join.set_cmd(int(TableCmd::QuickStart));
+  link.send(join);
+  ASSERT_TRUE(link.next_of(int(TableCmd::RoomInfo)));
+  EXPECT_EQ(bo_record()[4], "1");
+  EXPECT_EQ(card(bo.userid()).gold(), 1);
 }
 
 TEST_F(DevServerTest, FeedbackIsKeptAndListedNewestFirstInPagesOfFive) {
