@@ -19,12 +19,6 @@ constexpr std::size_t kReadChunk = 4096;
 /// How often the tables look at the clock, in real time.
 constexpr std::chrono::milliseconds kTickPeriod{20};
 
-game message_of(Cmd cmd) {
-  game message;
-  message.set_cmd(int(cmd));
-  return message;
-}
-
 game forced_logout() {
   game message = message_of(Cmd::Push);
   message.set_msgid(int(PushKind::ForcedLogout));
@@ -40,6 +34,17 @@ void print_stacks(const Table& table, const game& payout) {
   }
   fmt::print("payout at table {}/{}, hand {}, {} pots: {}\n", table.tier(), table.desk(),
              table.hands(), payout.user_list_size(), fmt::join(seats, " "));
+  std::fflush(stdout);
+}
+
+/// One line for each sit-and-go that ends, with its prizes and the winners' new balances.
+void print_prizes(const Table& table, const std::vector<Prize>& prizes) {
+  std::vector<std::string> paid;
+  for (const Prize& prize : prizes) {
+    paid.push_back(fmt::format("place {} user {} +{} balance {}", prize.place, prize.user_id,
+                               prize.chips, prize.balance));
+  }
+  fmt::print("prizes at table {}/{}: {}\n", table.tier(), table.desk(), fmt::join(paid, ", "));
   std::fflush(stdout);
 }
 
@@ -117,6 +122,7 @@ class GameServer::Connection : public std::enable_shared_from_this<Connection> {
 GameServer::GameServer(Accounts& accounts, Options options)
     : accounts_(accounts), options_(options), lobby_(accounts, options.seed) {
   lobby_.on_payout(print_stacks);
+  lobby_.on_prizes(print_prizes);
   const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(kLoopback),
                                          asio::ip::port_type(options_.port));
   asio::error_code fault;

@@ -22,9 +22,6 @@
 
 namespace zerov::devserver {
 
-enum class Cmd { Heartbeat = 16, Push = 19 };
-/// The kinds of a push (`msgid` of `Cmd::Push`).
-enum class PushKind { Balance = 1, ForcedLogout = 31 };
 enum class ReturnCode { NoToken = 20001 };
 
 class GameServer {

@@ -18,19 +18,11 @@ constexpr Chips kHouseBuyInHigh = 120;
 constexpr std::size_t kLongestChat = 200;
 /// A room type's tens are its tier.
 constexpr int kTierDigit = 10;
-/// The push command, and the notice in its `indexs` that a daily task is finished.
-constexpr int kPushCmd = 19;
+/// The notice in a push's `indexs` that a daily task is finished.
 constexpr int kTaskFinishedNotice = 13;
 
-game message_of(TableCmd cmd) {
-  game message;
-  message.set_cmd(int(cmd));
-  return message;
-}
-
 game task_notice() {
-  game message;
-  message.set_cmd(kPushCmd);
+  game message = message_of(Cmd::Push);
   message.add_indexs(kTaskFinishedNotice);
   return message;
 }
@@ -51,6 +43,10 @@ Lobby::Lobby(Accounts& accounts, std::uint64_t seed, Pace pace)
 
 Lobby::~Lobby() {
   for (Place& place : places_) {
+    if (place.sng) {
+      place.sng->cancel();
+      continue;
+    }
     for (const auto& [user, chips] : place.table->close()) accounts_.give_chips(user, chips);
   }
 }
@@ -118,7 +114,7 @@ int Lobby::room_for_balance(Chips balance) const {
 
 Chips Lobby::chips_at_tables() const {
   Chips sum = 0;
-  for (const Place& place : places_) sum += place.table->chips();
+  for (const Place& place : places_) sum += place.sng ? place.sng->pool() : place.table->chips();
   return sum;
 }
 
@@ -148,29 +144,31 @@ std::vector<Delivery> Lobby::take_outbox() {
 
 void Lobby::flush(Place& place) {
   count_tasks(place);
-  for (Outgoing& out : place.table->take_outbox()) {
+  std::vector<Outgoing> said = place.table->take_outbox();
+  for (const Outgoing& out : said) {
     if (on_payout_ && out.message.cmd() == int(TableCmd::GameOver)) {
       on_payout_(*place.table, out.message);
     }
+  }
+  if (place.sng) said = place.sng->address(std::move(said));
+  for (Outgoing& out : said) {
     if (out.to) {
       outbox_.push_back({out.to, std::move(out.message)});
       continue;
     }
-    std::vector<std::int64_t> audience(place.table->watchers().begin(),
-                                       place.table->watchers().end());
-    for (int seat = 1; seat <= kSeatCount; ++seat) {
-      const Player* p = place.table->player(seat);
-      if (p && !p->house && !place.table->watchers().contains(p->user_id)) {
-        audience.push_back(p->user_id);
-      }
-    }
-    for (const std::int64_t user : audience) outbox_.push_back({user, out.message});
+    for (const std::int64_t user : place.table->audience()) outbox_.push_back({user, out.message});
+  }
+  if (!place.sng) return;
+  if (const std::vector<Prize> prizes = place.sng->take_prizes(); !prizes.empty() && on_prizes_) {
+    on_prizes_(*place.table, prizes);
   }
 }
 
 void Lobby::count_tasks(Place& place) {
   const auto tier = RoomTier(place.room_type / kTierDigit);
-  for (const SeatResult& seat : place.table->take_results()) {
+  const std::vector<SeatResult> results = place.table->take_results();
+  if (place.sng) return;  // the hand tasks count the cash rooms' hands
+  for (const SeatResult& seat : results) {
     if (seat.house) continue;
     const HandResult hand{seat.user_id, tier, seat.won, seat.all_in};
     if (accounts_.daily_tasks().count_hand(hand)) tell(seat.user_id, task_notice());
@@ -200,6 +198,7 @@ void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
     }
     case TableCmd::ChangeTable: {
       if (!here) return join(user_id, table_for(room_for_balance(0)), now);
+      if (here->sng) return refuse_join(user_id, Code::BadRoom);
       const int room_type = here->room_type;
       const Place* old = here;
       leave(user_id, now, false);
@@ -215,7 +214,10 @@ void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
     case TableCmd::Exit: return leave(user_id, now);
     case TableCmd::SitDown: return sit(user_id, message, now);
     case TableCmd::StandUp:
-      if (const auto seat = own_seat()) stand(*here, *seat, Code::StoodUpByMenu, now);
+      // A sit-and-go seat is left only by leaving the table.
+      if (const auto seat = own_seat(); seat && !here->sng) {
+        stand(*here, *seat, Code::StoodUpByMenu, now);
+      }
       return;
     case TableCmd::AddChip: return top_up(user_id, message.value());
     case TableCmd::AllIn:
@@ -235,13 +237,7 @@ void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
     case TableCmd::ShowCard:
       if (const auto seat = own_seat()) here->table->show_cards(*seat);
       return;
-    case TableCmd::SngSignUp: {
-      // No sit-and-go rooms run here yet: the sign-up is refused, never faked.
-      game refused = message_of(TableCmd::SngSignUp);
-      refused.set_is_success(false);
-      refused.set_return_code(int(Code::BadRoom));
-      return tell(user_id, std::move(refused));
-    }
+    case TableCmd::SngSignUp: return sign_up(user_id, message.room(), now);
     case TableCmd::Resume: return resume(user_id);
     case TableCmd::Chat: return chat(user_id, message.msg());
     case TableCmd::Invite: return invite(user_id, message.user_id());
@@ -280,7 +276,11 @@ void Lobby::leave(std::int64_t user_id, Ms now, bool reply) {
                                                     : ExitKind::WaitStart));
     table.unwatch(user_id);
     if (seat) {
-      accounts_.give_chips(user_id, table.stand(*seat, now));
+      if (place->sng) {
+        place->sng->leave(user_id, now);
+      } else {
+        accounts_.give_chips(user_id, table.stand(*seat, now));
+      }
       flush(*place);
       for (const std::int64_t watcher : table.watchers()) tell(watcher, exit);
       for (int other = 1; other <= kSeatCount; ++other) {
@@ -302,7 +302,8 @@ void Lobby::sit(std::int64_t user_id, const game& message, Ms now) {
     refused.set_return_code(int(code));
     tell(user_id, std::move(refused));
   };
-  if (!place) return refuse(Code::BadRoom);
+  // Tournament chips are never bought: a sit-and-go seat comes with the sign-up.
+  if (!place || place->sng) return refuse(Code::BadRoom);
   Table& table = *place->table;
   const Rules& rules = table.rules();
   const int seat = message.index();
@@ -356,7 +357,7 @@ void Lobby::top_up(std::int64_t user_id, Chips chips) {
   game reply = message_of(TableCmd::AddChip);
   reply.set_is_success(false);
   const auto user = accounts_.user(user_id);
-  if (!seat || !user) {
+  if (!seat || !user || place->sng) {
     reply.set_return_code(int(Code::BadRoom));
     return tell(user_id, std::move(reply));
   }
@@ -426,6 +427,10 @@ void Lobby::invite(std::int64_t user_id, std::int64_t friend_id) {
 
 void Lobby::tick(Ms now) {
   for (Place& place : places_) {
+    if (place.sng) {
+      tick_sng(place, now);
+      continue;
+    }
     Table& table = *place.table;
     play_house(place, now);
     table.tick(now);
@@ -441,6 +446,58 @@ void Lobby::tick(Ms now) {
     if (!table.hand_running()) fill_with_house(place, now);
     flush(place);
   }
+  // A finished sit-and-go has said its last: its players leave with their own screens.
+  std::erase_if(places_, [](const Place& place) { return place.sng && place.sng->over(); });
+}
+
+void Lobby::tick_sng(Place& place, Ms now) {
+  SitAndGo& sng = *place.sng;
+  if (sng.wants_house(now)) {
+    for (const User& house : free_house_players()) {
+      if (sng.seat_house(house, now)) break;
+    }
+  }
+  play_house(place, now);
+  place.table->tick(now);
+  // Nobody is stood up in a sit-and-go: the turns of an idle player run out hand after hand.
+  place.table->take_idle();
+  flush(place);
+}
+
+// Sit-and-go -------------------------------------------------------------------------------------
+
+Lobby::Place& Lobby::sng_for(const SngLevel& level) {
+  for (Place& place : places_) {
+    if (place.sng && &place.sng->level() == &level && place.sng->open()) return place;
+  }
+  const int desk = ++desks_of_tier_[level.room_id];
+  auto table =
+      std::make_unique<Table>(level.room_id, desk, SitAndGo::rules_for(level), pace_, seed_);
+  auto sng = std::make_unique<SitAndGo>(accounts_, level, *table);
+  places_.push_back({.table = std::move(table), .room_type = level.room_id, .sng = std::move(sng)});
+  return places_.back();
+}
+
+void Lobby::sign_up(std::int64_t user_id, int room_id, Ms now) {
+  const auto refuse = [&](Code code) {
+    game refused = message_of(TableCmd::SngSignUp);
+    refused.set_is_success(false);
+    refused.set_return_code(int(code));
+    tell(user_id, std::move(refused));
+    // The joining screen stops its spinner on a refused join alone.
+    game stop = message_of(TableCmd::JoinRefused);
+    stop.set_is_success(false);
+    tell(user_id, std::move(stop));
+  };
+  const SngLevel* level = sng_of_room(room_id);
+  if (!level) return refuse(Code::BadRoom);
+  if (Place* old = place_of(user_id)) {
+    if (old->sng && old->sng->plays(user_id)) return refuse(Code::AlreadyInGame);
+    leave(user_id, now, false);
+  }
+  Place& place = sng_for(*level);
+  if (const auto refusal = place.sng->sign_up(user_id, now)) return refuse(*refusal);
+  flush(place);
 }
 
 void Lobby::play_house(Place& place, Ms now) {
@@ -490,7 +547,7 @@ std::vector<User> Lobby::free_house_players() const {
 
 void Lobby::fill_with_house(Place& place, Ms now) {
   Table& table = *place.table;
-  if (table.hand_running()) return;
+  if (table.hand_running() || place.sng) return;
   const bool people = table.seated_people() > 0 || !table.watchers().empty();
   const auto house_seats = [&] {
     std::vector<int> seats;

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "devserver/accounts.h"
+#include "devserver/sng.h"
 #include "devserver/table.h"
 
 // The cash rooms: tables of every room type, the players who watch or sit at them, and the house
 // players who fill a table while someone is there, always leaving seats free. Chips pass between
-// a player's balance and a table stack here and nowhere else. Not thread-safe: the game server
-// calls it from its one thread.
+// a player's balance and a table stack here and nowhere else. The sit-and-go tables stand here
+// too, each run by its `SitAndGo`. Not thread-safe: the game server calls it from its one
+// thread.
 
 namespace zerov::devserver {
 
@@ -46,7 +48,7 @@ class Lobby {
 
   /// The live room records of each tier, as cmd 28 gives them.
   std::vector<game> room_lists() const;
-  /// Every chip on the tables.
+  /// Every chip on the tables, and in the prize pools of the sit-and-gos.
   Chips chips_at_tables() const;
   /// Where the user watches or sits; null when nowhere.
   const Table* table_of(std::int64_t user_id) const;
@@ -55,11 +57,15 @@ class Lobby {
   /// Called with the table and its payout message (cmd 10) as each hand ends.
   using PayoutListener = std::function<void(const Table&, const game& payout)>;
   void on_payout(PayoutListener listener) { on_payout_ = std::move(listener); }
+  /// Called with the table and its prizes as each sit-and-go ends.
+  using PrizeListener = std::function<void(const Table&, const std::vector<Prize>&)>;
+  void on_prizes(PrizeListener listener) { on_prizes_ = std::move(listener); }
 
  private:
   struct Place {
     std::unique_ptr<Table> table;
-    int room_type = 0;
+    int room_type = 0;              ///< the level's room for a sit-and-go
+    std::unique_ptr<SitAndGo> sng;  ///< null at a cash table
     /// The house player's planned move: at what time, for which hand and seat.
     Ms move_at = 0;
     int move_hand = 0;
@@ -75,6 +81,9 @@ class Lobby {
 
   void join(std::int64_t user_id, Place& place, Ms now);
   void refuse_join(std::int64_t user_id, Code code);
+  void sign_up(std::int64_t user_id, int room_id, Ms now);
+  /// A sit-and-go of the level that takes sign-ups, a new one when none does.
+  Place& sng_for(const SngLevel& level);
   void leave(std::int64_t user_id, Ms now, bool reply = true);
   void sit(std::int64_t user_id, const game& message, Ms now);
   void stand(Place& place, int seat, Code code, Ms now);
@@ -86,6 +95,7 @@ class Lobby {
 
   void play_house(Place& place, Ms now);
   void fill_with_house(Place& place, Ms now);
+  void tick_sng(Place& place, Ms now);
   std::vector<User> free_house_players() const;
   void flush(Place& place);
   /// Counts the players' ended hands for their daily tasks; a task completed is noticed.
@@ -100,6 +110,7 @@ class Lobby {
   std::mt19937_64 random_;
   std::vector<Delivery> outbox_;
   PayoutListener on_payout_;
+  PrizeListener on_prizes_;
 };
 
 }  // namespace zerov::devserver

@@ -16,12 +16,6 @@ constexpr int kFlopCards = 3;
 
 enum class PlayerStatus : int { Waiting = 2, Playing = 3 };
 
-game message_of(TableCmd cmd) {
-  game message;
-  message.set_cmd(int(cmd));
-  return message;
-}
-
 /// The field of a record, or empty for nothing.
 std::string field(Chips chips) { return chips > 0 ? std::to_string(chips) : ""; }
 std::string flag(bool set) { return set ? "1" : ""; }
@@ -67,6 +61,14 @@ int Table::seated_people() const {
   int people = 0;
   for (const auto& p : seats_) people += p && !p->house;
   return people;
+}
+
+std::vector<std::int64_t> Table::audience() const {
+  std::vector<std::int64_t> users(watchers_.begin(), watchers_.end());
+  for (const auto& p : seats_) {
+    if (p && !p->house && !watchers_.contains(p->user_id)) users.push_back(p->user_id);
+  }
+  return users;
 }
 
 void Table::send(game message, std::int64_t to) { outbox_.push_back({to, std::move(message)}); }
@@ -163,13 +165,25 @@ void Table::set_away(int seat, Chips away) {
   if (Player* p = at(seat)) p->away = away;
 }
 
+void Table::set_blinds(Chips small_blind, Chips big_blind) {
+  rules_.small_blind = small_blind;
+  rules_.big_blind = big_blind;
+}
+
+void Table::knock_out(int seat) {
+  Player* p = at(seat);
+  if (!p) return;
+  p->out = true;
+  p->stack = p->top_up = 0;
+}
+
 std::string Table::record(int seat) const {
   const Player& p = *at(seat);
   const bool playing = p.in_hand && hand_running();
-  return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},", p.head, p.total(), p.nickname, seat,
+  return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{}", p.head, balance(p), p.nickname, seat,
                      p.user_id, p.vip, int(playing ? PlayerStatus::Playing : PlayerStatus::Waiting),
                      field(playing ? p.hand_bet : 0), field(playing ? p.street_bet : 0), p.stack,
-                     flag(playing && p.folded), flag(playing && p.all_in));
+                     flag(playing && p.folded), flag(playing && p.all_in), flag(p.out));
 }
 
 // Hands ------------------------------------------------------------------------------------------
@@ -178,7 +192,11 @@ void Table::maybe_schedule(Ms now) {
   if (hand_running() || next_hand_at_) return;
   int ready = 0;
   for (const auto& p : seats_) ready += p && p->stack > 0;
-  if (ready >= 2) next_hand_at_ = now + pace_.first_hand;
+  if (ready >= least_to_deal()) next_hand_at_ = now + pace_.first_hand;
+}
+
+int Table::least_to_deal() const {
+  return hands_ == 0 ? std::max(2, rules_.first_hand_players) : 2;
 }
 
 void Table::tick(Ms now) {
@@ -210,11 +228,12 @@ void Table::start_hand(Ms now) {
     p->may_raise = true;
     p->street_bet = p->hand_bet = 0;
     p->has_cards = false;
+    p->began = p->stack;
     if (p->in_hand) dealt.push_back(seat);
   }
   folded_in_pot_ = 0;
   departed_bets_.clear();
-  if (dealt.size() < 2) {
+  if (int(dealt.size()) < least_to_deal()) {
     for (const int seat : dealt) at(seat)->in_hand = false;
     return;
   }
@@ -549,7 +568,7 @@ void Table::finish(const std::vector<Pot>& pots, const std::vector<std::vector<S
     p->folded = p->all_in = false;
     p->stack += std::exchange(p->top_up, 0);
     over.add_values(seat);
-    over.add_values(p->total());
+    over.add_values(balance(*p));
     if (p->stack == 0) broke_.push_back(seat);
   }
   folded_in_pot_ = 0;

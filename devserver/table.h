@@ -53,7 +53,27 @@ enum class TableCmd : int {
   ShowCard = 30,
   JoinByLevel = 31,
   SngSignUp = 100,
+  SngLose = 101,      ///< a player is knocked out: the seat and the place
+  SngResult = 102,    ///< the end, for one person: a seat and its place
+  SngAddBlind = 103,  ///< the new small blind
 };
+
+/// The game socket's commands beside the table's.
+enum class Cmd { Heartbeat = 16, Push = 19 };
+/// The kinds of a push (`msgid` of `Cmd::Push`).
+enum class PushKind { Balance = 1, ForcedLogout = 31 };
+
+/// A message of the command, with no other field set.
+inline game message_of(TableCmd cmd) {
+  game message;
+  message.set_cmd(int(cmd));
+  return message;
+}
+inline game message_of(Cmd cmd) {
+  game message;
+  message.set_cmd(int(cmd));
+  return message;
+}
 
 /// What the game socket says of a refused or special request.
 enum class Code : int {
@@ -79,6 +99,10 @@ struct Rules {
   Chips big_blind = 10;
   Chips min_buy_in = 200;
   Chips max_buy_in = 2000;  ///< 0 for no limit
+  /// The stacks are tournament chips: a player's balance is what lies away from the table.
+  bool tournament = false;
+  /// The first hand waits for this many players with chips; later hands need two.
+  int first_hand_players = 2;
 };
 
 /// How long things take at the table, in game time.
@@ -113,6 +137,8 @@ struct Player {
   bool has_cards = false;  ///< cards of this or the last hand, for showing them
   bool shown = false;
   int timeouts = 0;  ///< turns in a row that ran out
+  Chips began = 0;   ///< the stack at the start of the last hand dealt to the seat
+  bool out = false;  ///< knocked out of a tournament: seated, never dealt
 
   Chips total() const { return away + stack + hand_bet + top_up; }
 };
@@ -148,6 +174,8 @@ class Table {
   int seated_people() const;  ///< not counting house players
   bool hand_running() const { return street_ != 0; }
   const std::set<std::int64_t>& watchers() const { return watchers_; }
+  /// Who hears what the table says to everyone: the watchers and the seated people, once each.
+  std::vector<std::int64_t> audience() const;
 
   /// Watching begins with the room state (cmd 14), sent to the newcomer.
   void watch(std::int64_t user_id, Ms now);
@@ -162,6 +190,10 @@ class Table {
   /// The chips were taken from the balance; they join the stack now or after the hand.
   void top_up(int seat, Chips chips);
   void set_away(int seat, Chips away);
+  /// From the next hand on.
+  void set_blinds(Chips small_blind, Chips big_blind);
+  /// Out of a tournament: the seat stays, with no chips, and is dealt no more.
+  void knock_out(int seat);
 
   /// A player's action; anything but the turn's seat acting by the rules is refused.
   bool act(int seat, Act act, Chips amount, Ms now);
@@ -209,6 +241,8 @@ class Table {
   Player* at(int seat);
   const Player* at(int seat) const;
   void maybe_schedule(Ms now);
+  /// Players with chips that a hand needs.
+  int least_to_deal() const;
   void start_hand(Ms now);
   void put(int seat, Chips chips);
   bool needs_action(int seat) const;
@@ -221,6 +255,8 @@ class Table {
   void finish(const std::vector<Pot>& pots, const std::vector<std::vector<Share>>& shares,
               const std::vector<int>& shown, Ms now);
   std::vector<Pot> pots() const;
+  /// What the messages give as the player's chip balance.
+  Chips balance(const Player& p) const { return rules_.tournament ? p.away : p.total(); }
   void fill_turn(game& message) const;
 
   int tier_;

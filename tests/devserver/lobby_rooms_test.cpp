@@ -99,9 +99,6 @@ TEST(LobbyTest, RefusalsCarryTheirCodes) {
   game watch = command(TableCmd::WatchPlayer);
   watch.set_user_id(1);
   EXPECT_EQ(code_of(watch), int(Code::NoSuchPlayer));
-  game sng = command(TableCmd::SngSignUp);  // no sit-and-go runs here
-  sng.set_room(21);
-  EXPECT_EQ(code_of(sng), int(Code::BadRoom));
   EXPECT_EQ(rooms.lobby.table_of(rooms.guest), nullptr);
 
   game join = command(TableCmd::JoinByLevel);
