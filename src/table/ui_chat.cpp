@@ -91,6 +91,9 @@ void UIChat::show() {
     log_trace("UIChat is already exist!");
     return;
   }
+  // A panel that the table only hid, shrinking or not, goes with its back-key entry: a second
+  // panel beside it would leave an entry that no panel answers, and the back key dead.
+  close();
   closing_ = false;
   at_str.clear();
   open();

@@ -41,7 +41,8 @@ class UIChat : public Panel {
                .layout = "res/ui/UIChat/UIChat_1",
                .hiding = Hiding::WithModule}) {}
 
-  /// Builds and grows the panel; nothing while one exists, shown or hidden.
+  /// Builds and grows the panel; nothing while one is shown. One that is only hidden is built
+  /// anew, with the lines that came meanwhile.
   void show();
   /// Shrinks the panel away, then removes it.
   void hide() override;
