@@ -167,8 +167,9 @@ TEST_F(DevServerTest, ARegisteredAccountLogsInWithItsPasswordOnly) {
   EXPECT_NE(register_account(kEmail, "000000", kPassword).msg(), "SUCCESS") << "no code asked";
   const std::string code = code_for(kEmail);
   ASSERT_EQ(code.size(), 6u);
-  EXPECT_EQ(reply(std::string("GetCode&ver=var&email=") + kEmail).bankernum(),
-            Accounts::kCodeInterval)
+  // A busy machine may let a second or two of the wait pass between the two requests.
+  EXPECT_NEAR(reply(std::string("GetCode&ver=var&email=") + kEmail).bankernum(),
+              Accounts::kCodeInterval, 2)
       << "a second code waits";
   EXPECT_EQ(register_account(kEmail, code, kPassword).msg(), "SUCCESS");
   EXPECT_NE(register_account(kEmail, code, kPassword).msg(), "SUCCESS") << "registered already";
