@@ -178,7 +178,7 @@ constexpr auto kRows = std::to_array<TextRow>({
      "register./sT"
      "3. Every player starts with 2000 tournament chips. Tournament chips stay in the "
      "game./sT"
-     "4. The blinds rise as the game goes on./sT"
+     "4. The blinds start at 10/20 and rise every 4 hands: 20/40, 30/60, 50/100 and on./sT"
      "5. A player who loses all chips is out. Leaving the table before the end counts as "
      "being out./sT"
      "6. The last player left wins the first prize, four times the registration. The "

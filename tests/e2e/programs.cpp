@@ -158,6 +158,10 @@ std::optional<std::string> LocalServer::payout(int count, double seconds) {
   return program_->line_with("payout at table ", seconds, count);
 }
 
+std::optional<std::string> LocalServer::prizes(int count, double seconds) {
+  return program_->line_with("prizes at table ", seconds, count);
+}
+
 void LocalServer::drop(std::int64_t user_id) {
   program_->write_line("drop " + std::to_string(user_id));
 }

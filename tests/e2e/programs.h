@@ -75,6 +75,8 @@ class LocalServer {
   std::string code_for(const std::string& email);
   /// The server's line of the `count`-th payout, from 0, with every seat's stack; waits for it.
   std::optional<std::string> payout(int count, double seconds = kPatience);
+  /// The server's line of the sit-and-go prizes that ends the `count`-th one; waits for it.
+  std::optional<std::string> prizes(int count, double seconds = kPatience);
   /// Closes the player's game connections, as a network fault would.
   void drop(std::int64_t user_id);
   /// Kills the server without warning.
