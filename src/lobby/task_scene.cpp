@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "account/user_info.h"
@@ -35,8 +34,6 @@ constexpr char kRefused[] = "You can not receive!";
 constexpr std::size_t kRecordFields = 3;
 /// The usage events number the tasks from 100.
 constexpr int kEventIdBase = 100;
-/// The sign-in calendar's chips for days 1 to 7; a later day pays as day 7.
-constexpr std::array<Chips, 7> kBonusChip{1000, 1500, 2500, 2800, 3000, 3500, 3500};
 
 Seconds now() { return services().clock().now(); }
 
@@ -83,9 +80,7 @@ Chips task_reward(const Task& row, int vip, int sign_day) {
   }
   if (row.id == kSignInTaskId) {
     // A record without a sign-in day shows the first day's chips.
-    const auto day = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(sign_day, 1)), 1,
-                                             kBonusChip.size());
-    return kBonusChip[day - 1];
+    return LoginReward::bonus_of_day(std::max(sign_day, 1)).value_or(0);
   }
   return row.gold;
 }

@@ -21,6 +21,7 @@
 #include "lobby/menu_scene.h"
 #include "net/cmd.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 #include "table/ui_wait_panel.h"
 
 namespace zerov {
@@ -269,7 +270,8 @@ void UIRoomList::quick_start_touch() {
 
 void UIRoomList::btn_shop_touch() {
   play_sound_effect(kClick);
-  // The store opens here over the picker, and hides it while open.
+  // The store hides the picker while it is open.
+  the<MarketScene>().show();
   uMengUser("lobby_addchipnum");
 }
 

@@ -31,7 +31,7 @@ constexpr char kGrowth[] = "wait 0.5";
 /// Long enough for a popup that was going to open to have opened.
 constexpr char kQuietSpell[] = "wait 3";
 
-class LobbyTest : public ::testing::Test {
+class LobbyScreensTest : public ::testing::Test {
  protected:
   LocalServer server;
   ScratchFolder data;
@@ -91,7 +91,7 @@ class LobbyTest : public ::testing::Test {
   }
 };
 
-TEST_F(LobbyTest, EachPopupOpensOnceALoginInItsOrder) {
+TEST_F(LobbyScreensTest, EachPopupOpensOnceALoginInItsOrder) {
   start();
   new_guest();
   // A new player: the tutorial offer first; the sign-in waits for its reward.
@@ -142,7 +142,7 @@ TEST_F(LobbyTest, EachPopupOpensOnceALoginInItsOrder) {
   EXPECT_FALSE(shown(kFirstPurchase));
 }
 
-TEST_F(LobbyTest, TheProfileIsEditedBoundBothWaysAndGetsANewHeadThatOutlivesARestart) {
+TEST_F(LobbyScreensTest, TheProfileIsEditedBoundBothWaysAndGetsANewHeadThatOutlivesARestart) {
   start(/*phone=*/true);
   new_guest();
   ASSERT_TRUE(client->close_lobby_popups());
@@ -217,7 +217,7 @@ TEST_F(LobbyTest, TheProfileIsEditedBoundBothWaysAndGetsANewHeadThatOutlivesARes
   EXPECT_TRUE(client->shows("Kestrel Moor"));
 }
 
-TEST_F(LobbyTest, EachRankingIsPulledToItsLastPage) {
+TEST_F(LobbyScreensTest, EachRankingIsPulledToItsLastPage) {
   start();
   new_guest();
   ASSERT_TRUE(client->close_lobby_popups());
@@ -254,7 +254,7 @@ TEST_F(LobbyTest, EachRankingIsPulledToItsLastPage) {
   }
 }
 
-TEST_F(LobbyTest, ATaskFinishedAtACashTableIsCollectedFromTheLobby) {
+TEST_F(LobbyScreensTest, ATaskFinishedAtACashTableIsCollectedFromTheLobby) {
   start();
   new_guest();
   ASSERT_TRUE(client->close_lobby_popups());
