@@ -112,6 +112,15 @@ class SocialTest : public ::testing::Test {
     ASSERT_TRUE(client.until("Email.emailInfo.btn2"));
   }
 
+  /// Types into the open compose panel and sends; the panel closes on success.
+  static void write(LiveClient& client, const std::string& text) {
+    ASSERT_TRUE(client.until("EmailSend.msg"));
+    client.fill("EmailSend.msg", text);
+    client.run("tap EmailSend.sendbtn");
+    EXPECT_TRUE(toast_shows(client, Text::Str_email_sendscu));
+    ASSERT_TRUE(client.gone("EmailSend"));
+  }
+
   /// Whether the table on the screen seats the player.
   static bool seated(std::int64_t user_id) {
     const auto& seats = the<UIRoomScene>().sit_player_list;
@@ -199,11 +208,7 @@ TEST_F(SocialTest, TwoPlayersBefriendWriteWatchAndPartAndItAllOutlivesARestart) 
 
     open_friends(*client, "FriendSystem.friendpanel#" + std::to_string(bo));
     client->run("tap FriendSystem.friendpanel#" + std::to_string(bo) + ".email");
-    ASSERT_TRUE(client->until("EmailSend.msg"));
-    client->fill("EmailSend.msg", kLetter);
-    client->run("tap EmailSend.sendbtn");
-    EXPECT_TRUE(toast_shows(*client, Text::Str_email_sendscu));
-    ASSERT_TRUE(client->gone("EmailSend"));
+    write(*client, kLetter);
     client->run("wait 0.3");
     EXPECT_DOUBLE_EQ(the<FriendSystem>().box()->scale().x, 1) << "the friends box grew back";
     close_panel(*client, "FriendSystem.close");
@@ -232,11 +237,7 @@ TEST_F(SocialTest, TwoPlayersBefriendWriteWatchAndPartAndItAllOutlivesARestart) 
     EXPECT_TRUE(client->shows(kLetter));
     client->shot("mail_letter");
     client->run("tap Email.emailInfo.btn1");
-    ASSERT_TRUE(client->until("EmailSend.msg"));
-    client->fill("EmailSend.msg", kAnswer);
-    client->run("tap EmailSend.sendbtn");
-    EXPECT_TRUE(toast_shows(*client, Text::Str_email_sendscu));
-    ASSERT_TRUE(client->gone("EmailSend"));
+    write(*client, kAnswer);
     close_panel(*client, "Email.close");
 
     const std::string row = "FriendSystem.friendpanel#" + std::to_string(ann);
