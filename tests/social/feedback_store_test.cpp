@@ -147,11 +147,13 @@ TEST(FeedbackHistory, DrawsTheStoreAsksOnlyWhenEmptyAndPullsForMore) {
   client.wait(0.05);
   EXPECT_FALSE(client.find("FankuiList.loading")) << "a failed page takes its spinner down";
 
-  the<FankuiList>().hide();
+  client.tap("FankuiList.close");
   client.wait(0.3);
+  EXPECT_FALSE(the<FankuiList>().is_up());
   EXPECT_DOUBLE_EQ(the<Fankui>().box()->scale().x, 1);
-  the<Fankui>().hide();
+  client.tap("Fankui.goback");
   client.wait(0.3);
+  EXPECT_FALSE(the<Fankui>().is_up());
   the<Fankui>().show();
   client.wait(0.2);
   client.tap("Fankui.feedbacklist");
