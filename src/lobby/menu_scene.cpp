@@ -462,7 +462,8 @@ void MenuScene::hide_under_store() {
   if (!bgb) return;
   store_hides.stop();
   store_hides = bgb->after(kStoreHidesLobby, [this] {
-    if (_panel) _panel->set_visible(false);
+    // A store closed meanwhile, or never opened, would leave the lobby hidden over nothing.
+    if (_panel && the<MarketScene>().is_up()) _panel->set_visible(false);
   });
 }
 

@@ -26,6 +26,8 @@ constexpr Seconds kFrame = 1.0 / 40;
 constexpr int kDrawEvery = 8;
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
+/// Steps between two lines of progress.
+constexpr long kProgressEvery = 5000;
 /// The steps shown again when a fault is found.
 constexpr std::size_t kStepsRecalled = 40;
 
@@ -169,6 +171,10 @@ std::optional<Fault> Monkey::run() {
   start_client();
   for (step_ = 1; step_ <= options_.steps; ++step_) {
     log_step(act());
+    if (step_ % kProgressEvery == 0) {
+      fmt::print("zerov-monkey: step {}, {:.0f} s of game time\n", step_, game_time());
+      std::fflush(stdout);
+    }
     if (auto error = logged_fault()) return Fault{step_, "error logged: " + *error};
     if (client_->app->quitting()) start_client();
     const bool last = step_ == options_.steps;
