@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -49,6 +50,8 @@ constexpr double kSavedNameWidth = 170;
 constexpr double kChipWidth = 200;
 constexpr double kNameFontSize = 35;
 constexpr double kNameFitWidth = 185;
+/// A long name shrinks no further than the smallest type of the game; the box scrolls the rest.
+constexpr double kSmallestNameFontSize = 22;
 constexpr double kKeyboardLift = 120;
 constexpr double kBestCardGap = 100;
 constexpr double kBestCardScale = 0.8;
@@ -448,8 +451,9 @@ void PlayInfo::fit_name() {
   twin->set_text(field->value());
   twin->set_font_size(kNameFontSize);
   const double width = twin->size().width;
-  field->options().font.size =
+  const double fitted =
       width > kNameFitWidth ? kNameFontSize * kNameFitWidth / width : kNameFontSize;
+  field->options().font.size = std::max(fitted, kSmallestNameFontSize);
 }
 
 void PlayInfo::changeMyInfo() {
