@@ -10,6 +10,7 @@
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "engine/assets.h"
+#include "engine/canvas.h"
 #include "engine/layout.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
@@ -29,7 +30,6 @@ constexpr char kShade[] = "res/temp/cardback_shadow.png";
 constexpr char kGlowPicture[] = "res/temp/touxiang.png";
 constexpr char kGlowFile[] = "res/effect/head_hign_light/head_hign_light";
 constexpr char kGlow[] = "head_hign_light";
-constexpr char kTableFont[] = "res/fonts/system.otf";
 constexpr Color kTalkColour{20, 24, 40};
 constexpr double kChipRise = 4;
 constexpr double kChipDrop = 80;
@@ -281,7 +281,7 @@ void UIPlayer::win_chip(Chips amount) {
 }
 
 void UIPlayer::talk(const std::string& said) {
-  Label measure(said, TextStyle{.font = {.path = kTableFont, .size = kTalkSize}});
+  Label measure(said, TextStyle{.font = {.path = kSystemFont, .size = kTalkSize}});
   const double width = measure.size().width;
   const double line = measure.line_height();
 
@@ -292,7 +292,7 @@ void UIPlayer::talk(const std::string& said) {
   chat_clip->stop_actions();
 
   auto words =
-      std::make_unique<Label>(said, TextStyle{.font = {.path = kTableFont, .size = kTalkSize}});
+      std::make_unique<Label>(said, TextStyle{.font = {.path = kSystemFont, .size = kTalkSize}});
   words->set_color(kTalkColour);
   if (width > kTalkOneLine) words->set_wrap_width(kTalkWrap);
   words->set_anchor({0, 1});

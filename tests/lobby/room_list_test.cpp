@@ -11,6 +11,7 @@
 #include "lobby/menu_scene.h"
 #include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 #include "table/ui_wait_panel.h"
 
 namespace zerov {
@@ -55,6 +56,18 @@ TEST_F(RoomPicker, TheLobbyOpensTierElevenOverItselfAndTheBackButtonReturns) {
   client.tap("UIRoomList.btn_return");
   EXPECT_FALSE(picker().is_up());
   EXPECT_TRUE(the<MenuScene>().panel()->visible());
+}
+
+TEST_F(RoomPicker, ItsStoreCoversItAndItsBalanceFollowsMeanwhile) {
+  picker().show();
+  client.tap("UIRoomList.btn_shop");
+  ASSERT_TRUE(the<MarketScene>().is_up());
+  EXPECT_FALSE(picker().panel()->visible());
+  the<UserInfoUtil>().updata_goldcoin(20'000);
+  the<MarketScene>().hide();
+  client.wait(1);
+  EXPECT_TRUE(picker().panel()->visible());
+  EXPECT_EQ(text("UIRoomList.chip_num"), "20K");
 }
 
 TEST_F(RoomPicker, EachTabShowsItsRoomsAndACardJoinsWithTheTier) {
