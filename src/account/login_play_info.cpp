@@ -12,6 +12,7 @@
 #include "core/ui_show_string.h"
 #include "engine/action.h"
 #include "engine/button.h"
+#include "engine/canvas.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/text_field.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr char kBackground[] = "res/menu/login_background.jpg";
 constexpr char kCard[] = "res/menu/login_background1.png";
-constexpr char kNameFont[] = "res/fonts/system.otf";
 constexpr double kNameSize = 25;
 constexpr Size kNameBox{348, 64};
 constexpr Seconds kDiceFrame = 0.1;
@@ -130,7 +130,7 @@ void LoginPlayInfo::setNameEditBox() {
   field->set_size(kNameBox);
   field->set_anchor(place->anchor());
   field->set_position(place->position());
-  field->options().font = {kNameFont, kNameSize};
+  field->options().font = {kSystemFont, kNameSize};
   field->options().max_length = kNameLength;
   field->on_edit([this](TextField&, TextField::Event event) {
     switch (event) {

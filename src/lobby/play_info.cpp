@@ -331,10 +331,6 @@ void PlayInfo::select_tab(std::string_view tab) {
   }
 }
 
-void PlayInfo::initNormal() { select_tab(kTabs[0][0]); }
-void PlayInfo::initTT() { select_tab(kTabs[1][0]); }
-void PlayInfo::initJB() { select_tab(kTabs[2][0]); }
-
 void PlayInfo::show_section(std::string_view templ) {
   Node* area = child("info");
   const Node* source = child(templ);

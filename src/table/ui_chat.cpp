@@ -48,13 +48,6 @@ constexpr const char* kTabs[] = {"check_common", "check_record", "check_face"};
 /// The history is laid out and scrolled to its end this long after the build.
 constexpr Seconds kScrollDelay = 0.1;
 
-void set_label(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) {
-    label->set_text(text);
-    set_custom_font(label);
-  }
-}
-
 UIRoomScene& table() { return the<UIRoomScene>(); }
 
 }  // namespace
@@ -156,7 +149,7 @@ void UIChat::ctor(Node& panel) {
     auto* box = dynamic_cast<CheckBox*>(panel.get_child(tabs[tab].first));
     if (!box) continue;
     if (tabs[tab].second != Text::None) {
-      set_label(box->get_child("label"), String_table(tabs[tab].second));
+      set_text_in_custom_font(box->get_child("label"), String_table(tabs[tab].second));
     }
     box->on_change([this, tab](CheckBox& changed) {
       if (changed.selected()) select_tab(tab);
@@ -187,7 +180,7 @@ void UIChat::build_phrases() {
     std::unique_ptr<Node> row = original->clone();
     row->set_visible(true);
     const std::string phrase(String_table(Text(int(Text::FirstChatPhrase) + number)));
-    set_label(row->get_child("text"), phrase);
+    set_text_in_custom_font(row->get_child("text"), phrase);
     set_touch_end(row.get(), [this, phrase](Node&) { set_input_text(at_str + phrase); });
     list_common->add(std::move(row));
   }
@@ -261,8 +254,9 @@ void UIChat::fill_mentions() {
     std::unique_ptr<Node> row = original->clone();
     row->set_visible(true);
     row->set_tag(static_cast<int>(user_id));
-    set_label(row->get_child("name"),
-              name.size() > kLongestName ? get_bytestr(name, kCutName) + "..." : name);
+    set_text_in_custom_font(row->get_child("name"), name.size() > kLongestName
+                                                        ? get_bytestr(name, kCutName) + "..."
+                                                        : name);
     set_touch_end(row.get(), [this, name](Node&) {
       const std::string mention = mention_of(name);
       set_input_text(with_mention(input_text(), at_str, mention));

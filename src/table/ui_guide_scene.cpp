@@ -9,6 +9,7 @@
 #include "core/texts.h"
 #include "core/ui.h"
 #include "core/ui_common.h"
+#include "core/util.h"
 #include "engine/action.h"
 #include "engine/image.h"
 #include "engine/label.h"
@@ -49,7 +50,6 @@ constexpr char kBoardFrame[] = "res/temp/newbie_guide_desktop_box.png";
 constexpr char kFlopBracket[] = "res/temp/piecewise.png";
 constexpr char kCardBracket[] = "res/temp/piecewise1.png";
 constexpr char kChartFrame[] = "res/temp/newbie_guide_frame.png";
-constexpr char kTipsFont[] = "res/fonts/mangal.ttf";
 constexpr double kTipsSize = 24;
 constexpr Vec2 kTipsAt{300, 110};
 /// The bubble's corners and its tail, at the lower left, keep their size when it stretches.
@@ -201,7 +201,7 @@ void UIGuideScene::start_guide() {
     temp_back = &frame;
     auto& hint = room.back->add(
         std::make_unique<Label>(String_table(Text::GuideTapHint),
-                                TextStyle{.font = {.path = kTipsFont, .size = kTipsSize}}),
+                                TextStyle{.font = {.path = kEnglishFont, .size = kTipsSize}}),
         kClickLayerOrder);
     hint.set_name("guide_tips");
     hint.set_position(kTipsAt);

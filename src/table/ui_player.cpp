@@ -306,8 +306,4 @@ void UIPlayer::set_half_Opacity(bool on) {
   if (head_widget) head_widget->set_opacity(on ? kHalfOpacity : kOpaque);
 }
 
-void UIPlayer::set_Gray(bool on) {
-  if (head_widget) head_widget->set_grey(on);
-}
-
 }  // namespace zerov

@@ -159,21 +159,8 @@ void UIRoomScene::updata_btn_sitdown() {
   if (Node* settings = _panel->get_child("btn_set")) {
     settings->set_visible(!is_stand && !is_guide && !is_sng);
   }
-  for (const Handle<>& button : btn_sitdown_list) button.remove();
-  btn_sitdown_list.clear();
-  Node* original = template_button("btn_down");
-  if (!is_stand || !original || !back) return;
-  for (const auto& [seat, free] : idle_seat_list) {
-    if (!free) continue;
-    auto copy = original->clone();
-    copy->set_visible(true);
-    copy->set_tag(seat);
-    // On the head: a seat's place is its top edge, which a short window cuts off.
-    copy->set_position(seat_place(position_of(seat)) + kHeadCentre);
-    Node& button = back->add(std::move(copy), kSeatOrder);
-    set_touch_end(&button, [this, seat = seat](Node&) { btn_sitdown_touch(seat); });
-    btn_sitdown_list.push_back(button);
-  }
+  place_seat_buttons(btn_sitdown_list, "btn_down", is_stand,
+                     [this](int seat) { btn_sitdown_touch(seat); });
 }
 
 void UIRoomScene::btn_sitdown_touch(int seat) {
@@ -185,22 +172,29 @@ void UIRoomScene::btn_sitdown_touch(int seat) {
 
 void UIRoomScene::updata_btn_invite() {
   if (!is_up()) return;
-  for (const Handle<>& button : btn_invite_list) button.remove();
-  btn_invite_list.clear();
-  Node* original = template_button("btn_invite");
-  if (!seat_id || is_stand || is_guide || is_sng || !original || !back) return;
+  place_seat_buttons(btn_invite_list, "btn_invite", seat_id && !is_stand && !is_guide && !is_sng,
+                     [this](int) {
+                       back_touch();
+                       the<UIInvite>().show();
+                     });
+}
+
+void UIRoomScene::place_seat_buttons(std::vector<Handle<>>& buttons, std::string_view name,
+                                     bool wanted, const std::function<void(int seat)>& on_tap) {
+  for (const Handle<>& button : buttons) button.remove();
+  buttons.clear();
+  Node* original = template_button(name);
+  if (!wanted || !original || !back) return;
   for (const auto& [seat, free] : idle_seat_list) {
     if (!free) continue;
     auto copy = original->clone();
     copy->set_visible(true);
     copy->set_tag(seat);
+    // On the head: a seat's place is its top edge, which a short window cuts off.
     copy->set_position(seat_place(position_of(seat)) + kHeadCentre);
     Node& button = back->add(std::move(copy), kSeatOrder);
-    set_touch_end(&button, [this](Node&) {
-      back_touch();
-      the<UIInvite>().show();
-    });
-    btn_invite_list.push_back(button);
+    set_touch_end(&button, [on_tap, seat](Node&) { on_tap(seat); });
+    buttons.push_back(button);
   }
 }
 

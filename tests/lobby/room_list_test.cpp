@@ -68,6 +68,18 @@ TEST_F(RoomPicker, TheLobbyOpensTierElevenOverItselfAndTheBackButtonReturns) {
   EXPECT_TRUE(the<MenuScene>().panel()->visible());
 }
 
+TEST_F(RoomPicker, ItsStoreCoversItAndItsBalanceFollowsMeanwhile) {
+  picker().show();
+  client.tap("UIRoomList.btn_shop");
+  ASSERT_TRUE(the<MarketScene>().is_up());
+  EXPECT_FALSE(picker().panel()->visible());
+  the<UserInfoUtil>().updata_goldcoin(20'000);
+  the<MarketScene>().hide();
+  client.wait(1);
+  EXPECT_TRUE(picker().panel()->visible());
+  EXPECT_EQ(text("UIRoomList.chip_num"), "20K");
+}
+
 TEST_F(RoomPicker, EachTabShowsItsRoomsAndACardJoinsWithTheTier) {
   picker().show();
   client.tap("UIRoomList.title_middle");
