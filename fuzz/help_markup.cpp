@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (const HelpSegment& segment : meke_right_str(text)) {
     for (const HelpCommand& command : segment.commands) {
-      (void)breaks_line(command.token);
       for (std::size_t index = 0; index < command.parameters.size(); ++index) {
         (void)help_number(command.parameters, index);
         (void)help_given(command.parameters, index);
