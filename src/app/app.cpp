@@ -87,8 +87,10 @@ constexpr Color kFrameRateColour{255, 255, 255, 110};
 
 App::App(Platform platform, AppOptions options)
     : platform_(platform), stage_(platform.canvas, platform.assets) {
+  // The frame rate is for the developer's eyes only.
+  const bool develop = options.settings.develop;
   build<Services>(platform, std::move(options.settings), std::move(options.data_dir));
-  show_frame_rate();
+  if (develop) show_frame_rate();
   build<Updata>([this] { start(); }).create();
 }
 
