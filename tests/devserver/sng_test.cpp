@@ -194,9 +194,14 @@ TEST(SitAndGoTest, TheHouseFillsTheBlindsRiseAndTheLastOneInTakesTheFirstPrize) 
   EXPECT_EQ(sng.prizes[0].chips, level.champion_reward);
   EXPECT_EQ(sng.prizes[1].chips, level.second_reward);
   EXPECT_EQ(sng.guest_chips(), kStartingChips - level.entry_fee + level.champion_reward);
-  const std::vector<game> pushes = sng.heard(TableCmd(Cmd::Push));
-  ASSERT_FALSE(pushes.empty());
-  EXPECT_EQ(pushes.back().value(), sng.guest_chips());
+  std::vector<game> balances, notices;
+  for (const game& push : sng.heard(TableCmd(Cmd::Push))) {
+    (push.msgid() == int(PushKind::Balance) ? balances : notices).push_back(push);
+  }
+  ASSERT_EQ(balances.size(), 1u);
+  EXPECT_EQ(balances[0].value(), sng.guest_chips());
+  ASSERT_EQ(notices.size(), 1u) << "the daily task of a finished sit-and-go";
+  EXPECT_EQ(std::ranges::count(sng.accounts.daily_tasks().records(sng.guest), "107,1,0"), 1);
 }
 
 TEST(SitAndGoTest, AKnockedOutPlayerHearsThePlaceAndMayLeaveWhileTheHousePlaysOn) {
