@@ -249,6 +249,18 @@ TEST(SitAndGoTest, AKnockedOutPlayerHearsThePlaceAndMayLeaveWhileTheHousePlaysOn
   EXPECT_EQ(sng.guest_chips(), kStartingChips - level.entry_fee);
 }
 
+TEST(SitAndGoTest, APlayerOutWhoWatchesToTheEndHearsTheOwnPlaceAsTheResult) {
+  Tournament sng(kGuestOutFirst);
+  sng.lobby.handle(sng.guest, sign_up_for(kLevelOne), 0);
+  const int seat = *sng.lobby.table_of(sng.guest)->seat_of(sng.guest);
+  sng.run_until([&] { return !sng.prizes.empty(); });
+  // A seat already out: the client takes the player back to the list.
+  const std::vector<game> results = sng.heard(TableCmd::SngResult);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].index(), seat);
+  EXPECT_EQ(results[0].value(), find_sng(kLevelOne)->game_num);
+}
+
 TEST(SitAndGoTest, LeavingBeforeTheFirstHandGivesTheFeeBackAndLaterCountsAsOut) {
   Tournament sng(kGuestWins);
   const SngLevel& level = *find_sng(kLevelOne);
