@@ -152,17 +152,7 @@ void play_to_the_river(Table& table) {
   table.receive(sat);
   table.run(0.5);
 
-  game start = message(Cmd::StartGame);
-  for (int seat = 1; seat <= kSeats; ++seat) start.add_indexs(seat);
-  for (const Chips posted : {0, 50, 100, 0, 0, 0, 0}) start.add_ante_circle(posted);
-  for (const Chips stack : {5000, 950, 50, 2000, 5000, 3000, 3000}) start.add_amount(stack);
-  start.set_banker(1);
-  start.set_small_blind(2);
-  start.set_big_blind(3);
-  start.set_next_user(kOwnSeat);
-  start.set_time(12000);
-  start.set_round_num(1);
-  table.receive(start);
+  table.receive(testing::hand_start());
   game deal = message(Cmd::SendCard);
   deal.add_back_card(12);  // the aces of diamonds and spades
   deal.add_back_card(25);

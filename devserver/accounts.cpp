@@ -93,6 +93,11 @@ CREATE TABLE IF NOT EXISTS feedback (
   content TEXT NOT NULL,
   sent_at INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS mail_marks (
+  owner INTEGER NOT NULL REFERENCES users (id),
+  mark TEXT NOT NULL,
+  PRIMARY KEY (owner, mark)
+);
 CREATE TABLE IF NOT EXISTS friend_requests (
   from_id INTEGER NOT NULL REFERENCES users (id),
   to_id INTEGER NOT NULL REFERENCES users (id),
@@ -135,12 +140,19 @@ std::int64_t now() {
 }
 
 /// Days since the epoch, in local time, so that a new day starts at the player's midnight.
-std::int64_t today() {
-  const std::time_t seconds = now();
+std::int64_t day_of(std::time_t seconds) {
   std::tm local{};
   localtime_r(&seconds, &local);
   return (seconds + local.tm_gmtoff) / kDay;
 }
+
+std::int64_t today() { return day_of(now()); }
+
+/// The sender of the house's own mail.
+User house_sender() { return User{.id = 0, .nickname = "Zerov"}; }
+
+constexpr char kWelcome[] =
+    "Welcome to Zerov! Your chips are waiting at the tables. Good luck, and play fair.";
 
 /// Where the series stands today, from the last day signed and its number in the series.
 std::pair<int, bool> sign_in_state(std::int64_t signed_on, int day) {
@@ -487,6 +499,7 @@ Outcome<PurchaseCredit> Accounts::credit_purchase(std::int64_t user_id, const st
       {order_id, user_id, std::int64_t(goods_id), chips, price_cents, now()});
   db_.query("UPDATE users SET chips = chips + ?, bought = 1 WHERE id = ?", {chips, user_id});
   PurchaseCredit credit{.chips = chips, .balance = balance()};
+  put_mail(user_id, MailList::System, MailType::Receipt, house_sender(), std::to_string(goods_id));
   transaction.commit();
   return {credit};
 }
@@ -535,6 +548,56 @@ void Accounts::put_mail(std::int64_t owner, MailList list, MailType type, const 
       "INSERT INTO mails (owner, list, type, sender_id, sender_name, sent_at, body) "
       "VALUES (?, ?, ?, ?, ?, ?, ?)",
       {owner, std::int64_t(list), std::int64_t(type), sender.id, sender.nickname, now(), body});
+  if (notifier_) {
+    notifier_(owner, list == MailList::Personal ? Notice::PersonalMail : Notice::SystemMail);
+  }
+}
+
+void Accounts::daily_mail(std::int64_t user_id) {
+  const Cards held = cards(user_id);
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  const auto first_time = [&](const std::string& mark) {
+    db_.query("INSERT OR IGNORE INTO mail_marks (owner, mark) VALUES (?, ?)", {user_id, mark});
+    return db_.changes() == 1;
+  };
+  if (first_time("welcome")) {
+    put_mail(user_id, MailList::System, MailType::System, house_sender(), kWelcome);
+  }
+  const std::int64_t day = today();
+  for (const Row& row :
+       db_.query("SELECT id, sent_at FROM mails WHERE owner = ? AND type = ? AND "
+                 "status IN (?, ?)",
+                 {user_id, std::int64_t(MailType::Allowance), std::int64_t(MailStatus::Unread),
+                  std::int64_t(MailStatus::Read)})) {
+    if (day_of(integer(row.at(1))) >= day) continue;
+    db_.query("UPDATE mails SET status = ? WHERE id = ?",
+              {std::int64_t(MailStatus::Expired), integer(row.at(0))});
+  }
+  for (const int card : {held.vip, held.diamond}) {
+    if (card != 0 && first_time(fmt::format("allowance {} {}", day, card))) {
+      put_mail(user_id, MailList::System, MailType::Allowance, house_sender(),
+               std::to_string(card));
+    }
+  }
+  transaction.commit();
+}
+
+std::optional<std::int64_t> Accounts::collect_allowance(std::int64_t owner, std::int64_t mail_id,
+                                                        std::int64_t chips) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  db_.query(
+      "UPDATE mails SET status = ? WHERE owner = ? AND id = ? AND type = ? AND status IN "
+      "(?, ?)",
+      {std::int64_t(MailStatus::Collected), owner, mail_id, std::int64_t(MailType::Allowance),
+       std::int64_t(MailStatus::Unread), std::int64_t(MailStatus::Read)});
+  if (db_.changes() != 1) return std::nullopt;
+  db_.query("UPDATE users SET chips = chips + ? WHERE id = ?", {chips, owner});
+  const std::int64_t balance =
+      integer(db_.query("SELECT chips FROM users WHERE id = ?", {owner}).at(0).at(0));
+  transaction.commit();
+  return balance;
 }
 
 bool Accounts::send_mail(std::int64_t from, std::int64_t to, const std::string& body) {
@@ -733,6 +796,8 @@ FeedbackRecord Accounts::add_feedback(std::int64_t user_id, const std::string& c
   db_.query("INSERT INTO feedback (user_id, content, sent_at) VALUES (?, ?, ?)",
             {user_id, content, sent_at});
   const auto id = integer(db_.query("SELECT last_insert_rowid()").at(0).at(0));
+  // Every text is answered at once, with the one fixed reply.
+  if (notifier_) notifier_(user_id, Notice::FeedbackReply);
   return {.id = id, .content = content, .sent_at = sent_at};
 }
 

@@ -89,8 +89,23 @@ struct PurchaseRecord {
 
 /// The two mail lists, and the kinds and states of a mail, as the client numbers them.
 enum class MailList : int { Personal = 0, System = 1 };
-enum class MailType : int { General = 0, System = 1, Allowance = 10, FriendRequest = 20 };
-enum class MailStatus : int { Unread = 0, Read = 1, Collected = 10, Agreed = 20, Refused = 21 };
+enum class MailType : int {
+  General = 0,
+  System = 1,
+  Allowance = 10,  ///< a card's daily chips; the body is the card's goods id
+  FriendRequest = 20,
+  Receipt = 30,  ///< a purchase; the body is the goods id
+};
+enum class MailStatus : int {
+  Unread = 0,
+  Read = 1,
+  Collected = 10,
+  Expired = 11,  ///< an allowance of an earlier day, never collected
+  Agreed = 20,
+  Refused = 21,
+};
+/// The notices of the game socket's push (`indexs`) that a mailbox or a feedback changed.
+enum class Notice : int { FeedbackReply = 14, PersonalMail = 15, SystemMail = 16 };
 
 /// A mail in a player's mailbox.
 struct Mail {
@@ -103,7 +118,7 @@ struct Mail {
   std::string body;
 };
 
-/// A text that a player sent to the operator; nobody answers here.
+/// A text that a player sent to the operator, which is answered at once with one fixed reply.
 struct FeedbackRecord {
   std::int64_t id = 0;
   std::string content;
@@ -190,6 +205,16 @@ class Accounts {
   /// request is mailed to the player asked.
   bool request_friend(std::int64_t from, std::int64_t to);
 
+  /// From any thread, and called from any thread: a player's mailbox or feedback changed.
+  using Notifier = std::function<void(std::int64_t user_id, Notice notice)>;
+  void set_notifier(Notifier notifier) { notifier_ = std::move(notifier); }
+  /// The mail of a player who logs in: the welcome notice once ever, and each card's daily chips
+  /// once a day, the allowances of earlier days left uncollected expiring.
+  void daily_mail(std::int64_t user_id);
+  /// Credits an allowance mail's chips once and marks it collected: the new balance, or nothing
+  /// for another mail, or one collected or expired.
+  std::optional<std::int64_t> collect_allowance(std::int64_t owner, std::int64_t mail_id,
+                                                std::int64_t chips);
   /// Mails a text from one player to another existing one; false for oneself or nobody.
   bool send_mail(std::int64_t from, std::int64_t to, const std::string& body);
   /// A page of a player's list, newest first, from `offset`, and the mails in the list.
@@ -239,6 +264,7 @@ class Accounts {
   std::mutex mutex_;
   Database db_;
   Mailer mailer_;
+  Notifier notifier_;
   int code_interval_;
   DailyTasks daily_tasks_;
 };

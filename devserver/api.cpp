@@ -29,6 +29,8 @@ enum class MailAction : int { Read = 1, Delete = 2, Collect = 10, Agree = 20, Re
 constexpr char kDefaultMan[] = "default_man.png";
 constexpr char kDefaultWoman[] = "default_woman.png";
 constexpr char kRepeat[] = "REPEAT";
+constexpr char kFeedbackReply[] =
+    "Thank you for writing to us! We read every message, and we will look into it.";
 /// The purchase record of the desktop, which has no billing: each request is a purchase.
 constexpr char kDesktopPurchase[] = "1";
 /// The chips that the tutorial gives, once a player.
@@ -38,6 +40,8 @@ constexpr int kPurchasePage = 10;
 constexpr int kDailyTaskType = 4;
 constexpr int kFeedbackPage = 5;
 constexpr std::int64_t kFriendsPage = 10;
+/// The page that asks for every friend at once.
+constexpr std::int64_t kWholeList = -1;
 /// The players of one batch of recommendations, and the most a search finds.
 constexpr std::size_t kRecommended = 4;
 
@@ -307,6 +311,7 @@ RequestData Api::logged_in(const Login& login) {
   reply.set_taskfinish(open_bindings(user));
   reply.set_reconnect(false);  // no adverts here
   reply.set_gender(user.profile_done ? 0 : 1);
+  accounts_.daily_mail(user.id);
   const Cards cards = accounts_.cards(user.id);
   reply.set_achievementfinish(cards.first_pack ? 1 : 0);
   reply.set_feedbackcontent(fmt::format("{},{}", user.sign_day, user.signed_today ? 1 : 0));
@@ -457,28 +462,38 @@ Api::Reply Api::player_record(const Call& call) {
     reply.set_goldcoin(int32(user->chips));
     reply.set_gender(user->sex);
     reply.set_imagename(address(user->head));
-    reply.set_gold(0);  // at no table
+    reply.set_gold(at_table(user->id) ? 1 : 0);
     reply.set_score(user->tutorial_rewarded ? 1 : 0);
     const Cards cards = accounts_.cards(user->id);
     reply.set_taskid(cards.vip);
     reply.set_winnum(cards.diamond);
     reply.set_generalfinish(user->relief_left);
-    reply.set_imgflag(0);  // friends come later
+    const std::vector<User> friends = accounts_.friends(call.caller->id);
+    reply.set_imgflag(
+        std::ranges::any_of(friends, [&](const User& known) { return known.id == user->id; }) ? 1
+                                                                                              : 0);
   }
   if (parts & kStatistics) reply.set_msg(statistics(*user));
   return reply;
 }
 
+bool Api::at_table(std::int64_t user_id) const {
+  return options_.at_table && options_.at_table(user_id);
+}
+
 Api::Reply Api::friend_list(const Call& call) {
   const std::vector<User> friends = accounts_.friends(call.caller->id);
   const auto total = std::int64_t(friends.size());
-  const std::int64_t page = std::max<std::int64_t>(number(call.query, "pageIndex").value_or(1), 1);
+  // Page -1 is the whole list, as the table's invitation panel asks for it.
+  const std::int64_t asked = number(call.query, "pageIndex").value_or(1);
+  const std::int64_t page = std::max<std::int64_t>(asked, 1);
+  const std::int64_t first = asked == kWholeList ? 0 : (page - 1) * kFriendsPage;
+  const std::int64_t end = asked == kWholeList ? total : std::min(total, page * kFriendsPage);
   RequestData reply = success();
-  for (std::int64_t at = (page - 1) * kFriendsPage; at < std::min(total, page * kFriendsPage);
-       ++at) {
+  for (std::int64_t at = first; at < end; ++at) {
     const User& user = friends[std::size_t(at)];
-    reply.add_arr(fmt::format("{},{},{},{},0,{}", user.id, user.nickname, address(user.head),
-                              user.sex, user.chips));
+    reply.add_arr(fmt::format("{},{},{},{},{},{}", user.id, user.nickname, address(user.head),
+                              user.sex, at_table(user.id) ? 1 : 0, user.chips));
   }
   reply.set_totalnum(int32((total + kFriendsPage - 1) / kFriendsPage));
   return reply;
@@ -594,7 +609,19 @@ Api::Reply Api::mail_action(const Call& call) {
                        mail->status != MailStatus::Agreed &&
                        accounts_.set_mail_status(owner, mail->id, MailStatus::Refused));
       break;
-    case MailAction::Collect:  // this server mails no allowances
+    case MailAction::Collect: {
+      const auto goods = find_goods(int(parse_number(mail->body).value_or(0)));
+      const std::int64_t chips = !goods           ? 0
+                                 : goods->vip     ? goods->vip->get_day
+                                 : goods->diamond ? goods->diamond->get_days
+                                                  : 0;
+      const auto balance = mail->type == MailType::Allowance && chips > 0
+                               ? accounts_.collect_allowance(owner, mail->id, chips)
+                               : std::nullopt;
+      reply.set_result(balance.has_value());
+      if (balance) reply.set_goldcoin(int32(*balance));
+      break;
+    }
     default: break;
   }
   return reply;
@@ -624,9 +651,11 @@ Api::Reply Api::feedback_list(const Call& call) {
       accounts_.feedback(call.caller->id, (page - 1) * kFeedbackPage, kFeedbackPage);
   RequestData reply = success();
   for (const FeedbackRecord& entry : entries) {
-    // Nobody answers here, so the reply's fields stay empty.
-    reply.add_arr(fmt::format("{},{:%Y-%m-%d %H:%M:%S},,,{},{},0", entry.content,
-                              fmt::localtime(std::time_t(entry.sent_at)), entry.id, entry.sent_at));
+    // Every text has the one fixed reply, written when the text came in.
+    const auto when = fmt::localtime(std::time_t(entry.sent_at));
+    reply.add_arr(fmt::format("{},{:%Y-%m-%d %H:%M:%S},{},{:%Y-%m-%d %H:%M:%S},{},{},{}",
+                              entry.content, when, kFeedbackReply, when, entry.id, entry.sent_at,
+                              entry.sent_at));
   }
   reply.set_totalnum((total + kFeedbackPage - 1) / kFeedbackPage);
   reply.set_winnum(total);

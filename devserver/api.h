@@ -32,6 +32,8 @@ class Api {
     PasswordAffixes affixes;
     /// The client's built "res" folder, whose default heads are served.
     std::string res_folder;
+    /// Whether a player watches or sits at a table now; none: nobody does.
+    std::function<bool(std::int64_t user_id)> at_table;
   };
   /// Told of every login, from the thread that served it.
   using LoginListener = std::function<void(std::int64_t user_id, const std::string& token)>;
@@ -61,6 +63,7 @@ class Api {
 
   void serve(const httplib::Request& request, httplib::Response& response);
   void serve_picture(const std::string& name, httplib::Response& response);
+  bool at_table(std::int64_t user_id) const;
   /// The whole address of a path below "/Qelva/".
   std::string address(const std::string& path) const;
   /// Tells the listener, and gives the login reply.

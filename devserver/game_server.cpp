@@ -155,6 +155,14 @@ void GameServer::deliver() {
   for (const Delivery& delivery : lobby_.take_outbox()) {
     for (const auto& connection : connections_of(delivery.to)) connection->send(delivery.message);
   }
+  std::set<std::int64_t> people = lobby_.people_at_tables();
+  const std::lock_guard lock(presence_mutex_);
+  at_tables_.swap(people);
+}
+
+bool GameServer::at_table(std::int64_t user_id) const {
+  const std::lock_guard lock(presence_mutex_);
+  return at_tables_.contains(user_id);
 }
 
 GameServer::~GameServer() {
@@ -193,6 +201,14 @@ void GameServer::logged_in(std::int64_t user_id, const std::string& token) {
       connection->send(forced_logout());
       connection->close_after_sending();
     }
+  });
+}
+
+void GameServer::notice(std::int64_t user_id, Notice notice) {
+  asio::post(io_, [this, user_id, notice] {
+    game message = message_of(Cmd::Push);
+    message.add_indexs(int(notice));
+    for (const auto& connection : connections_of(user_id)) connection->send(message);
   });
 }
 

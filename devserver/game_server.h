@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,9 +44,16 @@ class GameServer {
 
   /// From any thread: the player's connections under an older login are pushed out.
   void logged_in(std::int64_t user_id, const std::string& token);
+  /// From any thread: whether the player sits at a table, as of the latest message or tick.
+  bool playing(std::int64_t user_id) const;
+  /// From any thread: a notice of new mail or of a feedback reply to the player's connections.
+  void notice(std::int64_t user_id, Notice notice);
   /// From any thread: the player's connections close, as a network fault would close them; the
   /// seat stays, so that the client can come back and resume.
   void drop(std::int64_t user_id);
+  /// From any thread: whether the player watches or sits at a table, as of the last message or
+  /// tick that the server handled.
+  bool at_table(std::int64_t user_id) const;
 
  private:
   class Connection;
@@ -68,6 +77,9 @@ class GameServer {
   /// Touched only on the server's thread.
   std::vector<std::weak_ptr<Connection>> connections_;
   Lobby lobby_;
+  /// `lobby_`'s people at tables, for other threads.
+  mutable std::mutex presence_mutex_;
+  std::set<std::int64_t> at_tables_;
   std::thread thread_;
 };
 

@@ -72,6 +72,18 @@ const Table* Lobby::table_of(std::int64_t user_id) const {
   return place ? place->table.get() : nullptr;
 }
 
+std::set<std::int64_t> Lobby::people_at_tables() const {
+  std::set<std::int64_t> people;
+  for (const Place& place : places_) {
+    const Table& table = *place.table;
+    people.insert(table.watchers().begin(), table.watchers().end());
+    for (int seat = 1; seat <= kSeatCount; ++seat) {
+      if (const Player* p = table.player(seat); p && !p->house) people.insert(p->user_id);
+    }
+  }
+  return people;
+}
+
 Lobby::Place* Lobby::find_desk(int tier, int desk) {
   for (Place& place : places_) {
     if (place.table->tier() == tier && place.table->desk() == desk) return &place;

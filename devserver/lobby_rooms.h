@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "devserver/accounts.h"
@@ -51,6 +52,8 @@ class Lobby {
   Chips chips_at_tables() const;
   /// Where the user watches or sits; null when nowhere.
   const Table* table_of(std::int64_t user_id) const;
+  /// Every player who watches or sits at a table now, house players aside.
+  std::set<std::int64_t> people_at_tables() const;
   /// Called with the table and its payout message (cmd 10) as each hand ends.
   using PayoutListener = std::function<void(const Table&, const game& payout)>;
   void on_payout(PayoutListener listener) { on_payout_ = std::move(listener); }

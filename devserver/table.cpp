@@ -218,6 +218,21 @@ void Table::tick(Ms now) {
 
 void Table::start_hand(Ms now) {
   now_ = now;
+  const std::vector<int> dealt = ready_seats();
+  folded_in_pot_ = 0;
+  departed_bets_.clear();
+  if (int(dealt.size()) < least_to_deal()) {
+    for (const int seat : dealt) at(seat)->in_hand = false;
+    return;
+  }
+  ++hands_;
+  place_button_and_blinds(dealt);
+  shuffle_and_deal();
+  announce_hand(dealt, now);
+  if (!to_act_) end_street(now);
+}
+
+std::vector<int> Table::ready_seats() {
   std::vector<int> dealt;
   for (int seat = 1; seat <= kSeatCount; ++seat) {
     Player* p = at(seat);
@@ -231,14 +246,10 @@ void Table::start_hand(Ms now) {
     p->began = p->stack;
     if (p->in_hand) dealt.push_back(seat);
   }
-  folded_in_pot_ = 0;
-  departed_bets_.clear();
-  if (int(dealt.size()) < least_to_deal()) {
-    for (const int seat : dealt) at(seat)->in_hand = false;
-    return;
-  }
-  ++hands_;
+  return dealt;
+}
 
+void Table::place_button_and_blinds(const std::vector<int>& dealt) {
   const auto next_in = [&](int after) {
     for (int step = 1; step <= kSeatCount; ++step) {
       const int seat = seat_after(after, step);
@@ -254,7 +265,9 @@ void Table::start_hand(Ms now) {
     small_blind_seat_ = next_in(button_);
   }
   big_blind_seat_ = next_in(small_blind_seat_);
+}
 
+void Table::shuffle_and_deal() {
   std::seed_seq seq{std::uint64_t(seed_), std::uint64_t(tier_), std::uint64_t(desk_),
                     std::uint64_t(hands_)};
   std::mt19937_64 random(seq);
@@ -277,7 +290,9 @@ void Table::start_hand(Ms now) {
       p->has_cards = true;
     }
   }
+}
 
+void Table::announce_hand(const std::vector<int>& dealt, Ms now) {
   const int first = next_to_act(big_blind_seat_);
   game start = message_of(TableCmd::StartGame);
   for (const int seat : dealt) {
@@ -303,7 +318,6 @@ void Table::start_hand(Ms now) {
     deal.add_back_card(p.cards[1]);
     send(std::move(deal), p.user_id);
   }
-  if (!to_act_) end_street(now);
 }
 
 void Table::put(int seat, Chips chips) {

@@ -248,7 +248,12 @@ class Table {
   bool needs_action(int seat) const;
   int next_to_act(int after) const;
   std::vector<int> live() const;
-  void begin_turn(int seat, Ms now);
+  // The parts of a hand's start: the seats dealt in, cleared for the hand; the button and the
+  // blinds; the seeded deck, the blinds posted and the hole cards; the messages.
+  std::vector<int> ready_seats();
+  void place_button_and_blinds(const std::vector<int>& dealt);
+  void shuffle_and_deal();
+  void announce_hand(const std::vector<int>& dealt, Ms now);
   void after_action(int seat, TableCmd cmd, Chips added, Ms now);
   void end_street(Ms now);
   void showdown(Ms now);

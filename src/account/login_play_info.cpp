@@ -3,6 +3,7 @@
 #include "account/login_scene.h"
 #include "account/user_info.h"
 #include "core/logging.h"
+#include "core/picture_families.h"
 #include "core/random.h"
 #include "core/services.h"
 #include "core/text_util.h"
@@ -11,6 +12,7 @@
 #include "core/ui_show_string.h"
 #include "engine/action.h"
 #include "engine/button.h"
+#include "engine/canvas.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/text_field.h"
@@ -21,22 +23,20 @@ namespace {
 
 constexpr char kBackground[] = "res/menu/login_background.jpg";
 constexpr char kCard[] = "res/menu/login_background1.png";
-constexpr char kNameFont[] = "res/fonts/system.otf";
 constexpr double kNameSize = 25;
 constexpr Size kNameBox{348, 64};
-constexpr int kDiceFaces = 6;
 constexpr Seconds kDiceFrame = 0.1;
 constexpr int kDiceTurns = 2;
 constexpr char kFirstKey[] = "fist";
 
-std::string dice_face(int face) { return "res/zavqres/dice_" + std::to_string(face) + ".png"; }
+std::string dice_face(int face) { return kDicePictures.picture(face); }
 
 std::string random_nickname() {
   return std::string(String_table(the<Random>().between(static_cast<int>(Text::FirstNickname),
                                                         static_cast<int>(Text::LastNickname))));
 }
 
-int roll() { return the<Random>().between(1, kDiceFaces); }
+int roll() { return the<Random>().between(kDicePictures.first, kDicePictures.last); }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ void LoginPlayInfo::initSexCheckBox() {
     auto* box = dynamic_cast<CheckBox*>(_panel->get_child(name));
     if (!box) continue;
     box->set_selected(sex == male);
-    box->on_change([this, sex](CheckBox&) { choose_sex(sex); });
+    box->on_change([this, sex = sex](CheckBox&) { choose_sex(sex); });
   }
   UserInfo().sex = male;
 }
@@ -130,7 +130,7 @@ void LoginPlayInfo::setNameEditBox() {
   field->set_size(kNameBox);
   field->set_anchor(place->anchor());
   field->set_position(place->position());
-  field->options().font = {kNameFont, kNameSize};
+  field->options().font = {kSystemFont, kNameSize};
   field->options().max_length = kNameLength;
   field->on_edit([this](TextField&, TextField::Event event) {
     switch (event) {
@@ -170,8 +170,8 @@ void LoginPlayInfo::changename(Node& dice) {
   if (!bg) return;
   dice.set_visible(false);
   std::vector<std::string> frames;
-  for (int face = 1; face <= kDiceFaces; ++face) {
-    frames.push_back("res/zavqres/dice_animation" + std::to_string(face) + ".png");
+  for (int face = kDiceRollFrames.first; face <= kDiceRollFrames.last; ++face) {
+    frames.push_back(kDiceRollFrames.picture(face));
   }
   if (!sprite) {
     auto& made = bg->emplace<Image>(frames.front());

@@ -40,6 +40,7 @@
 #include "social/email_send.h"
 #include "social/emaildata.h"
 #include "social/fankui.h"
+#include "social/fankui_list.h"
 #include "social/fankuidata.h"
 #include "social/friend_system.h"
 #include "store/market_scene.h"
@@ -157,6 +158,7 @@ void App::start() {
   build<FriendSystem>();
   build<Fankuidata>();
   build<Fankui>();
+  build<FankuiList>();
 
   if (PhoneHost* host = platform_.host) {
     host->setEnterBackFunctionID([] {}, [] {});

@@ -54,10 +54,6 @@ std::size_t get_par(std::string_view text, const Occurrence& token,
 
 }  // namespace
 
-bool breaks_line(HelpToken token) {
-  return token == HelpToken::SubTitle || token == HelpToken::Line;
-}
-
 std::vector<HelpSegment> meke_right_str(std::string_view source) {
   const std::string text = std::string(source) + " ";
   std::vector<HelpSegment> segments;

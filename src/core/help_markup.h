@@ -27,9 +27,6 @@ struct HelpSegment {
 /// Cuts a help text into its segments. A blank is added at the end, and the end acts as "/n".
 std::vector<HelpSegment> meke_right_str(std::string_view text);
 
-/// Whether a command ends the line it adds to.
-bool breaks_line(HelpToken token);
-
 /// A parameter read as a number, blanks around it allowed; nothing when it is none.
 std::optional<double> help_number(const std::vector<std::string>& parameters, std::size_t index);
 

@@ -74,13 +74,12 @@ std::optional<int> hex_pair(std::string_view pair) {
   return value;
 }
 
-void omit(double width, double measured, Label& label, Label* measure) {
+void omit(double width, double measured, Label& label) {
   if (measured <= width) return;
   const std::string text = label.text();
   const auto keep = static_cast<std::size_t>(std::floor(text.size() * width / measured));
   const std::string cut = get_bytestr(text, keep) + "..";
   label.set_text(cut);
-  if (measure) measure->set_text(cut);
 }
 
 }  // namespace
@@ -183,11 +182,7 @@ std::size_t widthSingle(std::string_view text) {
   return characters;
 }
 
-void getOmitText(double width, Label& label) { omit(width, label.size().width, label, nullptr); }
-
-void getOmitText2(double width, Label& label, Label& measure) {
-  omit(width, measure.size().width, label, &measure);
-}
+void getOmitText(double width, Label& label) { omit(width, label.size().width, label); }
 
 std::string encodeURI(std::string_view text) {
   std::string encoded;

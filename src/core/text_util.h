@@ -72,8 +72,6 @@ std::size_t widthSingle(std::string_view text);
 
 /// Shortens the label's text with ".." when it is wider than `width`, in proportion.
 void getOmitText(double width, Label& label);
-/// The same cut, measured on `measure`, which shows the same text; both labels get the cut text.
-void getOmitText2(double width, Label& label, Label& measure);
 
 // Encoding and checks
 

@@ -1,6 +1,5 @@
 #include "core/ui.h"
 
-#include "core/scene.h"
 #include "engine/stage.h"
 
 namespace zerov {
@@ -20,14 +19,6 @@ void showDialog(Node* box, Seconds duration) {
   if (!box) return;
   box->set_scale(kDialogSmallScale);
   box->run(act::scale_to(duration, 1.0, Ease::BackOut));
-}
-
-void disDialog(Node* box, Node* panel) {
-  if (!box || !panel) return;
-  box->run(act::sequence({act::scale_to(kDialogPopOut, kDialogSmallScale, Ease::In),
-                          act::call([panel = Handle<>(panel)] {
-                            if (panel) MainScene().hide(panel.get());
-                          })}));
 }
 
 }  // namespace zerov

@@ -20,7 +20,4 @@ void moveCenter(Node* node);
 /// Grows the box from 0.3 of its size to its whole size.
 void showDialog(Node* box, Seconds duration = kDialogPopIn);
 
-/// Shrinks the box, then removes the panel by panel alone. Nothing unless both are given.
-void disDialog(Node* box, Node* panel);
-
 }  // namespace zerov

@@ -17,7 +17,6 @@ namespace zerov {
 namespace {
 
 constexpr char kBoxPicture[] = "res/temp/head_information_box.png";
-constexpr char kTextFont[] = "res/fonts/mangal.ttf";
 constexpr char kDefaultColour[] = "0xffffffff";
 constexpr double kBodySize = 30;
 constexpr double kSubTitleSize = 24;
@@ -37,7 +36,7 @@ Color help_colour(const std::string& text) {
   return {part(1), part(2), part(3), part(0)};
 }
 
-TextStyle body_style(double size) { return {.font = {kTextFont, size}, .align = Align::Left}; }
+TextStyle body_style(double size) { return {.font = {kEnglishFont, size}, .align = Align::Left}; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "account/configuration.h"
+#include "core/node_helpers.h"
 #include "core/services.h"
 #include "core/text_util.h"
 #include "engine/label.h"
@@ -72,6 +73,11 @@ void stop_bk_sound() { services().audio().stop_music(); }
 
 void set_custom_font(Label* label) {
   if (label && device_language_is_english()) label->set_font(kEnglishFont);
+}
+
+void set_text_in_custom_font(Node* node, std::string_view text) {
+  set_label_text(node, text);
+  set_custom_font(dynamic_cast<Label*>(node));
 }
 
 void updateScale(Node& node, double width) {

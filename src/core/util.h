@@ -32,6 +32,8 @@ inline constexpr char kEnglishFont[] = "res/fonts/mangal.ttf";
 
 /// Gives the label the English font on a device set to English; nothing for a null label.
 void set_custom_font(Label* label);
+/// Sets the text of a label and gives it that font; nothing when the node is missing or no label.
+void set_text_in_custom_font(Node* node, std::string_view text);
 /// Scales the node down, never up, so that it is at most `width` wide.
 void updateScale(Node& node, double width);
 

@@ -92,10 +92,6 @@ Action scale_to(Seconds duration, Vec2 scale, Ease ease) {
   return change<Vec2>(duration, ease, &Node::scale, &Node::set_scale, constant(scale));
 }
 
-Action rotate_to(Seconds duration, double degrees, Ease ease) {
-  return change(duration, ease, &Node::rotation, &Node::set_rotation, constant(degrees));
-}
-
 Action rotate_by(Seconds duration, double degrees, Ease ease) {
   return change(duration, ease, &Node::rotation, &Node::set_rotation, plus(degrees));
 }

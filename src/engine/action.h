@@ -33,7 +33,6 @@ Action move_to(Seconds duration, Vec2 position, Ease ease = Ease::Linear);
 Action move_by(Seconds duration, Vec2 offset, Ease ease = Ease::Linear);
 Action scale_to(Seconds duration, double scale, Ease ease = Ease::Linear);
 Action scale_to(Seconds duration, Vec2 scale, Ease ease = Ease::Linear);
-Action rotate_to(Seconds duration, double degrees, Ease ease = Ease::Linear);
 Action rotate_by(Seconds duration, double degrees, Ease ease = Ease::Linear);
 Action fade_to(Seconds duration, double opacity);
 Action fade_in(Seconds duration);

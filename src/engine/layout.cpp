@@ -69,7 +69,7 @@ struct Layouts::Files {
   }
 };
 
-Layouts::Layouts(const Assets& assets) : files_(std::make_unique<Files>(assets)) {}
+Layouts::Layouts(const Assets& assets) : files_(std::make_unique<Files>(Files{assets})) {}
 Layouts::~Layouts() = default;
 
 std::unique_ptr<Node> Layouts::load(const std::string& path) {

@@ -273,7 +273,7 @@ class Node {
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<Timer> jobs_;
-  std::shared_ptr<NodeLife> life_ = std::make_shared<NodeLife>(this);
+  std::shared_ptr<NodeLife> life_ = std::make_shared<NodeLife>(NodeLife{this});
 };
 
 /// Gives a widget its `clone`: `class Image : public Cloneable<Image>`.

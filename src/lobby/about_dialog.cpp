@@ -15,7 +15,6 @@ namespace zerov {
 namespace {
 
 constexpr char kClick[] = "res/sound/onclick.ogg";
-constexpr char kFont[] = "res/fonts/mangal.ttf";
 constexpr double kTextSize = 30;
 constexpr double kTextWidth = 750;
 constexpr Color kSelectedTitle{255, 255, 255, 255};
@@ -148,9 +147,10 @@ void AboutDialog::textShow(std::string_view text) {
   auto* list = dynamic_cast<ListView*>(bg ? bg->get_child("list") : nullptr);
   if (!list) return;
   list->remove_children();
-  auto label = std::make_unique<Label>(text, TextStyle{.font = {.path = kFont, .size = kTextSize},
-                                                       .wrap_width = kTextWidth,
-                                                       .align = Align::Left});
+  auto label =
+      std::make_unique<Label>(text, TextStyle{.font = {.path = kEnglishFont, .size = kTextSize},
+                                              .wrap_width = kTextWidth,
+                                              .align = Align::Left});
   label->set_color(kSelectedTitle);
   auto item = std::make_unique<Node>();
   item->set_size(label->size());

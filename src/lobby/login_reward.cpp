@@ -4,6 +4,7 @@
 
 #include "account/user_info.h"
 #include "core/node_helpers.h"
+#include "core/picture_families.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/util.h"
@@ -87,7 +88,7 @@ void LoginReward::initdata() {
     if (Node* mark = row->get_child("today")) mark->set_visible(today);
     set_label_text(row->get_child("chipNum"),
                    NumToString(*bonus_of_day(i)) + " " + std::string(String_table(Text::ChipUnit)));
-    set_image_picture(row->get_child("icon"), "res/zavqres/chip_prop" + std::to_string(i) + ".png");
+    set_image_picture(row->get_child("icon"), kSignInChips.picture(i));
     list->add(std::move(row));
   }
   if (day > kDaysInView) {

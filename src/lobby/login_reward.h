@@ -18,7 +18,8 @@ class LoginReward : public DialogPanel {
   /// The chips shown for the days 1 to 7.
   static constexpr std::array<std::int64_t, kDays> BonusChip{1000, 1500, 2500, 2800,
                                                              3000, 3500, 3500};
-  /// The amount of a day of the series, from 1; none for a day outside it.
+  /// The amount of a day of the series, from 1, a day past the last paying as the last; none
+  /// before the first.
   static std::optional<std::int64_t> bonus_of_day(int day);
 
   LoginReward();

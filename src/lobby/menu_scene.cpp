@@ -3,6 +3,7 @@
 #include "account/login_reply.h"
 #include "account/user_info.h"
 #include "core/node_helpers.h"
+#include "core/picture_families.h"
 #include "core/scene.h"
 #include "core/services.h"
 #include "core/text_util.h"
@@ -52,7 +53,7 @@ constexpr Seconds kButtonsSlide = 0.3;
 constexpr double kRankingBarOpacity = 200;
 constexpr double kNameWidth = 150;
 constexpr std::size_t kPreviewRows = 10;
-constexpr std::size_t kMedalPlaces = 3;
+constexpr std::size_t kMedalPlaces = kLobbyMedals.last;
 constexpr int kVipMarkOrder = 3;
 constexpr double kGlowTurn = 6;
 constexpr Seconds kGlowTurnEvery = 0.1;
@@ -82,8 +83,6 @@ constexpr char kTaskButton[] = "Panel_btn.chengjiubtn";
 
 /// The record holds one of the four VIP cards.
 bool is_vip(int code) { return vip_or_none(code) != 0; }
-
-std::string vip_picture(int code) { return "res/store/vip_" + std::to_string(code) + ".png"; }
 
 void bind_release(Node* node, std::function<void()> handler) {
   if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
@@ -268,7 +267,7 @@ void MenuScene::updateUserVip() {
   if (!mark) return;
   mark->set_visible(true);
   mark->set_order(kVipMarkOrder);
-  set_image_picture(mark, vip_picture(UserInfo().vip));
+  set_image_picture(mark, kVipMarks.picture(UserInfo().vip));
 }
 
 // The rankings preview
@@ -345,7 +344,7 @@ void MenuScene::setRank(std::span<const Rankstruct> list, int tab) {
     if (number) number->set_visible(!medalled);
     if (medal) medal->set_visible(medalled);
     if (medalled) {
-      set_image_picture(medal, "res/task/menurank_" + std::to_string(place) + ".png");
+      set_image_picture(medal, kLobbyMedals.picture(static_cast<int>(place)));
     } else {
       set_label_text(number, std::to_string(place));
     }
@@ -463,7 +462,8 @@ void MenuScene::hide_under_store() {
   if (!bgb) return;
   store_hides.stop();
   store_hides = bgb->after(kStoreHidesLobby, [this] {
-    if (_panel) _panel->set_visible(false);
+    // A store closed meanwhile, or never opened, would leave the lobby hidden over nothing.
+    if (_panel && the<MarketScene>().is_up()) _panel->set_visible(false);
   });
 }
 

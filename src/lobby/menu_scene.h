@@ -87,7 +87,8 @@ class MenuScene : public Panel {
 
   // Under the store
 
-  /// The store has opened over the lobby: the lobby's panel steps aside a second later.
+  /// The store has opened over the lobby: the lobby's panel steps aside a second later, if the
+  /// store is still up then.
   void hide_under_store();
   /// The store has closed: the lobby shows again, within that second too, and its task badge
   /// follows.

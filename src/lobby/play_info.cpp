@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "account/configuration.h"
 #include "core/logging.h"
 #include "core/node_helpers.h"
+#include "core/picture_families.h"
 #include "core/scene.h"
 #include "core/services.h"
 #include "core/text_util.h"
@@ -48,6 +50,8 @@ constexpr double kSavedNameWidth = 170;
 constexpr double kChipWidth = 200;
 constexpr double kNameFontSize = 35;
 constexpr double kNameFitWidth = 185;
+/// A long name shrinks no further than the smallest type of the game; the box scrolls the rest.
+constexpr double kSmallestNameFontSize = 22;
 constexpr double kKeyboardLift = 120;
 constexpr double kBestCardGap = 100;
 constexpr double kBestCardScale = 0.8;
@@ -231,7 +235,7 @@ void PlayInfo::draw_vip(const UserInfoTable& record) {
   if (!mark) return;
   const int level = vip_or_none(record.vip);
   mark->set_visible(level != 0);
-  if (level != 0) mark->set_picture(fmt::format("res/store/vip_{}.png", level));
+  if (level != 0) mark->set_picture(kVipMarks.picture(level));
 }
 
 void PlayInfo::draw_head(std::int64_t id, const UserInfoTable& record, bool with_tap) {
@@ -326,10 +330,6 @@ void PlayInfo::select_tab(std::string_view tab) {
     }
   }
 }
-
-void PlayInfo::initNormal() { select_tab(kTabs[0][0]); }
-void PlayInfo::initTT() { select_tab(kTabs[1][0]); }
-void PlayInfo::initJB() { select_tab(kTabs[2][0]); }
 
 void PlayInfo::show_section(std::string_view templ) {
   Node* area = child("info");
@@ -447,8 +447,9 @@ void PlayInfo::fit_name() {
   twin->set_text(field->value());
   twin->set_font_size(kNameFontSize);
   const double width = twin->size().width;
-  field->options().font.size =
+  const double fitted =
       width > kNameFitWidth ? kNameFontSize * kNameFitWidth / width : kNameFontSize;
+  field->options().font.size = std::max(fitted, kSmallestNameFontSize);
 }
 
 void PlayInfo::changeMyInfo() {

@@ -43,9 +43,6 @@ class PlayInfo : public DialogPanel {
   // The card and the statistics
 
   void updateUserInfo();
-  void initNormal();
-  void initTT();
-  void initJB();
   void guanzhan(Node& sender);
   void addFriend(Node& sender);
   void addChip();

@@ -4,6 +4,7 @@
 
 #include "account/user_info.h"
 #include "core/node_helpers.h"
+#include "core/picture_families.h"
 #include "core/services.h"
 #include "core/text_util.h"
 #include "core/texts.h"
@@ -24,7 +25,7 @@ constexpr char kClick[] = "res/sound/onclick.ogg";
 constexpr char kMaleHead[] = "res/temp/men_oneself.png";
 constexpr double kBarOpacity = 200;
 constexpr double kNameWidth = 200;
-constexpr std::size_t kMedalPlaces = 3;
+constexpr std::size_t kMedalPlaces = kRankMedals.last;
 constexpr Seconds kMoreLabelShown = 2;
 constexpr Seconds kBehindProfile = 0.1;
 
@@ -219,7 +220,7 @@ void RankScene::add_row(ListView& list, const Rankstruct& entry, std::size_t pla
   const bool medalled = place <= kMedalPlaces;
   if (auto* medal = dynamic_cast<Image*>(row.get_child("rank"))) {
     medal->set_visible(medalled);
-    if (medalled) medal->set_picture("res/task/rank_" + std::to_string(place) + ".png");
+    if (medalled) medal->set_picture(kRankMedals.picture(static_cast<int>(place)));
   }
   if (Node* number = row.get_child("rank_t")) {
     number->set_visible(!medalled);

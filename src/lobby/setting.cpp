@@ -6,6 +6,7 @@
 #include "account/ui_register.h"
 #include "account/user_info.h"
 #include "core/node_helpers.h"
+#include "core/picture_families.h"
 #include "core/scene.h"
 #include "core/services.h"
 #include "core/text_util.h"
@@ -62,7 +63,7 @@ void Setting::ctor(Node& panel) {
   if (Node* mark = panel.get_child("bg.vipicon")) {
     mark->set_visible(is_vip(record.vip));
     if (auto* image = dynamic_cast<Image*>(mark); image && is_vip(record.vip)) {
-      image->set_picture("res/store/vip_" + std::to_string(record.vip) + ".png");
+      image->set_picture(kVipMarks.picture(record.vip));
     }
   }
   draw_switch("btnbg", the<configuration>().sound());

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "account/user_info.h"
@@ -18,8 +17,11 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
+#include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
+#include "lobby/play_info.h"
 #include "lobby/ui_room_list.h"
+#include "lobby/ui_sng_game_list.h"
 #include "net/http_util.h"
 #include "store/market_scene.h"
 
@@ -32,8 +34,6 @@ constexpr char kRefused[] = "You can not receive!";
 constexpr std::size_t kRecordFields = 3;
 /// The usage events number the tasks from 100.
 constexpr int kEventIdBase = 100;
-/// The sign-in calendar's chips for days 1 to 7; a later day pays as day 7.
-constexpr std::array<Chips, 7> kBonusChip{1000, 1500, 2500, 2800, 3000, 3500, 3500};
 
 Seconds now() { return services().clock().now(); }
 
@@ -80,9 +80,7 @@ Chips task_reward(const Task& row, int vip, int sign_day) {
   }
   if (row.id == kSignInTaskId) {
     // A record without a sign-in day shows the first day's chips.
-    const auto day = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(sign_day, 1)), 1,
-                                             kBonusChip.size());
-    return kBonusChip[day - 1];
+    return LoginReward::bonus_of_day(std::max(sign_day, 1)).value_or(0);
   }
   return row.gold;
 }
@@ -309,7 +307,7 @@ void TaskScene::goPlayNormal(Node& button) {
 void TaskScene::goPlaySNG(Node& button) {
   const std::string event = finish_event(button);
   close_now();
-  // The sit-and-go list opens here.
+  the<UISNGGameList>().show();
   uMengUser(event);
 }
 
@@ -323,14 +321,14 @@ void TaskScene::goStore(Node& button) {
 void TaskScene::goUcid(Node& button) {
   const std::string event = finish_event(button);
   close_now();
-  // The player's own profile, with its bindings, opens here.
+  the<PlayInfo>().show(PlayInfo::MySelf, UserInfo().userId);
   uMengUser(event);
 }
 
 void TaskScene::goPlaySign(Node& button) {
   (void)button;
   close_now();
-  // The daily sign-in panel opens here for the player's sign-in day.
+  the<LoginReward>().show(UserInfo().sign_day);
 }
 
 }  // namespace zerov

@@ -21,6 +21,7 @@
 #include "lobby/menu_scene.h"
 #include "net/cmd.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 #include "table/ui_wait_panel.h"
 
 namespace zerov {
@@ -91,10 +92,6 @@ std::vector<const Room*> rooms_of(int tier) {
 }
 
 std::string short_amount(Chips chips) { return conventNumToStingWith2(chips).text; }
-
-void set_label(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) label->set_text(text);
-}
 
 bool finger_down(const Touch& touch) {
   return touch.phase == Touch::Phase::Began || touch.phase == Touch::Phase::Moved;
@@ -240,13 +237,13 @@ std::unique_ptr<Node> UIRoomList::make_card(const Room& room) {
     chip->set_scale(1);
     chip->on_touch([this](Node& node, const Touch& touch) { card_touch(node, touch); });
   }
-  set_label(card.get_child("back.num"),
-            short_amount(room.small_bring) + "/" + short_amount(room.big_bring));
+  set_label_text(card.get_child("back.num"),
+                 short_amount(room.small_bring) + "/" + short_amount(room.big_bring));
   if (auto* caption = dynamic_cast<Label*>(card.get_child("back.buy_in")); caption && look) {
     caption->set_outline(kCaptionOutline, look->outline);
   }
-  set_label(card.get_child("blind_back.text"),
-            "Blind: " + short_amount(room.small_blind) + "/" + short_amount(room.big_blind));
+  set_label_text(card.get_child("blind_back.text"),
+                 "Blind: " + short_amount(room.small_blind) + "/" + short_amount(room.big_blind));
   return made;
 }
 
@@ -269,7 +266,8 @@ void UIRoomList::quick_start_touch() {
 
 void UIRoomList::btn_shop_touch() {
   play_sound_effect(kClick);
-  // The store opens here over the picker, and hides it while open.
+  // The store opens over the picker, and hides it while open.
+  the<MarketScene>().show();
   uMengUser("lobby_addchipnum");
 }
 
@@ -292,9 +290,10 @@ void UIRoomList::hide() {
 }
 
 void UIRoomList::updata_gold() {
-  if (!is_up() || !_panel) return;
-  set_label(_panel->get_child("back_ground.top_image.chip_back.chip_num"),
-            short_amount(UserInfo().goldCoin));
+  // The store hides the picker but leaves it standing: its label still takes the balance.
+  if (!_panel) return;
+  set_label_text(_panel->get_child("back_ground.top_image.chip_back.chip_num"),
+                 short_amount(UserInfo().goldCoin));
 }
 
 void UIRoomList::updata_room_list(std::span<const template_room> records, int tier,
@@ -325,10 +324,6 @@ std::vector<template_room>* nroomlist::list_for(int tier) {
     case UIRoomList::higher_room_id: return &higher_list;
     default: return nullptr;
   }
-}
-
-const std::vector<template_room>* nroomlist::list_of(int tier) const {
-  return const_cast<nroomlist*>(this)->list_for(tier);
 }
 
 void nroomlist::add_list(const template_room& record, int tier) {

@@ -45,7 +45,7 @@ class UIRoomList : public Panel {
   void hide() override;
   /// Nothing: the tier outlives the scene.
   void remove_fun() override {}
-  /// Writes the balance into the chip label, while the picker is up.
+  /// Writes the balance into the chip label while the picker stands, hidden by the store too.
   void updata_gold();
   /// The records of one room-list message while the picker is up. The cards show the fixed room
   /// types, so nothing is drawn from them.
@@ -89,9 +89,6 @@ class nroomlist : public Module {
   void room_list(const game& msg);
   /// Merges one record into the tier's list: a known room id only takes the new player count.
   void add_list(const template_room& record, int tier);
-
-  /// The list of a tier; null for a number that is no tier.
-  const std::vector<template_room>* list_of(int tier) const;
 
   std::vector<template_room> simple_list, middle_list, higher_list;
   std::int64_t simple_total_page = 0, middle_total_page = 0, higher_total_page = 0;

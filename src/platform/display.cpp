@@ -166,6 +166,8 @@ void Display::pump_events(Stage& stage) {
 
 long Display::frames_drawn() const { return state_->frames_drawn; }
 
+long Display::textures_made() const { return state_->textures->textures_made(); }
+
 bool Display::save_png(const DrawList& list, const std::string& file) {
   if (!state_->memory) return false;
   draw(list);

@@ -36,6 +36,9 @@ class Display final : public Canvas {
 
   /// How many frames were really drawn.
   long frames_drawn() const;
+  /// How many pictures and texts were made into textures: each the first time it is drawn at
+  /// its size, and again once dropped for want of room.
+  long textures_made() const;
   /// Draws the list, at its sharpest, into a PNG file.
   bool save_png(const DrawList& list, const std::string& file);
   /// The colour last drawn at a point of an offscreen display.

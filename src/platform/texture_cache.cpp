@@ -64,6 +64,7 @@ TextureCache::Entry& TextureCache::entry(const Key& key, const DrawCommand& comm
   made.last_frame = frame_;
   if (!added) return made;
 
+  ++made_;
   Surface surface;
   made.density = density;
   if (!key.text.text.empty()) {

@@ -37,6 +37,9 @@ class TextureCache {
   /// another frame would be sharper than this one.
   bool end_frame(double budget);
   void clear();
+  /// How many textures were made since the start: a picture or a text drawn for the first time
+  /// at its size.
+  long textures_made() const { return made_; }
 
  private:
   struct Key {
@@ -62,6 +65,7 @@ class TextureCache {
   std::set<std::pair<double, double>> earlier_zooms_;
   double bytes_ = 0;
   long frame_ = 0;
+  long made_ = 0;
 };
 
 }  // namespace zerov

@@ -141,10 +141,8 @@ void Email::fill(EmailKind kind) {
     });
   } else {
     draw_list(kind);
-    if (kind == system_type && store.list(kind).empty()) {
-      set_label_text(bg->get_child("num_zero"), String_table(Text::MailSystemEmpty));
-    }
-    if (kind == actor_type) update_empty_text(actor_type);
+    // The empty-list text speaks of the tab shown, whichever list was drawn.
+    update_empty_text(cur_kind);
   }
   hide_detail();
   uMengUser(kind == system_type ? "eamil_systemusenum" : "eamil_personalusenum");
@@ -205,7 +203,7 @@ void Email::list_arrived(EmailKind kind) {
   select(nullptr);
   hide_detail();
   draw_list(kind);
-  if (kind == actor_type) update_empty_text(actor_type);
+  update_empty_text(cur_kind);
   if (the<Emaildata>().get_page(kind).value_or(0) > 1 && lowest < list->item_count()) {
     list->jump_to_item(lowest, 0, 0.5);
   } else {
@@ -245,6 +243,7 @@ void Email::select(Node* row) {
 }
 
 void Email::hide_detail() {
+  shown_mail_.reset();
   if (Node* detail = bg ? bg->get_child("emailInfo") : nullptr) detail->set_visible(false);
 }
 
@@ -256,19 +255,18 @@ void Email::getEmail(Node& row) {
     if (const auto found = store.get_email(mail_id)) show_email_info(found->mail);
     return;
   }
-  showloading();
+  // The mail before leaves the view: its buttons must not act while this one is fetched.
+  hide_detail();
   send_action(
       mail_id, ReadMail, [this](double tag, const RequestData& reply) { read_return(tag, reply); },
       [this] {
         if (!is_up()) return;
-        removeLoading();
         the<UIShowString>().show_only(std::string(String_table(Text::Str_email_getEmilFail)));
-      });
+      },
+      true);
 }
 
 void Email::read_return(double tag, const RequestData& reply) {
-  if (tag != getEmail_time) return;
-  removeLoading();
   if (!reply.result()) return;
   // The record of the list, then a read flag and a collectable flag; the name may hold ",".
   auto fields = fields_from_both_ends(reply.msg(), kReadFields, kReadNameField);
@@ -277,17 +275,29 @@ void Email::read_return(double tag, const RequestData& reply) {
   const auto mail_id = whole_number((*fields)[0]);
   const auto status = whole_number((*fields)[kReadStatusField]);
   if (!mail_id || !status) return;
+  // The server has read the mail: the store holds that whatever the screen shows now.
   auto& store = the<Emaildata>();
   store.set_email_statu(*mail_id, static_cast<int>(*status));
   store.set_email_context(*mail_id, reply.imgversion());
-  if (!is_up()) return;
+  // Only the view of the row still chosen, for the latest request, shows it.
+  if (!is_up() || tag != getEmail_time || !last_select || last_select->tag() != *mail_id) return;
   if (const auto found = store.get_email(*mail_id)) show_email_info(found->mail);
+}
+
+bool Email::on_view(double tag, std::int64_t mail_id) const {
+  return is_up() && tag == getEmail_time && shown_mail_ == mail_id;
 }
 
 void Email::show_email_info(const Emailstruct& mail) {
   Node* detail = bg ? bg->get_child("emailInfo") : nullptr;
   if (!detail) return;
   detail->set_visible(true);
+  shown_mail_ = mail.email_id;
+  // Nothing of the mail shown before stays: each case below sets what it offers.
+  setContentString("");
+  for (const char* button : {"btn1", "btn2"}) {
+    if (Node* each = detail->get_child(button)) each->set_visible(false);
+  }
   if (auto* from = dynamic_cast<Label*>(detail->get_child("from"))) {
     from->set_text(mail.email_sender_name);
     getOmitText(kSenderWidth, *from);
@@ -406,21 +416,37 @@ void Email::show_state(std::optional<Text> text) {
 
 bool Email::send_action(std::int64_t mail_id, Action action,
                         std::function<void(double tag, const RequestData&)> on_reply,
-                        std::function<void()> on_failure) {
+                        std::function<void()> on_failure, bool spinner) {
   const double tag = now();
   getEmail_time = tag;
+  if (spinner) {
+    showloading();
+    spinner_tag_ = tag;
+  }
   ApiQuery query("EmailAction", "email");
   query.add("email_id", mail_id).add("actionid", action).add("id", UserInfo().userId);
   std::optional<Seconds> window;
   if (action == CollectChips) window = kCollectWindow;
   if (action == DeleteMail) window = kDeleteWindow;
-  return the<HttpUtil>().php_send(
+  // The spinner comes down when its request ends, however it ends.
+  const bool sent = the<HttpUtil>().php_send(
       query, {.on_reply =
-                  [tag, on_reply = std::move(on_reply)](const std::string& body) {
+                  [this, tag, on_reply = std::move(on_reply)](const std::string& body) {
+                    end_spinner(tag);
                     if (const auto reply = probufData(body)) on_reply(tag, *reply);
                   },
-              .on_failure = std::move(on_failure),
+              .on_failure =
+                  [this, tag, on_failure = std::move(on_failure)] {
+                    end_spinner(tag);
+                    if (on_failure) on_failure();
+                  },
               .delay_time = window});
+  if (!sent) end_spinner(tag);
+  return sent;
+}
+
+void Email::end_spinner(double tag) {
+  if (tag == spinner_tag_) removeLoading();
 }
 
 void Email::agreeFriend(Node& button) { answer_friend(button, AgreeFriend); }
@@ -429,68 +455,61 @@ void Email::refuseFriend(Node& button) { answer_friend(button, RefuseFriend); }
 
 void Email::answer_friend(Node& button, Action action) {
   const std::int64_t mail_id = button.tag();
-  showloading();
-  send_action(mail_id, action, [this, mail_id, action](double tag, const RequestData& reply) {
-    if (tag != getEmail_time) return;
-    removeLoading();
+  const auto answered = [this, mail_id, action](double tag, const RequestData& reply) {
     if (!reply.result()) return;
     const bool agreed = action == AgreeFriend;
     the<Emaildata>().set_email_statu(mail_id, agreed ? Agreed : Rejected);
-    if (!is_up()) return;
+    if (!on_view(tag, mail_id)) return;
     if (Node* first = bg->get_child("emailInfo.btn1")) first->set_visible(false);
     show_state(agreed ? Text::Str_email_agreed : Text::Str_email_refuseded);
     set_button("btn2", Text::Str_email_delete, mail_id, &Email::deleteEmail, true);
     if (!agreed) return;
     the<UIShowString>().show_only(std::string(String_table(Text::Str_email_addfriendSuce)));
     uMengUser("friend_invitationsuccessnum");
-  });
+  };
+  send_action(mail_id, action, answered, {}, true);
 }
 
 void Email::deleteEmail(Node& button) {
   const std::int64_t mail_id = button.tag();
-  const Handle<> row = last_select;
   const EmailKind kind = cur_kind;
-  showloading();
-  const bool sent = send_action(
-      mail_id, DeleteMail,
-      [this, mail_id, row, kind](double tag, const RequestData& reply) {
-        if (tag != getEmail_time) return;
-        if (is_up()) removeLoading();
-        if (!reply.result()) return;
-        the<Emaildata>().remove_email(mail_id);
-        last_select = nullptr;
-        if (!is_up()) return;
-        the<UIShowString>().show_only(std::string(String_table(Text::Str_email_delete_scu)));
-        row.remove();
-        hide_detail();
-        ListView* list = view(kind);
-        const std::size_t left = the<Emaildata>().list(kind).size();
-        if (left == 0) {
-          if (Node* text = bg->get_child("num_zero")) {
-            set_label_text(text, String_table(empty_text(kind)));
-            text->set_visible(true);
-          }
-        } else if (left < kRefillBelow && list) {
-          getMoreEmail(kind, true);
-        }
-      },
-      [this] {
-        if (is_up()) removeLoading();
-      });
-  // A refused delete leaves no spinner turning for a reply that never comes.
-  if (!sent) removeLoading();
+  const auto deleted = [this, mail_id, kind](double tag, const RequestData& reply) {
+    if (!reply.result()) return;
+    // The server has deleted it: so does the store, whatever the screen shows now.
+    the<Emaildata>().remove_email(mail_id);
+    if (last_select && last_select->tag() == mail_id) last_select = nullptr;
+    if (!is_up()) return;
+    if (tag == getEmail_time) {
+      the<UIShowString>().show_only(std::string(String_table(Text::Str_email_delete_scu)));
+    }
+    if (shown_mail_ == mail_id) hide_detail();
+    ListView* list = view(kind);
+    if (!list) return;
+    if (Node* row = list->get_child("email" + std::to_string(mail_id))) row->remove();
+    const std::size_t left = the<Emaildata>().list(kind).size();
+    if (left == 0) {
+      if (kind == cur_kind) update_empty_text(kind);
+    } else if (left < kRefillBelow) {
+      getMoreEmail(kind, true);
+    }
+  };
+  send_action(mail_id, DeleteMail, deleted, {}, true);
 }
 
 void Email::getChip(Node& button) {
   const std::int64_t mail_id = button.tag();
-  send_action(mail_id, CollectChips, [this, mail_id](double, const RequestData& reply) {
-    if (!is_up() || !reply.result()) return;
-    BonusAnimalScene(getchipNum);
-    the<UIShowString>().show_only(std::string(String_table(Text::Str_email_getchip)));
-    set_button("btn2", Text::Str_email_delete, mail_id, &Email::deleteEmail, true);
+  const std::int64_t chips = getchipNum;
+  send_action(mail_id, CollectChips, [this, mail_id, chips](double, const RequestData& reply) {
+    if (!reply.result()) return;
+    // The chips are the player's now, whether or not the mailbox is still up.
     the<UserInfoUtil>().updata_goldcoin(reply.goldcoin());
-    show_state(Text::Str_email_getchip);
     the<Emaildata>().set_email_statu(mail_id, Received);
+    if (!is_up()) return;
+    BonusAnimalScene(chips);
+    the<UIShowString>().show_only(std::string(String_table(Text::Str_email_getchip)));
+    if (shown_mail_ != mail_id) return;
+    set_button("btn2", Text::Str_email_delete, mail_id, &Email::deleteEmail, true);
+    show_state(Text::Str_email_getchip);
   });
 }
 

@@ -87,7 +87,12 @@ class Email : public DialogPanel, public EmailCodes {
   /// Sends one action with a fresh tag; false when the throttle refused it.
   bool send_action(std::int64_t mail_id, Action action,
                    std::function<void(double tag, const RequestData&)> on_reply,
-                   std::function<void()> on_failure = {});
+                   std::function<void()> on_failure = {}, bool spinner = false);
+  /// A request has ended: its spinner, unless a later request put up its own, comes down.
+  void end_spinner(double tag);
+  /// Whether the reply of the request with this tag may change the view: the mailbox is up, the
+  /// request is the latest, and the view still shows its mail.
+  bool on_view(double tag, std::int64_t mail_id) const;
   void showloading();
   void removeLoading();
   void select(Node* row);
@@ -107,6 +112,8 @@ class Email : public DialogPanel, public EmailCodes {
   std::int64_t getchipNum = 0;
   Seconds start_time = 0;
   bool spinning_ = false;
+  double spinner_tag_ = 0;                  ///< the request whose end takes the spinner down
+  std::optional<std::int64_t> shown_mail_;  ///< the mail in the detail view
   bool hiding_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/text_field.h"
 #include "net/http_util.h"
 #include "social/email.h"
+#include "social/friend_system.h"
 
 namespace zerov {
 namespace {
@@ -85,11 +86,9 @@ void EmailSend::hide() {
   cursor_.stop();
   DialogPanel::hide();
   // The opener stays shown behind, shrunk; it comes back to full size.
-  auto& mailbox = the<Email>();
-  if (mailbox.is_up()) {
-    if (Node* box = mailbox.box()) box->run(act::scale_to(kOpenerGrow, 1));
-  }
-  // The friend list's box grows back the same way once the friend list is built.
+  Node* opener = the<Email>().is_up() ? the<Email>().box() : nullptr;
+  if (!opener && the<FriendSystem>().is_up()) opener = the<FriendSystem>().box();
+  if (opener) opener->run(act::scale_to(kOpenerGrow, 1));
 }
 
 }  // namespace zerov

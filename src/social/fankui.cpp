@@ -12,12 +12,15 @@
 #include "core/services.h"
 #include "core/text_util.h"
 #include "core/texts.h"
+#include "core/ui.h"
 #include "core/ui_show_string.h"
 #include "core/util.h"
+#include "engine/action.h"
 #include "engine/label.h"
 #include "engine/text_field.h"
 #include "lobby/menu_scene.h"
 #include "net/http_util.h"
+#include "social/fankui_list.h"
 #include "social/fankuidata.h"
 
 namespace zerov {
@@ -53,12 +56,7 @@ void Fankui::ctor(Node& panel) {
   if (Node* close = bg->get_child("goback")) close->on_tap([this](Node&) { hide(); });
   if (Node* button = bg->get_child("send")) button->on_tap([this](Node&) { send(); });
   if (Node* history = bg->get_child("feedbacklist")) {
-    history->on_tap([](Node&) {
-      // The history opens here; opening it clears the new-reply mark.
-      play_sound_effect(kClick);
-      the<MenuScene>().has_new_fankui = false;
-      the<MenuScene>().set_fankui_statu(false);
-    });
+    history->on_tap([this](Node&) { FanKuiList(); });
   }
   // The field draws its own caret, and the hint while it is empty.
   if (TextField* field = field_of(bg.get())) {
@@ -66,6 +64,15 @@ void Fankui::ctor(Node& panel) {
     field->on_edit([this](TextField&, TextField::Event) { count(); });
   }
   count();
+}
+
+void Fankui::FanKuiList() {
+  if (bg) bg->run(act::scale_to(kDialogPopIn, kDialogSmallScale));
+  play_sound_effect(kClick);
+  the<FankuiList>().show();
+  set_badge(false);
+  the<MenuScene>().has_new_fankui = false;
+  the<MenuScene>().set_fankui_statu(false);
 }
 
 void Fankui::count() {

@@ -23,6 +23,10 @@ class Fankui : public DialogPanel {
   void send();
   /// The history's badge, while the panel is open.
   void set_badge(bool shown);
+  /// Opens the history over the panel, its box shrunk behind it; clears the new-reply mark.
+  void FanKuiList();
+  /// The box, which the history grows back when it closes.
+  Node* box() const { return bg.get(); }
 
  protected:
   void ctor(Node& panel) override;

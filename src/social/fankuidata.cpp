@@ -1,7 +1,9 @@
 #include "social/fankuidata.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstring>
 
 #include "account/user_info.h"
 #include "core/services.h"
@@ -10,6 +12,7 @@
 #include "core/user_records.h"
 #include "net/http_util.h"
 #include "platform/store.h"
+#include "social/fankui_list.h"
 
 namespace zerov {
 namespace {
@@ -35,12 +38,59 @@ void read_text(const std::vector<std::string>& fields, std::size_t at, std::stri
 
 }  // namespace
 
-Fankuistruct add_fankui_with_str(std::string_view record) {
+namespace {
+
+/// A time text such as "2026-12-29 10:00:00": digits with "-", ":", "/", "." or blanks, never a
+/// letter. It tells where a text that may hold "," ends.
+bool looks_like_time(std::string_view field) {
+  if (field.empty() || !std::isdigit(static_cast<unsigned char>(field.front()))) return false;
+  bool marked = false;
+  for (const char c : field) {
+    if (c == '-' || c == ':') marked = true;
+    if (!std::isdigit(static_cast<unsigned char>(c)) && !std::strchr("-:/. ", c)) return false;
+  }
+  return marked;
+}
+
+std::string joined(const std::vector<std::string>& fields, std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t i = from; i < to; ++i) text += (i == from ? "" : ",") + fields[i];
+  return text;
+}
+
+/// The fields in their places: the player's text runs up to the first time text, and a reply's
+/// text up to the reply's time, the fourth field from the end.
+std::vector<std::string> placed_fields(std::string_view record) {
   std::vector<std::string> fields = split(record, ",");
+  const auto time =
+      std::find_if(fields.begin() + std::min<std::size_t>(1, fields.size()), fields.end(),
+                   [](const std::string& f) { return looks_like_time(f); });
+  if (time == fields.end()) {
+    // No time to go by: only the player's text is taken to hold ",".
+    const std::size_t count = fields.size() > kLocalFields ? kServerFields : kLocalFields;
+    if (fields.size() > count) fields = *fields_from_both_ends(record, count, 0);
+    return fields;
+  }
+  const auto at = static_cast<std::size_t>(time - fields.begin());
+  std::vector<std::string> placed{joined(fields, 0, at), fields[at]};
+  const std::size_t rest = fields.size() - at - 1;
+  const std::size_t tail = kServerFields - 3;  // the reply's time and the three numbers
+  if (rest + 2 <= kLocalFields || rest <= tail) {
+    placed.insert(placed.end(), fields.begin() + static_cast<std::ptrdiff_t>(at) + 1, fields.end());
+    return placed;
+  }
+  const std::size_t reply_end = fields.size() - tail;
+  placed.push_back(joined(fields, at + 1, reply_end));
+  placed.insert(placed.end(), fields.begin() + static_cast<std::ptrdiff_t>(reply_end),
+                fields.end());
+  return placed;
+}
+
+}  // namespace
+
+Fankuistruct add_fankui_with_str(std::string_view record) {
+  const std::vector<std::string> fields = placed_fields(record);
   const bool server = fields.size() > kLocalFields;
-  // A player's text that holds "," is read whole: the fields after it are read from the back.
-  const std::size_t count = server ? kServerFields : kLocalFields;
-  if (fields.size() > count) fields = *fields_from_both_ends(record, count, 0);
   Fankuistruct entry;
   read_text(fields, 0, entry.actor_fankui_context);
   read_text(fields, 1, entry.actor_fankui_time);
@@ -101,19 +151,22 @@ void Fankuidata::request_funkui_data(int page) {
   const std::int64_t asker = UserInfo().userId;
   ApiQuery query("backlist", "var");
   query.add("id", asker).add("page", page);
-  the<HttpUtil>().php_send(query, {.on_reply = [this, asker](const std::string& body) {
-                             // Another player's history never enters this one's store.
-                             if (asker != user_id || asker != UserInfo().userId) return;
-                             const auto reply = probufData(body);
-                             if (!reply) return;
-                             total_page = reply->totalnum();
-                             total_num = reply->winnum();
-                             for (const std::string& record : reply->arr())
-                               add_fankui_data(add_fankui_with_str(record));
-                             sortList();
-                             save();
-                             // The feedback history draws the entries here while it is shown.
-                           }});
+  the<HttpUtil>().php_send(
+      query, {.on_reply = [this, asker](const std::string& body) { take_page(asker, body); },
+              .on_failure = [] { the<FankuiList>().request_failed(); }});
+}
+
+void Fankuidata::take_page(std::int64_t asker, const std::string& body) {
+  // Another player's history never enters this one's store.
+  if (asker != user_id || asker != UserInfo().userId) return;
+  const auto reply = probufData(body);
+  if (!reply) return;
+  total_page = reply->totalnum();
+  total_num = reply->winnum();
+  for (const std::string& record : reply->arr()) add_fankui_data(add_fankui_with_str(record));
+  sortList();
+  save();
+  the<FankuiList>().setFankuiList(Fankui_list);
 }
 
 }  // namespace zerov

@@ -56,6 +56,9 @@ class Fankuidata : public Module {
   void request_funkui_data(int page);
 
  private:
+  /// A page's reply: merged, sorted, saved and drawn while the history is up.
+  void take_page(std::int64_t asker, const std::string& body);
+
   std::int64_t user_id = -1;  ///< whose history the list is
   std::vector<Fankuistruct> Fankui_list;
   std::int64_t total_page = 0;

@@ -1,5 +1,6 @@
 #include "social/friend_system.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "lobby/menu_scene.h"
 #include "net/http_util.h"
 #include "platform/phone_host.h"
+#include "social/email_send.h"
 #include "table/ui_invite.h"
 #include "table/ui_wait_panel.h"
 
@@ -315,17 +317,24 @@ void FriendSystem::getMoreFriend() {
   the<HttpUtil>().php_send(
       query,
       {.on_reply = [this, request](const std::string& body) { on_more_reply(request, body); },
-       .on_failure = [this] { getMoreFriend_flag = false; }});
+       .on_failure = [this] { page_lost(); }});
+}
+
+void FriendSystem::page_lost() {
+  // The page never arrived: the next pull asks for it again.
+  getMoreFriend_flag = false;
+  curPage = std::max(curPage - 1, 1);
 }
 
 void FriendSystem::on_more_reply(int request, const std::string& body) {
-  getMoreFriend_flag = false;
-  if (request != ntime || !is_up() || !tab_is(ListTab)) return;
   const auto reply = probufData(body);
   ListView* list = friend_list();
-  if (!reply || !list) return;
+  if (request != ntime || !is_up() || !tab_is(ListTab) || !reply || !list) return page_lost();
+  getMoreFriend_flag = false;
   totalPage = reply->totalnum();
   for (const std::string& text : reply->arr()) {
+    // The cache keeps every page shown, so that a rebuild shows them all again.
+    if (friend_arr) friend_arr->push_back(text);
     if (const auto record = parse_friend(text)) add_row(*list, *record);
   }
   const auto first_new = static_cast<std::size_t>(curPage - 1) * kFriendsPage;
@@ -343,7 +352,7 @@ void FriendSystem::friendInfo(Node& head) {
 void FriendSystem::sendEmail(std::int64_t user_id, const std::string& name) {
   // The compose panel, addressed to the friend, grows the box back when it closes.
   if (bg) bg->run(act::scale_to(kUnderMailTime, kUnderMail));
-  cclog("FriendSystem: mail to %d %s", user_id, name);
+  the<EmailSend>().show(user_id, name);
   uMengUser("friend_emailnum");
 }
 

@@ -52,7 +52,8 @@ class FriendSystem : public DialogPanel {
   void show(std::optional<int> args = std::nullopt);
   /// Forgets the cached page and the latest request, shrinks the box away, reports the times.
   void hide() override;
-  void remove_fun() override {}
+  /// A scene change forgets the cached pages: the next opening asks for page 1 again.
+  void remove_fun() override { friend_arr.reset(); }
 
   /// The box, which the panels opened over it grow back.
   Node* box() const { return bg.get(); }
@@ -84,6 +85,8 @@ class FriendSystem : public DialogPanel {
   void add_row(ListView& list, const FriendRecord& record);
   void ScrollViewEventListener();
   void on_more_reply(int request, const std::string& body);
+  /// A next page that failed or was dropped: the page count steps back.
+  void page_lost();
   void friendInfo(Node& head);
   void sendEmail(std::int64_t user_id, const std::string& name);
   void guanzhan(std::int64_t user_id);
@@ -100,6 +103,7 @@ class FriendSystem : public DialogPanel {
   /// The latest request's number; replies that carry another are stale. 0 after closing.
   int ntime = 0;
   int requests_ = 0;
+  /// Every page of the friend list received since page 1, until closing or a scene change.
   std::optional<std::vector<std::string>> friend_arr;
   int curPage = 1;
   int totalPage = 0;

@@ -8,6 +8,7 @@
 #include "account/user_info.h"
 #include "engine/log.h"
 #include "lobby/menu_scene.h"
+#include "lobby/rankdata.h"
 #include "net/http_util.h"
 #include "table/seats.h"
 
@@ -29,8 +30,10 @@ bool apply_first_reward(const std::optional<RequestData>& reply) {
   the<UserInfoUtil>().updata_goldcoin(reply->goldcoin());
   UserInfo().score = 1;
   the<MenuScene>().updateMyChip();
-  // The rankings step asks here for page 1 of the friends' and then of the world's chip
-  // ranking: `request_friend_gold_data(1)` and `request_world_gold_data(1)` of `Rankdata`.
+  // The new balance moves the player in both chip rankings.
+  auto& rankings = the<Rankdata>();
+  rankings.request_friend_gold_data(1);
+  rankings.request_world_gold_data(1);
   return true;
 }
 

@@ -20,22 +20,17 @@ namespace {
 
 constexpr char kSuccess[] = "SUCCESS";
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) {
-    label->set_text(text);
-    set_custom_font(label);
-  }
-}
-
 }  // namespace
 
 void UIBenefit::ctor(Node& panel) {
   moveCenter(panel.get_child("back"));
-  set_text(panel.get_child("back.Label_7"), String_table(Text::ReliefTitle));
-  set_text(panel.get_child("back.Label_4"),
-           format_text(Text::ReliefRemaining, UserInfo().broke_times));
-  set_text(panel.get_child("back.btn_collect.Label_3"), String_table(Text::ReliefCollect));
-  set_text(panel.get_child("back.Label_5"), conventNumToStingWith2(benefit_num).text);
+  set_text_in_custom_font(panel.get_child("back.Label_7"), String_table(Text::ReliefTitle));
+  set_text_in_custom_font(panel.get_child("back.Label_4"),
+                          format_text(Text::ReliefRemaining, UserInfo().broke_times));
+  set_text_in_custom_font(panel.get_child("back.btn_collect.Label_3"),
+                          String_table(Text::ReliefCollect));
+  set_text_in_custom_font(panel.get_child("back.Label_5"),
+                          conventNumToStingWith2(benefit_num).text);
   set_touch_end(panel.get_child("back.btn_collect"), [this](Node&) { btn_collect_touch(); });
   set_touch_end(panel.get_child("back.btn_close"), [this](Node&) { hide(); });
 }

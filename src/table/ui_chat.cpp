@@ -7,6 +7,7 @@
 #include "account/configuration.h"
 #include "account/user_info.h"
 #include "core/node_helpers.h"
+#include "core/picture_families.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui_show_string.h"
@@ -27,7 +28,6 @@
 namespace zerov {
 namespace {
 
-constexpr char kFacePicture[] = "res/face/f";
 constexpr char kTransparent[] = "res/temp/transparent.png";
 /// More digits than this name no picture, whatever they say.
 constexpr std::size_t kLongestNumber = 9;
@@ -47,13 +47,6 @@ constexpr double kFaceRow = 104;
 constexpr const char* kTabs[] = {"check_common", "check_record", "check_face"};
 /// The history is laid out and scrolled to its end this long after the build.
 constexpr Seconds kScrollDelay = 0.1;
-
-void set_label(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) {
-    label->set_text(text);
-    set_custom_font(label);
-  }
-}
 
 UIRoomScene& table() { return the<UIRoomScene>(); }
 
@@ -91,6 +84,9 @@ void UIChat::show() {
     log_trace("UIChat is already exist!");
     return;
   }
+  // A panel that the table only hid, shrinking or not, goes with its back-key entry: a second
+  // panel beside it would leave an entry that no panel answers, and the back key dead.
+  close();
   closing_ = false;
   at_str.clear();
   open();
@@ -153,7 +149,7 @@ void UIChat::ctor(Node& panel) {
     auto* box = dynamic_cast<CheckBox*>(panel.get_child(tabs[tab].first));
     if (!box) continue;
     if (tabs[tab].second != Text::None) {
-      set_label(box->get_child("label"), String_table(tabs[tab].second));
+      set_text_in_custom_font(box->get_child("label"), String_table(tabs[tab].second));
     }
     box->on_change([this, tab](CheckBox& changed) {
       if (changed.selected()) select_tab(tab);
@@ -184,7 +180,7 @@ void UIChat::build_phrases() {
     std::unique_ptr<Node> row = original->clone();
     row->set_visible(true);
     const std::string phrase(String_table(Text(int(Text::FirstChatPhrase) + number)));
-    set_label(row->get_child("text"), phrase);
+    set_text_in_custom_font(row->get_child("text"), phrase);
     set_touch_end(row.get(), [this, phrase](Node&) { set_input_text(at_str + phrase); });
     list_common->add(std::move(row));
   }
@@ -194,7 +190,7 @@ void UIChat::build_faces() {
   if (!face_grid) return;
   const double top = face_grid->size().height;
   for (int number = 1; number <= kEmoticonCount; ++number) {
-    auto face = std::make_unique<Image>(kFacePicture + std::to_string(number) + ".png");
+    auto face = std::make_unique<Image>(kEmoticons.picture(number));
     face->set_scale(kFaceScale);
     face->set_tag(number);
     const int place = number - 1;
@@ -258,8 +254,9 @@ void UIChat::fill_mentions() {
     std::unique_ptr<Node> row = original->clone();
     row->set_visible(true);
     row->set_tag(static_cast<int>(user_id));
-    set_label(row->get_child("name"),
-              name.size() > kLongestName ? get_bytestr(name, kCutName) + "..." : name);
+    set_text_in_custom_font(row->get_child("name"), name.size() > kLongestName
+                                                        ? get_bytestr(name, kCutName) + "..."
+                                                        : name);
     set_touch_end(row.get(), [this, name](Node&) {
       const std::string mention = mention_of(name);
       set_input_text(with_mention(input_text(), at_str, mention));

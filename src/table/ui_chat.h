@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/panel.h"
+#include "core/picture_families.h"
 #include "engine/node.h"
 
 namespace zerov {
@@ -14,7 +15,7 @@ class ListView;
 class TextField;
 
 /// The emoticons of the chat, "res/face/f1.png" to "f20.png".
-inline constexpr int kEmoticonCount = 20;
+inline constexpr int kEmoticonCount = kEmoticons.last;
 
 /// The number of the first "#digits#" in a chat line, leading zeros dropped ("#007#" is 7);
 /// none when the line holds none, or when the digits make a number too long for any picture, so
@@ -40,7 +41,8 @@ class UIChat : public Panel {
                .layout = "res/ui/UIChat/UIChat_1",
                .hiding = Hiding::WithModule}) {}
 
-  /// Builds and grows the panel; nothing while one exists, shown or hidden.
+  /// Builds and grows the panel; nothing while one is shown. One that is only hidden is built
+  /// anew, with the lines that came meanwhile.
   void show();
   /// Shrinks the panel away, then removes it.
   void hide() override;

@@ -19,9 +19,6 @@ constexpr char kLayout[] = "res/ui/RoomScene/UIChipPool";
 constexpr char kCollectSound[] = "res/sound/collect_chip.ogg";
 constexpr double kSlotY = 550;
 constexpr std::array<double, kMaxPots> kSlotX{573, 444, 701, 309, 835, 175, 969};
-/// The pictures of a pot's chips, from the bottom up.
-constexpr std::array<const char*, kMaxPots> kStackPictures{
-    "purple.png", "orange.png", "black.png", "green1.png", "green.png", "red.png", "blue.png"};
 constexpr double kChipRise = 4;
 constexpr Seconds kGrowTick = 0.1;
 constexpr Seconds kSlide = 0.4;
@@ -98,7 +95,7 @@ void UIChipPool::grow() {
 bool UIChipPool::grow_step() {
   if (drawn_chips() < pot_chip_count(chip, seat_host().big_blind())) {
     auto copy = clone_of(*chip_tex);
-    copy->set_picture(kStackPictures[stack.size()]);
+    copy->set_picture(kChipStackPictures[stack.size()]);
     copy->set_y(chip_tex->position().y + kChipRise * static_cast<double>(stack.size()));
     copy->set_opacity(chip_tex->opacity());
     stack.emplace_back(item->add(std::move(copy), 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,6 +15,10 @@ namespace zerov {
 
 /// A table holds at most this many pots, one a seat; each has a slot.
 inline constexpr int kMaxPots = 7;
+
+/// The chip pictures of a stack from the bottom up, a pot's and a seat's alike.
+inline constexpr std::array<const char*, 7> kChipStackPictures{
+    "purple.png", "orange.png", "black.png", "green1.png", "green.png", "red.png", "blue.png"};
 
 /// The slot of a pot in the table's coordinates (1280 by 720, y up): the main pot in the
 /// middle, side pots alternately left and right; nothing past the seventh.

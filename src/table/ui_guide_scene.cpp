@@ -9,6 +9,7 @@
 #include "core/texts.h"
 #include "core/ui.h"
 #include "core/ui_common.h"
+#include "core/util.h"
 #include "engine/action.h"
 #include "engine/image.h"
 #include "engine/label.h"
@@ -49,7 +50,6 @@ constexpr char kBoardFrame[] = "res/temp/newbie_guide_desktop_box.png";
 constexpr char kFlopBracket[] = "res/temp/piecewise.png";
 constexpr char kCardBracket[] = "res/temp/piecewise1.png";
 constexpr char kChartFrame[] = "res/temp/newbie_guide_frame.png";
-constexpr char kTipsFont[] = "res/fonts/mangal.ttf";
 constexpr double kTipsSize = 24;
 constexpr Vec2 kTipsAt{300, 110};
 /// The bubble's corners and its tail, at the lower left, keep their size when it stretches.
@@ -78,6 +78,8 @@ constexpr double kBracketY = 170;
 constexpr double kStageLabelY = 196;
 constexpr double kStageLabelSize = 22;
 constexpr double kBoardBubbleGap = 8;
+/// The dealer's bubble beside the board, when a short window has no room above it.
+constexpr double kBesideBoard = 8;
 constexpr double kBoardBubbleRight = 180;
 constexpr double kChartFrameWidth = 1.05;
 constexpr double kChartFrameHeight = 0.85;
@@ -199,7 +201,7 @@ void UIGuideScene::start_guide() {
     temp_back = &frame;
     auto& hint = room.back->add(
         std::make_unique<Label>(String_table(Text::GuideTapHint),
-                                TextStyle{.font = {.path = kTipsFont, .size = kTipsSize}}),
+                                TextStyle{.font = {.path = kEnglishFont, .size = kTipsSize}}),
         kClickLayerOrder);
     hint.set_name("guide_tips");
     hint.set_position(kTipsAt);
@@ -230,8 +232,16 @@ void UIGuideScene::talk(std::string_view str) {
   Node* dealer = table().heguan.get();
   if (!dealer) return;
   if (!speak_node) speak_node = &make_bubble(*dealer, str);
+  static_cast<Image&>(*speak_node).child<Label>("label").set_text(str);
+  place_bubble();
+}
+
+void UIGuideScene::place_bubble() {
+  Node* dealer = table().heguan.get();
+  if (!dealer || !speak_node) return;
   auto& bubble = static_cast<Image&>(*speak_node);
-  bubble.child<Label>("label").set_text(str);
+  auto& label = bubble.child<Label>("label");
+  label.set_wrap_width(kBubbleWrap);
   fit_bubble(bubble);
   const double picture = checked_picture_size(kBubble).value_or(bubble.size()).height;
   const double tall = bubble.size().height / picture;
@@ -243,6 +253,18 @@ void UIGuideScene::talk(std::string_view str) {
       dealer->from_screen({screen.width - kEdgeMargin, screen.height - kEdgeMargin});
   low = std::min(low, corner.y - bubble.size().height);
   bubble.set_position({std::min(kBubbleRight, corner.x - bubble.size().width), low});
+
+  // A short window leaves too little room between its top and the board's stage labels: while
+  // they show, the bubble stands beside the board instead, narrower, and points at it.
+  if (!temp_back || !temp_back->visible()) return;
+  const double labels_top =
+      dealer->from_screen(temp_back->to_screen({0, kStageLabelY + kStageLabelSize})).y;
+  if (low >= labels_top) return;
+  const double left =
+      dealer->from_screen(temp_back->to_screen({temp_back->size().width + kBesideBoard, 0})).x;
+  label.set_wrap_width(std::min(kBubbleWrap, corner.x - left - kBubbleTextLeft - kBubblePadRight));
+  fit_bubble(bubble);
+  bubble.set_position({left, corner.y - bubble.size().height});
 }
 
 void UIGuideScene::do_action() {
@@ -304,6 +326,7 @@ void UIGuideScene::board_stage(int step, std::string_view bracket, int text, dou
     frame.set_visible(true);
     frame.set_opacity(0);
     frame.run(act::fade_in(kFade));
+    place_bubble();
   }
   const double left = frame.position().x - frame.size().width / 2;
   auto& mark = frame.add(std::make_unique<Image>(std::string(bracket)), 1);
@@ -356,6 +379,7 @@ void UIGuideScene::show_paterren() {
 void UIGuideScene::reset() {
   Table& room = table();
   if (temp_back) temp_back->set_visible(false);
+  place_bubble();
   // The total shows again, as soon as there is one: an empty total would be a bare box.
   room.set_total_chip_text(room.all_chip);
   room.back_touch();

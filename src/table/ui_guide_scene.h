@@ -78,6 +78,9 @@ class UIGuideScene : public Module {
   void board_stage(int step, std::string_view bracket, int text, double x, bool first);
   /// The robot's answer to the player's action, 3 s later.
   void answer(int own_action, Chips own_chips, int robot_action, Chips robot_chips);
+  /// Places the dealer's bubble round its text: right of the dealer, inside the window, clear of
+  /// the board's stage labels.
+  void place_bubble();
   /// Shows the tap hint and makes the step due.
   void due(int step);
   void set_tips(bool shown);

@@ -45,13 +45,6 @@ std::optional<T> number_of(std::string_view text) {
   return value;
 }
 
-void set_label(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) {
-    label->set_text(text);
-    set_custom_font(label);
-  }
-}
-
 bool table_and_panel_up() { return the<UIRoomScene>().is_up() && the<UIInvite>().is_up(); }
 
 }  // namespace
@@ -116,7 +109,7 @@ void UIInvite::ctor(Node& panel) {
   if (item) item->set_visible(false);
   empty_text = panel.get_child("bg.empty");
   if (empty_text) empty_text->set_visible(false);
-  set_label(panel.get_child("bg.title"), String_table(Text::InviteListTitle));
+  set_text_in_custom_font(panel.get_child("bg.title"), String_table(Text::InviteListTitle));
   if (auto* empty = dynamic_cast<Label*>(empty_text.get())) set_custom_font(empty);
 }
 
@@ -145,7 +138,7 @@ void UIInvite::fill(const std::string& body) {
       button->set_tag(static_cast<int>(record->user_id));
       set_touch_end(button, [this](Node& tapped) { btn_invite_touch(tapped); });
       if (record->is_play) {
-        set_label(row->get_child("status"), String_table(Text::FriendPlayingStatus));
+        set_text_in_custom_font(row->get_child("status"), String_table(Text::FriendPlayingStatus));
         button->set_picture(kInvited);
         button->set_title("");
         button->set_touch_enabled(false);
@@ -154,8 +147,8 @@ void UIInvite::fill(const std::string& body) {
     if (auto* sex = dynamic_cast<Image*>(row->get_child("sex"))) {
       sex->set_picture(record->sex == 1 ? kMale : kFemale);
     }
-    set_label(row->get_child("name"), invite_name(record->name));
-    set_label(row->get_child("chips"), conventNumToStingWith2(record->chips).text);
+    set_text_in_custom_font(row->get_child("name"), invite_name(record->name));
+    set_text_in_custom_font(row->get_child("chips"), conventNumToStingWith2(record->chips).text);
     Node& added = list->add(std::move(row));
     if (auto* head = dynamic_cast<Image*>(added.get_child("head"))) {
       // A fresh record: the list's address and sex replace what was known.
@@ -164,7 +157,7 @@ void UIInvite::fill(const std::string& body) {
     }
   }
   if (count == 0 && empty_text) {
-    set_label(empty_text.get(), String_table(Text::InviteListEmpty));
+    set_text_in_custom_font(empty_text.get(), String_table(Text::InviteListEmpty));
     empty_text->set_visible(true);
   }
 }
@@ -184,7 +177,7 @@ void UIInvite::btn_invite_touch(Node& button) {
     shown->set_title("");
   }
   button.set_touch_enabled(false);
-  set_label(status, String_table(Text::InvitedStatus));
+  set_text_in_custom_font(status, String_table(Text::InvitedStatus));
 }
 
 void UIInvite::hide() {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "account/user_info.h"
+#include "core/picture_families.h"
 #include "core/text_util.h"
 #include "core/util.h"
 #include "engine/layout.h"
@@ -17,12 +18,9 @@ namespace zerov {
 namespace {
 
 constexpr char kLayout[] = "res/ui/UIPlayer/UIPlayer_1";
-constexpr char kVipPicture[] = "res/store/vip_%s.png";
 constexpr char kArrowsFile[] = "res/effect/Arrows/Arrows";
 constexpr char kArrows[] = "Arrows";
 constexpr int kPositions = kSeatCount;
-constexpr int kFirstVip = 14;
-constexpr int kLastVip = 17;
 constexpr std::size_t kStatusBytes = 12;
 constexpr double kHead = 131;
 constexpr double kOwnHead = 173;
@@ -112,10 +110,8 @@ std::unique_ptr<UIPlayer> UIPlayer::create(std::int64_t user_id, int seat_id, in
 
   seat.vip_level = vip_level.value_or(0);
   seat.vip->set_visible(false);
-  if (seat.vip_level >= kFirstVip && seat.vip_level <= kLastVip) {
-    std::string picture = kVipPicture;
-    picture.replace(picture.find("%s"), 2, std::to_string(seat.vip_level));
-    seat.vip->set_picture(picture);
+  if (kVipMarks.holds(seat.vip_level)) {
+    seat.vip->set_picture(kVipMarks.picture(seat.vip_level));
     seat.vip->set_order(Vip_order);
     seat.vip->set_visible(true);
   }
@@ -308,10 +304,6 @@ void UIPlayer::head_touch_fun(Node& tapped) {
 
 void UIPlayer::set_half_Opacity(bool on) {
   if (head_widget) head_widget->set_opacity(on ? kHalfOpacity : kOpaque);
-}
-
-void UIPlayer::set_Gray(bool on) {
-  if (head_widget) head_widget->set_grey(on);
 }
 
 }  // namespace zerov

@@ -93,7 +93,6 @@ class UIPlayer : public Node {
   /// Opens the player card of the head's user, but at the tutorial table.
   void head_touch_fun(Node& tapped);
   void set_half_Opacity(bool on);
-  void set_Gray(bool on);
   /// Whether this is the own seat now: its seat is the table's own.
   bool is_own() const;
   /// The head's centre on the screen, where won chips fly.

@@ -6,6 +6,7 @@
 #include "account/configuration.h"
 #include "core/node_helpers.h"
 #include "core/null_bk.h"
+#include "core/picture_families.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui.h"
@@ -30,13 +31,6 @@ constexpr char kPressed[] = "button_blue_box_press.png";
 constexpr std::size_t kLongestName = 9;
 constexpr int kFemale = 0;
 constexpr int kPercent = 100;
-
-void set_label(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) {
-    label->set_text(text);
-    set_custom_font(label);
-  }
-}
 
 }  // namespace
 
@@ -86,12 +80,13 @@ void UIPlayerBriefInfo::ctor(Node& panel) {
     set_touch_end(panel.get_child("bg.add_freind"), [this](Node&) { add_freind_touch(); });
     set_touch_end(panel.get_child("bg.mask"), [this](Node&) { mask_touch(); });
   }
-  set_label(panel.get_child("bg.title"), String_table(Text::PlayerCardTitle));
-  set_label(panel.get_child("bg.hands_caption"), String_table(Text::String_ttPlayNum));
-  set_label(panel.get_child("bg.rate_caption"), String_table(Text::string_winp));
-  set_label(panel.get_child("bg.pot_caption"), String_table(Text::string_maxWonGold));
-  set_label(panel.get_child("bg.best_caption"),
-            std::string(String_table(Text::String_bestCards)) + ":");
+  set_text_in_custom_font(panel.get_child("bg.title"), String_table(Text::PlayerCardTitle));
+  set_text_in_custom_font(panel.get_child("bg.hands_caption"),
+                          String_table(Text::String_ttPlayNum));
+  set_text_in_custom_font(panel.get_child("bg.rate_caption"), String_table(Text::string_winp));
+  set_text_in_custom_font(panel.get_child("bg.pot_caption"), String_table(Text::string_maxWonGold));
+  set_text_in_custom_font(panel.get_child("bg.best_caption"),
+                          std::string(String_table(Text::String_bestCards)) + ":");
   for (const char* value : {"bg.hands", "bg.rate", "bg.pot", "bg.name", "bg.id", "bg.chips"}) {
     if (auto* label = dynamic_cast<Label*>(panel.get_child(value))) set_custom_font(label);
   }
@@ -116,13 +111,14 @@ void UIPlayerBriefInfo::show_profile() {
   if (auto* sex = dynamic_cast<Image*>(_panel->get_child("bg.sex"))) {
     sex->set_picture(user.sex == kFemale ? kWoman : kMan);
   }
-  set_label(_panel->get_child("bg.name"), card_name(user.userName));
-  set_label(_panel->get_child("bg.id"), "ID:" + std::to_string(user_id));
-  set_label(_panel->get_child("bg.chips"), "$" + conventNumToStingWith2(user.goldCoin).text);
+  set_text_in_custom_font(_panel->get_child("bg.name"), card_name(user.userName));
+  set_text_in_custom_font(_panel->get_child("bg.id"), "ID:" + std::to_string(user_id));
+  set_text_in_custom_font(_panel->get_child("bg.chips"),
+                          "$" + conventNumToStingWith2(user.goldCoin).text);
   if (auto* vip = dynamic_cast<Image*>(_panel->get_child("bg.vip"))) {
     const int level = vip_or_none(user.vip);
     vip->set_visible(level != 0);
-    if (level != 0) vip->set_picture("res/store/vip_" + std::to_string(level) + ".png");
+    if (level != 0) vip->set_picture(kVipMarks.picture(level));
   }
   if (user.isfriend == 1) {
     if (auto* button = dynamic_cast<Button*>(_panel->get_child("bg.add_freind"))) {
@@ -139,10 +135,12 @@ void UIPlayerBriefInfo::show_profile() {
 
 void UIPlayerBriefInfo::show_statistics() {
   if (!_panel) return;
-  set_label(_panel->get_child("bg.hands"), std::to_string(Competition.totalPlayNum) + " hands");
-  set_label(_panel->get_child("bg.rate"),
-            win_rate(Competition.winGameNum, Competition.totalPlayNum));
-  set_label(_panel->get_child("bg.pot"), conventNumToStingWith2(Competition.maxWinGold).text);
+  set_text_in_custom_font(_panel->get_child("bg.hands"),
+                          std::to_string(Competition.totalPlayNum) + " hands");
+  set_text_in_custom_font(_panel->get_child("bg.rate"),
+                          win_rate(Competition.winGameNum, Competition.totalPlayNum));
+  set_text_in_custom_font(_panel->get_child("bg.pot"),
+                          conventNumToStingWith2(Competition.maxWinGold).text);
   Node* area = _panel->get_child("bg.best");
   if (!area || Competition.bestCards.empty()) return;
   area->remove_children();

@@ -6,30 +6,29 @@
 #include <cmath>
 
 #include "account/user_info.h"
+#include "core/picture_families.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "engine/assets.h"
+#include "engine/canvas.h"
 #include "engine/layout.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
 #include "table/seat_host.h"
 #include "table/ui_card.h"
+#include "table/ui_chip_pool.h"
 #include "table/ui_player.h"
 
 namespace zerov {
 namespace {
 
-constexpr int kMaxStack = 7;
+constexpr int kMaxStack = static_cast<int>(kChipStackPictures.size());
 constexpr std::array<Chips, 6> kIconTops{10, 100, 1000, 10000, 100000, 1000000};
-constexpr std::array<const char*, kMaxStack> kChipPictures{
-    "purple.png", "orange.png", "black.png", "green1.png", "green.png", "red.png", "blue.png"};
 constexpr char kLanded[] = "complete";
 constexpr char kShade[] = "res/temp/cardback_shadow.png";
 constexpr char kGlowPicture[] = "res/temp/touxiang.png";
 constexpr char kGlowFile[] = "res/effect/head_hign_light/head_hign_light";
 constexpr char kGlow[] = "head_hign_light";
-constexpr char kFacePicture[] = "res/face/f";
-constexpr char kTableFont[] = "res/fonts/system.otf";
 constexpr Color kTalkColour{20, 24, 40};
 constexpr double kChipRise = 4;
 constexpr double kChipDrop = 80;
@@ -66,8 +65,8 @@ constexpr Seconds kTalkFade = 0.1;
 
 std::string get_chip_tex(Chips amount) {
   for (std::size_t at = 0; at < kIconTops.size(); ++at)
-    if (amount <= kIconTops[at]) return kChipPictures[at];
-  return kChipPictures.back();
+    if (amount <= kIconTops[at]) return kChipStackPictures[at];
+  return kChipStackPictures.back();
 }
 
 int get_chip_num(Chips amount, Chips big_blind) {
@@ -123,7 +122,7 @@ void UIPlayer::show_chip(Chips amount, bool animated) {
     put_bet_label_up(false);
     clear_chips();
     for (int at = 0; at < count; ++at) {
-      auto landed = std::make_unique<Image>(kChipPictures[std::min(at, kMaxStack - 1)]);
+      auto landed = std::make_unique<Image>(kChipStackPictures[std::min(at, kMaxStack - 1)]);
       landed->set_name(kLanded);
       landed->set_position(stack_place(chip_list.size()));
       chip_list.emplace_back(chip_node->add(std::move(landed)));
@@ -150,7 +149,7 @@ void UIPlayer::launch_bet_chip() {
   const std::size_t height = chip_list.size();
   const bool joins = height < kMaxStack;
   auto flying =
-      std::make_unique<Image>(kChipPictures[std::min<std::size_t>(height, kMaxStack - 1)]);
+      std::make_unique<Image>(kChipStackPictures[std::min<std::size_t>(height, kMaxStack - 1)]);
   const Vec2 place = stack_place(height);
   flying->set_position(place + Vec2{0, kChipDrop});
   flying->set_opacity(0);
@@ -281,7 +280,7 @@ void UIPlayer::win_chip(Chips amount) {
 }
 
 void UIPlayer::talk(const std::string& said) {
-  Label measure(said, TextStyle{.font = {.path = kTableFont, .size = kTalkSize}});
+  Label measure(said, TextStyle{.font = {.path = kSystemFont, .size = kTalkSize}});
   const double width = measure.size().width;
   const double line = measure.line_height();
 
@@ -292,7 +291,7 @@ void UIPlayer::talk(const std::string& said) {
   chat_clip->stop_actions();
 
   auto words =
-      std::make_unique<Label>(said, TextStyle{.font = {.path = kTableFont, .size = kTalkSize}});
+      std::make_unique<Label>(said, TextStyle{.font = {.path = kSystemFont, .size = kTalkSize}});
   words->set_color(kTalkColour);
   if (width > kTalkOneLine) words->set_wrap_width(kTalkWrap);
   words->set_anchor({0, 1});
@@ -328,7 +327,7 @@ void UIPlayer::talk(const std::string& said) {
 }
 
 bool UIPlayer::show_face(int number) {
-  const std::string path = kFacePicture + std::to_string(number) + ".png";
+  const std::string path = kEmoticons.picture(number);
   if (!stage().assets().find(path)) return false;
   auto face = std::make_unique<Image>(path);
   face->set_scale(kFaceScale);

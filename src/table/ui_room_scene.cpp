@@ -37,15 +37,8 @@ constexpr int kSmallBlindMark = 2;
 constexpr int kFirstChartRow = 11;
 constexpr int kLastChartRow = 19;
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) {
-    label->set_text(text);
-    set_custom_font(label);
-  }
-}
-
 void set_text(Node& panel, std::string_view path, Text id) {
-  set_text(panel.get_child(path), String_table(id));
+  set_text_in_custom_font(panel.get_child(path), String_table(id));
 }
 
 bool is_cash_tier(int room) {
@@ -202,14 +195,7 @@ void UIRoomScene::bind_widgets(Node& panel) {
   set_text(panel, "Image_3.btn_downandup1.Label_8", Text::StandUpWord);
   set_text(panel, "Image_3.btn_backmain1.Label_9", Text::MenuBackToLobby);
 
-  patterns = panel.get_child("patterns");
-  if (patterns) patterns->set_visible(false);
-  set_text(panel, "patterns.royal", Text::HandRoyalFlush);
-  // Rows 11 to 19 run from the straight flush down to the high card.
-  for (int row = kFirstChartRow; row <= kLastChartRow; ++row) {
-    const int text = static_cast<int>(Text::HandStraightFlush) - (row - kFirstChartRow);
-    set_text(panel.get_child(fmt::format("patterns.Label_{}", row)), String_table(text));
-  }
+  bind_hand_chart(panel);
   all_chip_widget = panel.get_child("allchip");
   set_text(panel, "allchip.Label_3", Text::TotalPotCaption);
 
@@ -219,6 +205,40 @@ void UIRoomScene::bind_widgets(Node& panel) {
   set_touch_end(panel.get_child("btn_chat"), [this](Node&) { btn_chat_touch(); });
   if (Node* caption = panel.get_child("room_text")) caption->set_visible(false);
 
+  bind_action_bar(panel);
+
+  pre_speak_statu_widget = panel.get_child("prespeakstatu");
+  if (pre_speak_statu_widget) pre_speak_statu_widget->set_visible(false);
+  chip_pool_item = panel.get_child("chip_item");
+  if (chip_pool_item) chip_pool_item->set_visible(false);
+  if (back) {
+    // Above the seats, which are added later at a lower order.
+    auto& pots = back->add(std::make_unique<Node>(), kPotLayerOrder);
+    pots.set_name("chip_pool_node");
+    chip_pool_node = pots;
+  }
+  for (const char* hidden :
+       {"sng", "sng_wait", "btn_down", "btn_invite", "check_show_card", "btn_show_card"}) {
+    if (Node* node = panel.get_child(hidden)) node->set_visible(false);
+  }
+  set_text_in_custom_font(panel.get_child("sng_wait.Label_9"),
+                          std::string(String_table(Text::SngWaitingTitle)) + " ");
+  set_text(panel, "sng_wait.text", Text::SngPlayersMissingCaption);
+}
+
+void UIRoomScene::bind_hand_chart(Node& panel) {
+  patterns = panel.get_child("patterns");
+  if (patterns) patterns->set_visible(false);
+  set_text(panel, "patterns.royal", Text::HandRoyalFlush);
+  // Rows 11 to 19 run from the straight flush down to the high card.
+  for (int row = kFirstChartRow; row <= kLastChartRow; ++row) {
+    const int text = static_cast<int>(Text::HandStraightFlush) - (row - kFirstChartRow);
+    set_text_in_custom_font(panel.get_child(fmt::format("patterns.Label_{}", row)),
+                            String_table(text));
+  }
+}
+
+void UIRoomScene::bind_action_bar(Node& panel) {
   speak_statu_widget = panel.get_child("speakstatu");
   if (speak_statu_widget) speak_statu_widget->set_visible(false);
   set_text(panel, "speakstatu.giveup.Label_8", Text::ActionFold);
@@ -240,24 +260,6 @@ void UIRoomScene::bind_widgets(Node& panel) {
   tap("speakstatu.shortcut_select2.half_pot", [this] { half_pot_touch(); });
   tap("speakstatu.shortcut_select2.two_third_pot", [this] { two_third_touch(); });
   tap("speakstatu.shortcut_select2.double_pot", [this] { double_pot_touch(); });
-
-  pre_speak_statu_widget = panel.get_child("prespeakstatu");
-  if (pre_speak_statu_widget) pre_speak_statu_widget->set_visible(false);
-  chip_pool_item = panel.get_child("chip_item");
-  if (chip_pool_item) chip_pool_item->set_visible(false);
-  if (back) {
-    // Above the seats, which are added later at a lower order.
-    auto& pots = back->add(std::make_unique<Node>(), kPotLayerOrder);
-    pots.set_name("chip_pool_node");
-    chip_pool_node = pots;
-  }
-  for (const char* hidden :
-       {"sng", "sng_wait", "btn_down", "btn_invite", "check_show_card", "btn_show_card"}) {
-    if (Node* node = panel.get_child(hidden)) node->set_visible(false);
-  }
-  set_text(panel.get_child("sng_wait.Label_9"),
-           std::string(String_table(Text::SngWaitingTitle)) + " ");
-  set_text(panel, "sng_wait.text", Text::SngPlayersMissingCaption);
 }
 
 void UIRoomScene::hide() {
@@ -378,7 +380,7 @@ void UIRoomScene::show_room_info() {
 void UIRoomScene::set_total_chip_text(Chips num) {
   if (!is_up() || !all_chip_widget) return;
   if (num <= 0) return all_chip_widget->set_visible(false);
-  set_text(all_chip_widget->get_child("Label_8"), short_amount(num));
+  set_text_in_custom_font(all_chip_widget->get_child("Label_8"), short_amount(num));
   all_chip_widget->set_visible(true);
 }
 
@@ -387,10 +389,11 @@ void UIRoomScene::updata_gold() {}
 std::vector<CardRecord> UIRoomScene::revent_cards(std::span<const int> codes) const {
   std::vector<CardRecord> cards;
   for (const int code : codes) {
+    log_trace(std::to_string(code));
     if (const auto card = card_record(code)) {
       cards.push_back(*card);
     } else {
-      log_warning(fmt::format("card code {} skipped", code));
+      log_warning("card index is out of range!");
     }
   }
   return cards;
@@ -401,7 +404,11 @@ std::vector<CardRecord> UIRoomScene::revent_cards(std::span<const std::string> c
   for (const std::string& text : codes) {
     int code = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
-    if (error != std::errc{} || end != text.data() + text.size()) code = -1;
+    if (error != std::errc{} || end != text.data() + text.size()) {
+      log_trace(text);
+      log_warning("card is not a number!");
+      continue;
+    }
     numbers.push_back(code);
   }
   return revent_cards(numbers);

@@ -228,10 +228,6 @@ class UIRoomScene : public Panel {
   void half_pot_touch();
   void two_third_touch();
   void double_pot_touch();
-  /// "", "K", "M" or "B": the unit of the pot.
-  std::string get_unit() const;
-  /// An amount cut to the precision of a unit: its text and number.
-  std::pair<std::string, Chips> get_bet_num(Chips n, const std::string& unit) const;
 
   // ---------------------------------------------------------------------------------------------
   // Pre-actions and showing cards (ui_room_scene_preaction.cpp)
@@ -270,6 +266,9 @@ class UIRoomScene : public Panel {
   void open_Card(const game& args);
   /// The hand's end (cmd 10).
   void game_over(const game& info);
+  /// At the hand's end: keeps the shown hole cards for the show list and turns them up on the
+  /// other players' seats.
+  void open_hole_cards(const game& info);
   /// Every seat of the hand has finished its bet animation, or its collect animation.
   bool player_bet_complete() const;
   bool player_chip_complete() const;
@@ -449,6 +448,10 @@ class UIRoomScene : public Panel {
   /// Gives every state field its default.
   void reset_state();
   void bind_widgets(Node& panel);
+  /// The chart of the hands, hidden, with its texts.
+  void bind_hand_chart(Node& panel);
+  /// The action bar, hidden, with its texts and buttons.
+  void bind_action_bar(Node& panel);
   void set_return_choice(const JoinArgs& args);
   void show_full_table_dialog();
   void mark_blinds(const game& msg);
@@ -471,6 +474,10 @@ class UIRoomScene : public Panel {
   void take_tutorial_reward();
   void refresh_sng_wait();
   Node* template_button(std::string_view name) const;
+  /// Replaces `buttons` by a copy of the template button `name` on each free seat, when
+  /// `wanted`; a tap on one calls `on_tap` with its seat.
+  void place_seat_buttons(std::vector<Handle<>>& buttons, std::string_view name, bool wanted,
+                          const std::function<void(int seat)>& on_tap);
 };
 
 }  // namespace zerov

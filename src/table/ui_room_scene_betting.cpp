@@ -65,13 +65,6 @@ void send_action(Cmd cmd, std::optional<Chips> amount = std::nullopt) {
   the<net>().sendMsg(message);
 }
 
-void set_label(Node* label, std::string_view text) {
-  if (auto* shown = dynamic_cast<Label*>(label)) {
-    shown->set_text(text);
-    set_custom_font(shown);
-  }
-}
-
 /// Bright and touchable, or dim and untouchable.
 void set_live(Node* node, bool live) {
   if (!node) return;
@@ -105,7 +98,7 @@ void show_quick_bets(UIRoomScene& table, std::string_view panel_name,
     Node* button = panel->get_child(buttons[i]);
     const bool allowed = quick_bet_allowed(amounts[i], table.min_rasie_chip, own->get_chip());
     set_live(button, allowed);
-    if (button) set_label(button->get_child("label"), label(i));
+    if (button) set_text_in_custom_font(button->get_child("label"), label(i));
     any = any || allowed;
   }
   if (!any) return panel->set_visible(false);
@@ -161,7 +154,7 @@ void UIRoomScene::show_speakstatu_btn(std::span<const int> list) {
     set_live(button, false);
     if (button) button->set_visible(false);
   }
-  set_label(bar.get_child("call.Label_9"), String_table(Text::ActionCall));
+  set_text_in_custom_font(bar.get_child("call.Label_9"), String_table(Text::ActionCall));
   for (const int code : list) {
     if (code < Raise || code > Flod) continue;
     Node* button = bar.get_child(kButtons[code]);
@@ -171,8 +164,9 @@ void UIRoomScene::show_speakstatu_btn(std::span<const int> list) {
       const UIPlayer* own = own_player();
       const Chips owed =
           call_label_amount(round_chip, own ? own->get_round_chip() : 0, b_blind_chip);
-      set_label(bar.get_child("call.Label_9"), fmt::format("{} {}", String_table(Text::ActionCall),
-                                                           conventNumToStingWith2(owed).text));
+      set_text_in_custom_font(
+          bar.get_child("call.Label_9"),
+          fmt::format("{} {}", String_table(Text::ActionCall), conventNumToStingWith2(owed).text));
     }
   }
   const bool raise = btn_can_do(list, Raise);
@@ -272,7 +266,8 @@ void UIRoomScene::btn_raise_touch() {
   }
   min_rasie_chip = opening_raise(get_min_raise(), stack);
   cur_raise_num = min_rasie_chip;
-  set_label(raise->get_child("num_up.num"), conventNumToStingWith2(min_rasie_chip).text);
+  set_text_in_custom_font(raise->get_child("num_up.num"),
+                          conventNumToStingWith2(min_rasie_chip).text);
   if (round_num < 2) {
     updata_shortcut1();
   } else {
@@ -296,8 +291,8 @@ void UIRoomScene::slider_event(Slider& slider) {
   const SliderAmount amount = slider_amount(position, min_rasie_chip, b_blind_chip, stack);
   cur_raise_num = amount.send;
   if (speak_statu_widget) {
-    set_label(speak_statu_widget->get_child("raise_widget.num_up.num"),
-              conventNumToStingWith2(amount.send).text);
+    set_text_in_custom_font(speak_statu_widget->get_child("raise_widget.num_up.num"),
+                            conventNumToStingWith2(amount.send).text);
   }
   updata_slider_widget(amount.all_in ? Allin_multiple : None_multiple);
 }
@@ -366,13 +361,6 @@ void UIRoomScene::two_third_touch() {
 }
 void UIRoomScene::double_pot_touch() {
   if (!is_guide) send_action(Cmd::Raise, pot_bet(all_chip));
-}
-
-std::string UIRoomScene::get_unit() const { return pot_unit(all_chip); }
-
-std::pair<std::string, Chips> UIRoomScene::get_bet_num(Chips n, const std::string& unit) const {
-  const ShortAmount cut = cut_to_unit(n, 1, unit);
-  return {cut.text, cut.number};
 }
 
 }  // namespace zerov

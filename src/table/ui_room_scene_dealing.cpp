@@ -369,7 +369,7 @@ void UIRoomScene::table_card_temp_effect(std::span<const CardRecord> show_cards)
   for (const auto& [slot, card] : desk_cards) {
     if (!card) continue;
     const bool best = std::ranges::any_of(
-        show_cards, [&](const CardRecord& shown) { return card->shows(shown); });
+        show_cards, [&card = card](const CardRecord& shown) { return card->shows(shown); });
     if (best) {
       card->addEffectSp("res/temp/card_yellow_box.png");
     } else {

@@ -252,8 +252,6 @@ void UIRoomScene::game_over(const game& info) {
       }
     }
   }
-  const auto hole_cards = revent_str(info.back_card_list());
-
   win_player_list.clear();
   std::vector<Chips> pots;
   if (info.user_list_size() > kMaxPots) {
@@ -284,20 +282,7 @@ void UIRoomScene::game_over(const game& info) {
     }
   }
 
-  open_show_list.clear();
-  for (const int seat : info.indexs()) {
-    if (!hole_cards || !hole_cards->contains(seat)) {
-      log_warning(fmt::format("no hole cards for seat {} at the hand's end", seat));
-      continue;
-    }
-    open_show_list[seat] = {seat, hole_cards->at(seat)};
-    UIPlayer* player = widget_of(*this, seat);
-    if (!player || seat == seat_id) continue;
-    const std::vector<CardRecord> cards = revent_cards(hole_cards->at(seat));
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-      player->add_open_card(cards[i].num, cards[i].suit, static_cast<int>(i) + 1);
-    }
-  }
+  open_hole_cards(info);
 
   show_btn_pre_showcard(false);
   const bool own_shown =
@@ -313,6 +298,24 @@ void UIRoomScene::game_over(const game& info) {
     if (!player) continue;
     player->seat().remove_child(kRingName);
     player->set_statu(kStatusWaiting);
+  }
+}
+
+void UIRoomScene::open_hole_cards(const game& info) {
+  const auto hole_cards = revent_str(info.back_card_list());
+  open_show_list.clear();
+  for (const int seat : info.indexs()) {
+    if (!hole_cards || !hole_cards->contains(seat)) {
+      log_warning(fmt::format("no hole cards for seat {} at the hand's end", seat));
+      continue;
+    }
+    open_show_list[seat] = {seat, hole_cards->at(seat)};
+    UIPlayer* player = widget_of(*this, seat);
+    if (!player || seat == seat_id) continue;
+    const std::vector<CardRecord> cards = revent_cards(hole_cards->at(seat));
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      player->add_open_card(cards[i].num, cards[i].suit, static_cast<int>(i) + 1);
+    }
   }
 }
 
@@ -336,7 +339,7 @@ void UIRoomScene::table_card_effect(std::span<const CardRecord> best_five_cards)
     card->removeEffectSp();
     Vec2 place = table_card_pos[slot - 1];
     const bool best = std::ranges::any_of(
-        best_five_cards, [&card](const CardRecord& shown) { return card->shows(shown); });
+        best_five_cards, [&card = card](const CardRecord& shown) { return card->shows(shown); });
     if (best) place.y += kBestCardRise;
     card->set_position(place);
     card->addEffectSp(best ? kBestFrame : kShade);

@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <array>
+#include <string_view>
+
 #include "account/user_info.h"
 #include "core/logging.h"
 #include "core/node_helpers.h"
@@ -22,7 +25,16 @@
 #include "table/ui_sigle_shop.h"
 
 namespace zerov {
+
 namespace {
+
+// The leave kinds that cmd 12 carries; only the log reads them.
+std::string exit_kind_name(int kind) {
+  static constexpr std::array<std::string_view, 8> names = {
+      "look", "wait_start", "playing", "break", "abort", "gold_short", "return", "seat_exit"};
+  if (kind < 1 || kind > int(names.size())) return std::to_string(kind);
+  return std::string(names[std::size_t(kind - 1)]);
+}
 
 /// A sit-and-go starts with six players.
 constexpr int kSngPlayers = 6;
@@ -147,21 +159,8 @@ void UIRoomScene::updata_btn_sitdown() {
   if (Node* settings = _panel->get_child("btn_set")) {
     settings->set_visible(!is_stand && !is_guide && !is_sng);
   }
-  for (const Handle<>& button : btn_sitdown_list) button.remove();
-  btn_sitdown_list.clear();
-  Node* original = template_button("btn_down");
-  if (!is_stand || !original || !back) return;
-  for (const auto& [seat, free] : idle_seat_list) {
-    if (!free) continue;
-    auto copy = original->clone();
-    copy->set_visible(true);
-    copy->set_tag(seat);
-    // On the head: a seat's place is its top edge, which a short window cuts off.
-    copy->set_position(seat_place(position_of(seat)) + kHeadCentre);
-    Node& button = back->add(std::move(copy), kSeatOrder);
-    set_touch_end(&button, [this, seat](Node&) { btn_sitdown_touch(seat); });
-    btn_sitdown_list.push_back(button);
-  }
+  place_seat_buttons(btn_sitdown_list, "btn_down", is_stand,
+                     [this](int seat) { btn_sitdown_touch(seat); });
 }
 
 void UIRoomScene::btn_sitdown_touch(int seat) {
@@ -173,28 +172,35 @@ void UIRoomScene::btn_sitdown_touch(int seat) {
 
 void UIRoomScene::updata_btn_invite() {
   if (!is_up()) return;
-  for (const Handle<>& button : btn_invite_list) button.remove();
-  btn_invite_list.clear();
-  Node* original = template_button("btn_invite");
-  if (!seat_id || is_stand || is_guide || is_sng || !original || !back) return;
+  place_seat_buttons(btn_invite_list, "btn_invite", seat_id && !is_stand && !is_guide && !is_sng,
+                     [this](int) {
+                       back_touch();
+                       the<UIInvite>().show();
+                     });
+}
+
+void UIRoomScene::place_seat_buttons(std::vector<Handle<>>& buttons, std::string_view name,
+                                     bool wanted, const std::function<void(int seat)>& on_tap) {
+  for (const Handle<>& button : buttons) button.remove();
+  buttons.clear();
+  Node* original = template_button(name);
+  if (!wanted || !original || !back) return;
   for (const auto& [seat, free] : idle_seat_list) {
     if (!free) continue;
     auto copy = original->clone();
     copy->set_visible(true);
     copy->set_tag(seat);
+    // On the head: a seat's place is its top edge, which a short window cuts off.
     copy->set_position(seat_place(position_of(seat)) + kHeadCentre);
     Node& button = back->add(std::move(copy), kSeatOrder);
-    set_touch_end(&button, [this](Node&) {
-      back_touch();
-      the<UIInvite>().show();
-    });
-    btn_invite_list.push_back(button);
+    set_touch_end(&button, [on_tap, seat](Node&) { on_tap(seat); });
+    buttons.push_back(button);
   }
 }
 
 void UIRoomScene::exit(const game& msg) {
   const int seat = msg.index();
-  _log(fmt::format("seat {} left the table, kind {}", seat, msg.return_code()));
+  _log(fmt::format("seat {} left the table, kind {}", seat, exit_kind_name(msg.return_code())));
   const auto found = sit_player_list.find(seat);
   UIPlayer* player = found == sit_player_list.end() ? nullptr : found->second.get();
   if (seat != seat_id && player) {

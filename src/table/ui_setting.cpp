@@ -34,13 +34,6 @@ constexpr Chips kTopUpMinimum = 1;
 
 std::string short_amount(Chips chips) { return conventNumToStingWith2(chips).text; }
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) {
-    label->set_text(text);
-    set_custom_font(label);
-  }
-}
-
 }  // namespace
 
 // The arithmetic
@@ -96,9 +89,10 @@ void UISetting::show(bool can_do_, std::optional<Chips> min, std::optional<Chips
 void UISetting::ctor(Node& panel) {
   back = panel.get_child("back");
   if (auto* box = dynamic_cast<Image*>(back.get())) box->set_picture(kBoxPicture);
-  set_text(panel.get_child("back.title"), String_table(Text::TableSettingsTitle));
-  set_text(panel.get_child("back.voice_text"), String_table(Text::Str_voice));
-  set_text(panel.get_child("back.vibration_text"), String_table(Text::Str_vibration));
+  set_text_in_custom_font(panel.get_child("back.title"), String_table(Text::TableSettingsTitle));
+  set_text_in_custom_font(panel.get_child("back.voice_text"), String_table(Text::Str_voice));
+  set_text_in_custom_font(panel.get_child("back.vibration_text"),
+                          String_table(Text::Str_vibration));
   draw_switch(panel.get_child("back.voice_image.btn_music"), the<configuration>().sound());
   draw_switch(panel.get_child("back.vibration.btn_vibration"), the<configuration>().vibration());
   set_touch_end(panel.get_child("back.voice_image"), [this](Node&) { btn_voice_touch(); });
@@ -107,17 +101,18 @@ void UISetting::ctor(Node& panel) {
   if (Node* buying = panel.get_child("back.buy")) buying->set_visible(can_do);
   if (can_do) build_buying(panel);
   set_touch_end(panel.get_child("back.close"), [this](Node&) { close_touch(); });
-  set_text(panel.get_child("back.buy.cur_chip"), short_amount(cur_chip));
+  set_text_in_custom_font(panel.get_child("back.buy.cur_chip"), short_amount(cur_chip));
 }
 
 void UISetting::build_buying(Node& panel) {
   const Chips min = min_chip.value_or(0);
   const Chips max = max_chip.value_or(0);
   steps = buy_in_steps(min, max, the<UIRoomScene>().b_blind_chip).value_or(kLayoutSteps);
-  set_text(panel.get_child("back.buy.caption"), String_table(Text::BuyInSliderCaption));
-  set_text(panel.get_child("back.buy.btn_buy.label"), String_table(Text::BuyWord));
-  set_text(panel.get_child("back.buy.max_chip"), short_amount(max));
-  set_text(panel.get_child("back.buy.min_chip"), short_amount(min));
+  set_text_in_custom_font(panel.get_child("back.buy.caption"),
+                          String_table(Text::BuyInSliderCaption));
+  set_text_in_custom_font(panel.get_child("back.buy.btn_buy.label"), String_table(Text::BuyWord));
+  set_text_in_custom_font(panel.get_child("back.buy.max_chip"), short_amount(max));
+  set_text_in_custom_font(panel.get_child("back.buy.min_chip"), short_amount(min));
   slider = dynamic_cast<Slider*>(panel.get_child("back.buy.chip_slider"));
   if (slider) {
     slider->set_percent(0);
@@ -128,7 +123,7 @@ void UISetting::build_buying(Node& panel) {
     }
   }
   if (Node* label = panel.get_child("back.buy.slider_num")) {
-    set_text(label->get_child("num"), short_amount(min));
+    set_text_in_custom_font(label->get_child("num"), short_amount(min));
     start_posx = label->position().x;
     start_posy = label->position().y;
   }
@@ -151,7 +146,7 @@ void UISetting::slider_event(Slider& moved) {
     label->set_y(start_posy);
     cur_take_chip = buy_in_amount(step, min_chip.value_or(0), max_chip.value_or(0),
                                   the<UIRoomScene>().b_blind_chip);
-    set_text(label->get_child("num"), short_amount(cur_take_chip));
+    set_text_in_custom_font(label->get_child("num"), short_amount(cur_take_chip));
   }
 }
 

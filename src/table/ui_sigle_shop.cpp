@@ -25,13 +25,6 @@ constexpr double kAmountGap = 5;
 constexpr double kUnitGap = 10;
 constexpr double kStrikeScale = 1.2;
 
-void set_text(Node* node, std::string_view text) {
-  if (auto* label = dynamic_cast<Label*>(node)) {
-    label->set_text(text);
-    set_custom_font(label);
-  }
-}
-
 void set_visible(Node* node, bool visible) {
   if (node) node->set_visible(visible);
 }
@@ -63,13 +56,13 @@ int UISigleShop::get_type() const { return quick_shop_pack(small_bring.value_or(
 
 void UISigleShop::ctor(Node& panel) {
   moveCenter(panel.get_child("back"));
-  set_text(panel.get_child("back.des"), String_table(Text::QuickShopNeedAtLeast));
-  set_text(panel.get_child("back.Label_10"), String_table(Text::QuickShopTitle));
-  set_text(panel.get_child("back.Label_11"), String_table(Text::ChipsAfterAmount));
+  set_text_in_custom_font(panel.get_child("back.des"), String_table(Text::QuickShopNeedAtLeast));
+  set_text_in_custom_font(panel.get_child("back.Label_10"), String_table(Text::QuickShopTitle));
+  set_text_in_custom_font(panel.get_child("back.Label_11"), String_table(Text::ChipsAfterAmount));
   const ChipPack* pack = offered_pack(chip_id);
   set_visible(panel.get_child("back.btn_buy"), pack != nullptr);
   if (!pack) return;
-  set_text(panel.get_child("back.chip"), conventNumToStingWith2(pack->chips).text);
+  set_text_in_custom_font(panel.get_child("back.chip"), conventNumToStingWith2(pack->chips).text);
   if (auto* icon = dynamic_cast<Image*>(panel.get_child("back.icon"))) {
     icon->set_picture(std::string(pack->icon));
   }
@@ -83,8 +76,8 @@ void UISigleShop::draw_prices(Node& panel) {
   const ChipPack& pack = *offered_pack(chip_id);
   Node* offer = panel.get_child("back.btn_buy.pride");
   Node* full = panel.get_child("back.btn_buy.pride1");
-  set_text(offer, dollar_text(pack.off_price));
-  set_text(full, dollar_text(pack.price));
+  set_text_in_custom_font(offer, dollar_text(pack.off_price));
+  set_text_in_custom_font(full, dollar_text(pack.price));
   const bool discounted = !pack.off_icon.empty();
   set_visible(panel.get_child("back.Image_12"), discounted);
   set_visible(full, discounted);
@@ -111,7 +104,7 @@ void UISigleShop::lay_need_line(Node& panel) {
   const bool known = small_bring.has_value();
   for (Node* node : {des, money, unit}) node->set_visible(known);
   if (!known) return;
-  set_text(money, conventNumToStingWith2(*small_bring).text);
+  set_text_in_custom_font(money, conventNumToStingWith2(*small_bring).text);
   // One line, centred where "des" was put: text 301, the amount, text 303.
   const double width =
       des->size().width + kAmountGap + money->size().width + kUnitGap + unit->size().width;

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <set>
+#include <sstream>
 
 #include "devserver/accounts.h"
 #include "devserver/table.h"
@@ -166,8 +167,9 @@ TEST_F(DevServerTest, ARegisteredAccountLogsInWithItsPasswordOnly) {
   EXPECT_NE(register_account(kEmail, "000000", kPassword).msg(), "SUCCESS") << "no code asked";
   const std::string code = code_for(kEmail);
   ASSERT_EQ(code.size(), 6u);
-  EXPECT_EQ(reply(std::string("GetCode&ver=var&email=") + kEmail).bankernum(),
-            Accounts::kCodeInterval)
+  // A busy machine may let a second or two of the wait pass between the two requests.
+  EXPECT_NEAR(reply(std::string("GetCode&ver=var&email=") + kEmail).bankernum(),
+              Accounts::kCodeInterval, 2)
       << "a second code waits";
   EXPECT_EQ(register_account(kEmail, code, kPassword).msg(), "SUCCESS");
   EXPECT_NE(register_account(kEmail, code, kPassword).msg(), "SUCCESS") << "registered already";
@@ -304,6 +306,58 @@ TEST_F(DevServerTest, FriendsAskEachOtherAreFoundRecommendedAndDeleted) {
   EXPECT_TRUE(reply(del, a.sessionid()).result());
   EXPECT_FALSE(reply(del, a.sessionid()).result()) << "no longer friends";
   EXPECT_EQ(friends_of(b).arr_size(), 0);
+}
+
+TEST_F(DevServerTest, TheWholeFriendListShowsWhoIsAtATableAndTheCardKnowsAFriend) {
+  const RequestData ann = guest_login("machine-ann");
+  const std::string ann_id = std::to_string(ann.userid());
+  const auto befriend = [&](const RequestData& other) {
+    const std::string other_id = std::to_string(other.userid());
+    EXPECT_TRUE(
+        reply("AddFriend&ver=friends&id=" + ann_id + "&friends_id=" + other_id, ann.sessionid())
+            .result());
+    EXPECT_TRUE(
+        reply("AddFriend&ver=friends&id=" + other_id + "&friends_id=" + ann_id, other.sessionid())
+            .result());
+  };
+  const RequestData bo = guest_login("machine-bo");
+  befriend(bo);
+  for (int more = 0; more < 10; ++more) befriend(guest_login("machine-" + std::to_string(more)));
+  const auto friends = [&](const std::string& page) {
+    return reply("FriendList&ver=friends&pageIndex=" + page + "&id=" + ann_id, ann.sessionid());
+  };
+  EXPECT_EQ(friends("1").arr_size(), 10);
+  EXPECT_EQ(friends("-1").arr_size(), 11) << "page -1 is the whole list";
+  const auto card = [&](std::int64_t of) {
+    return reply("Knockout&ver=var&id=" + ann_id + "&type=3&search_id=" + std::to_string(of),
+                 ann.sessionid());
+  };
+  EXPECT_EQ(card(bo.userid()).imgflag(), 1);
+  EXPECT_EQ(card(10001).imgflag(), 0) << "a house player is no friend";
+  EXPECT_EQ(card(bo.userid()).gold(), 0);
+
+  // Bo joins a table: the list and the card say so, and Ann cannot invite Bo there.
+  const auto bo_record = [&] {
+    const RequestData list = friends("-1");
+    for (const std::string& record : list.arr()) {
+      if (!record.starts_with(std::to_string(bo.userid()) + ",")) continue;
+      std::vector<std::string> fields;
+      std::istringstream text(record);
+      for (std::string field; std::getline(text, field, ',');) fields.push_back(field);
+      return fields;
+    }
+    return std::vector<std::string>{};
+  };
+  ASSERT_EQ(bo_record().size(), 6u);
+  EXPECT_EQ(bo_record()[4], "0");
+  GameLink link(server->game_port());
+  link.announce(bo.userid(), bo.sessionid());
+  game join;
+  join.set_cmd(int(TableCmd::QuickStart));
+  link.send(join);
+  ASSERT_TRUE(link.next_of(int(TableCmd::RoomInfo)));
+  EXPECT_EQ(bo_record()[4], "1");
+  EXPECT_EQ(card(bo.userid()).gold(), 1);
 }
 
 TEST_F(DevServerTest, FeedbackIsKeptAndListedNewestFirstInPagesOfFive) {
@@ -558,13 +612,14 @@ TEST_F(DevServerTest, MailGoesBetweenPlayersAndAFriendRequestIsMailedAndAnswered
   EXPECT_EQ(
       reply("AddFriend&ver=var&id=" + ann_id + "&friends_id=" + bo_id, ann.sessionid()).result(),
       true);
-  EXPECT_EQ(guest_login("machine-b").phone(), "2,0") << "two unread personal mails";
+  EXPECT_EQ(guest_login("machine-b").phone(), "2,1") << "two personal mails and the welcome";
   const RequestData again = guest_login("machine-b");
 
   const RequestData personal = list(again, 0);
   ASSERT_EQ(personal.arr_size(), 2);
   EXPECT_EQ(personal.totalnum(), 1);
-  EXPECT_EQ(list(again, 1).arr_size(), 0);
+  ASSERT_EQ(list(again, 1).arr_size(), 1);
+  EXPECT_TRUE(list(again, 1).arr(0).starts_with(mail_id(list(again, 1).arr(0)) + ",1,0,Zerov,"));
   const std::string request = personal.arr(0);
   const std::string letter = personal.arr(1);
   EXPECT_TRUE(request.starts_with(mail_id(request) + ",20," + ann_id + ",")) << request;
@@ -586,6 +641,47 @@ TEST_F(DevServerTest, MailGoesBetweenPlayersAndAFriendRequestIsMailedAndAnswered
   ASSERT_EQ(friends.arr_size(), 1);
   EXPECT_TRUE(friends.arr(0).starts_with(bo_id + ",")) << friends.arr(0);
   EXPECT_TRUE(list(again, 0).arr(0).starts_with(mail_id(request) + ",20," + ann_id + ","));
+}
+
+TEST_F(DevServerTest, ACardMailsItsReceiptAndDailyChipsThatAreCollectedOnce) {
+  const RequestData ann = guest_login("machine-a");
+  const std::string id = std::to_string(ann.userid());
+  const RequestData paid =
+      reply("GooglePay&ver=var&goodsId=14&googleData=1&id=" + id, ann.sessionid());
+  ASSERT_EQ(paid.msg(), "SUCCESS");
+  guest_login("machine-a");
+  const RequestData login = guest_login("machine-a");
+  EXPECT_EQ(login.phone(), "0,3") << "welcome, receipt, allowance; once a day";
+  const RequestData system =
+      reply("EmailList&ver=email&id=" + id + "&type=1&pageIndex=1", login.sessionid());
+  ASSERT_EQ(system.arr_size(), 3);
+  const std::string allowance = system.arr(0);
+  const std::string receipt = system.arr(1);
+  EXPECT_TRUE(allowance.find(",10,0,Zerov,") != std::string::npos) << allowance;
+  EXPECT_TRUE(receipt.find(",30,0,Zerov,") != std::string::npos) << receipt;
+  const auto act = [&](const std::string& record, int action) {
+    return reply("EmailAction&ver=email&email_id=" + record.substr(0, record.find(',')) +
+                     "&actionid=" + std::to_string(action) + "&id=" + id,
+                 login.sessionid());
+  };
+  EXPECT_EQ(act(receipt, 1).imgversion(), "14");
+  EXPECT_EQ(act(allowance, 1).imgversion(), "14");
+  EXPECT_FALSE(act(receipt, 10).result()) << "a receipt pays nothing";
+  const RequestData collected = act(allowance, 10);
+  ASSERT_TRUE(collected.result());
+  EXPECT_EQ(collected.goldcoin(), paid.goldcoin() + 8000);
+  EXPECT_FALSE(act(allowance, 10).result()) << "collected once";
+  EXPECT_TRUE(act(allowance, 1).msg().find(",10,1,0") != std::string::npos);
+}
+
+TEST_F(DevServerTest, FeedbackHasTheFixedReply) {
+  const RequestData a = guest_login("machine-a");
+  const std::string id = std::to_string(a.userid());
+  reply("Feedback&ver=var&content=A%2C%20b%7Cc&id=" + id, a.sessionid());
+  const RequestData page = reply("backlist&ver=var&id=" + id + "&page=1", a.sessionid());
+  ASSERT_EQ(page.arr_size(), 1);
+  EXPECT_TRUE(page.arr(0).starts_with("A, b|c,")) << page.arr(0);
+  EXPECT_NE(page.arr(0).find(",Thank you for writing to us!"), std::string::npos) << page.arr(0);
 }
 
 TEST(DevServerQuery, NamesReadAPlusAsABlankAndBase64KeepsIt) {

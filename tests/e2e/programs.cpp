@@ -176,8 +176,10 @@ void LocalServer::restart() {
 // The client under test
 
 LiveClient::LiveClient(const LocalServer& server, const std::string& data_dir, bool phone,
-                       const std::string& game_address, Size window) {
+                       const std::string& game_address, Size window,
+                       const std::string& settings_file) {
   LaunchOptions options;
+  options.settings_file = settings_file;
   options.data_dir = data_dir;
   options.phone = phone;
   options.api_url = server.api_url();

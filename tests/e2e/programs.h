@@ -99,9 +99,11 @@ class LocalServer {
 /// driver's commands on it. Only one lives at a time: the modules are reached globally.
 class LiveClient {
  public:
-  /// `game_address` replaces the server's game endpoint, for a fake peer.
+  /// `game_address` replaces the server's game endpoint, for a fake peer; `settings_file`, when
+  /// given, the shipped settings (another machine code is another guest).
   LiveClient(const LocalServer& server, const std::string& data_dir, bool phone = false,
-             const std::string& game_address = {}, Size window = {1280, 720});
+             const std::string& game_address = {}, Size window = {1280, 720},
+             const std::string& settings_file = {});
   ~LiveClient();
 
   App& app() { return *app_; }

@@ -14,18 +14,24 @@
 
 namespace zerov::testing {
 
+/// Signs the player in as the lobby's tests want: a session, the tutorial behind it, and the
+/// sign-in reward and the first-purchase offer closed earlier in this login.
+inline void sign_in_past_the_popups(std::int64_t id) {
+  UserInfo().userId = id;
+  UserInfo().sessionId = "t0ken";
+  UserInfo().score = 1;
+  the<UserInfoUtil>().new_session();
+  the<LoginReward>().first_show = true;
+  the<UIFirstpay>().first_show = true;
+}
+
 /// A signed-in player with 1,234,567 chips in the lobby, drawn from the cached record.
 class LobbyTest : public ::testing::Test {
  protected:
   LobbyTest() {
     Scene::create();
-    UserInfo().userId = 4711;
-    UserInfo().sessionId = "t0ken";
+    sign_in_past_the_popups(4711);
     UserInfo().goldCoin = 1'234'567;
-    UserInfo().score = 1;
-    // The sign-in reward and the first-purchase offer were closed earlier in this login.
-    the<LoginReward>().first_show = true;
-    the<UIFirstpay>().first_show = true;
     the<MenuScene>().show(false);
   }
 

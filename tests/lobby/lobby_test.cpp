@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@
 #include "game.pb.h"
 #include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
+#include "lobby/play_info.h"
 #include "lobby/setting.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 #include "store/ui_firstpay.h"
 #include "support/test_app.h"
 
@@ -215,6 +218,32 @@ TEST_F(Lobby, TheFriendsTabInvitesALonelyPlayerAndIgnoresLatePages) {
   lobby().setRank(ranking(1), MenuScene::WorldTab);
   EXPECT_EQ(list.item_count(), 1u);
   EXPECT_FALSE(visible("MenuScene.rankbg.label"));
+}
+
+// The store hides the lobby a moment after it opens. A store closed before that moment, from the
+// lobby or from the profile, once left the lobby hidden for good over a black screen.
+TEST_F(Lobby, TheLobbyHiddenUnderTheStoreComesBackHoweverSoonTheStoreCloses) {
+  const std::pair<const char*, std::function<void()>> ways_in[] = {
+      {"lobby", [] { the<MenuScene>().btn_goMarket(); }},
+      {"profile", [] { the<PlayInfo>().addChip(); }},
+  };
+  lobby().show(false);
+  client.wait(0.5);
+  for (const auto& [name, open_store] : ways_in) {
+    for (const Seconds open_for : {0.1, 0.95, 1.5, 1.95, 5.0}) {
+      open_store();
+      client.wait(open_for);
+      the<MarketScene>().hide();
+      the<PlayInfo>().hide();
+      client.wait(5);
+      ASSERT_TRUE(the<MenuScene>().panel()) << name;
+      EXPECT_TRUE(the<MenuScene>().panel()->visible()) << name << " after " << open_for << " s";
+    }
+  }
+  // Open long enough, the store does hide the lobby beneath it.
+  the<MenuScene>().btn_goMarket();
+  client.wait(3);
+  EXPECT_FALSE(the<MenuScene>().panel()->visible());
 }
 
 TEST_F(Lobby, BackKeyAsksWhetherToQuit) {

@@ -14,6 +14,7 @@
 #include "engine/button.h"
 #include "engine/log.h"
 #include "engine/scroll_view.h"
+#include "lobby/lobby_fixture.h"
 #include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "lobby/rank_scene.h"
@@ -124,13 +125,7 @@ class Rankings : public ::testing::Test {
   }
 
   void sign_in(std::int64_t id) {
-    UserInfo().userId = id;
-    UserInfo().sessionId = "t0ken";
-    UserInfo().score = 1;  // the tutorial is behind the player: no offer over the lobby
-    // The sign-in reward and the first-purchase offer were closed earlier in this login.
-    the<LoginReward>().first_show = true;
-    the<UIFirstpay>().first_show = true;
-    the<UserInfoUtil>().new_session();
+    testing::sign_in_past_the_popups(id);
     cache.init();
   }
   /// The queries of the ranking requests waiting, oldest first.

@@ -11,6 +11,7 @@
 #include "lobby/menu_scene.h"
 #include "lobby/ui_room_list.h"
 #include "net/socket_server.h"
+#include "store/market_scene.h"
 #include "table/ui_wait_panel.h"
 
 namespace zerov {
@@ -52,9 +53,31 @@ TEST_F(RoomPicker, TheLobbyOpensTierElevenOverItselfAndTheBackButtonReturns) {
 
   picker().show(13);
   EXPECT_EQ(picker().room_list_level, UIRoomList::simple_room_id);
+  // The store steps in over the picker, and the picker comes back when it closes.
+  client.tap("UIRoomList.btn_shop");
+  ASSERT_TRUE(the<MarketScene>().is_up());
+  EXPECT_FALSE(client.find("UIRoomList"));
+  client.wait(0.5);
+  client.tap("MarketScene.header.btn_close");
+  client.wait(0.5);
+  EXPECT_FALSE(the<MarketScene>().is_up());
+  EXPECT_TRUE(client.find("UIRoomList.btn_return"));
+
   client.tap("UIRoomList.btn_return");
   EXPECT_FALSE(picker().is_up());
   EXPECT_TRUE(the<MenuScene>().panel()->visible());
+}
+
+TEST_F(RoomPicker, ItsStoreCoversItAndItsBalanceFollowsMeanwhile) {
+  picker().show();
+  client.tap("UIRoomList.btn_shop");
+  ASSERT_TRUE(the<MarketScene>().is_up());
+  EXPECT_FALSE(picker().panel()->visible());
+  the<UserInfoUtil>().updata_goldcoin(20'000);
+  the<MarketScene>().hide();
+  client.wait(1);
+  EXPECT_TRUE(picker().panel()->visible());
+  EXPECT_EQ(text("UIRoomList.chip_num"), "20K");
 }
 
 TEST_F(RoomPicker, EachTabShowsItsRoomsAndACardJoinsWithTheTier) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,8 +13,8 @@
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "lobby/menu_scene.h"
+#include "lobby/play_info.h"
 #include "lobby/task_scene.h"
-#include "lobby/ui_room_list.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -245,11 +246,27 @@ TEST_F(Tasks, AListReplyOfAnEarlierRequestOrAfterClosingChangesNothing) {
 }
 
 TEST_F(Tasks, AGoButtonClosesThePanelAndOpensTheTaskScreen) {
-  open();
-  ASSERT_TRUE(answer("action=TaskList", list({"101,2,0"})));
-  client.tap("TaskScene.101");
-  EXPECT_FALSE(panel.is_up());
-  EXPECT_TRUE(the<UIRoomList>().is_up());
+  struct GoCase {
+    int task;
+    const char* screen;
+  };
+  UserInfo().sign_reward = 0;
+  for (const GoCase& test : std::vector<GoCase>{{101, "UIRoomList"},
+                                                {107, "UISNGGameList"},
+                                                {108, "MarketScene"},
+                                                {100, "PlayInfo"},
+                                                {97, "LoginReward"}}) {
+    Scene::create();
+    open();
+    ASSERT_TRUE(answer("action=TaskList", list({fmt::format("{},0,0", test.task)})));
+    client.tap(fmt::format("TaskScene.{}", test.task));
+    client.wait(0.5);
+    EXPECT_FALSE(panel.is_up()) << test.task;
+    EXPECT_TRUE(client.find(test.screen)) << test.task;
+  }
+  // The profile is the player's own, where the bindings are offered.
+  EXPECT_EQ(the<PlayInfo>().showWho, PlayInfo::MySelf);
+  EXPECT_EQ(the<PlayInfo>().userId, kPlayer);
 }
 
 TEST_F(Tasks, TheTaskCheckSetsTheBadgeFlag) {

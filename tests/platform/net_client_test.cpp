@@ -215,7 +215,9 @@ TEST_F(NetClientTest, SendsFramedBodiesOnlyWhileConnected) {
 }
 
 TEST_F(NetClientTest, ServerThatReadsSlowlyNeverBlocksAFrame) {
-  constexpr auto kLongestCall = 20ms;  // well under one frame, with room for a busy machine
+  // A call that waited for the reader would take seconds; copying 1 MiB under the sanitizers on
+  // a loaded machine takes tens of milliseconds.
+  constexpr auto kLongestCall = 100ms;
   link();
   const std::string body(kLargestFrameBody, 'b');
   Steady::duration longest{};

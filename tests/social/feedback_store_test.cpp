@@ -7,8 +7,11 @@
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "engine/label.h"
+#include "engine/scroll_view.h"
 #include "engine/text_field.h"
+#include "lobby/menu_scene.h"
 #include "social/fankui.h"
+#include "social/fankui_list.h"
 #include "social/fankuidata.h"
 #include "support/test_app.h"
 
@@ -33,6 +36,11 @@ TEST(FeedbackRecords, ServerAndLocalFormsAndTextsWithCommas) {
       {"a text with commas", "Hi, there, you,06-01,Ok,06-02,9,100,200", "Hi, there, you", "Ok", 9,
        100, 200},
       {"an id that is none", "Hi,06-01,x,300", "Hi", "", 0, 300, 0},
+      {"commas in both texts, told apart by the times",
+       "Hi, 2 bugs, see,2026-12-29 10:00:00,Thanks, fixed, ok,2026-12-29 11:00:00,9,100,200",
+       "Hi, 2 bugs, see", "Thanks, fixed, ok", 9, 100, 200},
+      {"a text just sent, with commas", "a, b,2026-12-29 10:00:00,12,300.5", "a, b", "", 12, 300.5,
+       0},
   };
   for (const Case& test : cases) {
     const Fankuistruct entry = add_fankui_with_str(test.record);
@@ -85,6 +93,72 @@ TEST(FeedbackStore, MergesByIdSortsByActivityAndKeepsItsKeys) {
     }
     EXPECT_EQ(store.get_cur_request_page(), next) << held;
   }
+}
+
+TEST(FeedbackHistory, DrawsTheStoreAsksOnlyWhenEmptyAndPullsForMore) {
+  testing::TestApp client;
+  Scene::create();
+  UserInfo().userId = kPlayer;
+  UserInfo().sessionId = "t0ken";
+  the<UserInfoUtil>().new_session();
+  auto& store = the<Fankuidata>();
+  store.init();
+  the<MenuScene>().has_new_fankui = true;
+  the<Fankui>().show();
+  client.wait(0.2);
+  client.tap("Fankui.feedbacklist");
+  client.wait(0.2);
+  ASSERT_TRUE(the<FankuiList>().is_up());
+  EXPECT_FALSE(the<MenuScene>().has_new_fankui.value_or(true)) << "opening clears the mark";
+  EXPECT_LT(the<Fankui>().box()->scale().x, 0.5) << "the compose box waits small behind";
+  const auto history_asks = [&] {
+    std::vector<std::string> pages;
+    for (const auto& pending : client.http().pending()) {
+      const std::string& url = pending.request.url;
+      if (url.find("action=backlist&") != std::string::npos) pages.push_back(url);
+    }
+    return pages;
+  };
+  ASSERT_EQ(history_asks().size(), 1u) << "an empty store asks for page 1";
+
+  RequestData page;
+  page.add_arr("First, a long one: " + std::string(120, 'x') +
+               ",2026-12-29 10:00:00,Thanks, noted,2026-12-29 11:00:00,3,100,150");
+  page.add_arr("Second | later,2026-12-29 12:00:00,,,4,160,0");
+  page.set_totalnum(2);
+  page.set_winnum(7);
+  ASSERT_TRUE(client.http().answer("action=backlist", {200, page.SerializeAsString()}));
+  client.wait(0.05);
+  auto* list = dynamic_cast<ListView*>(client.find("FankuiList.feedbackList"));
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->item_count(), 3u) << "two texts and one reply";
+  EXPECT_EQ(list->item(0).tag(), 4) << "newest activity first";
+  EXPECT_EQ(list->item(2).name(), "feedback_sys");
+  EXPECT_GT(list->item(1).size().height, list->item(0).size().height) << "a long text grows";
+  client.driver().run("shot feedback_history.png");  // into the build folder, to look at
+
+  // A pull past its end asks for the next page.
+  list->jump_to_end();
+  client.driver().run("drag FankuiList.feedbackList 0 400");
+  client.wait(0.5);
+  ASSERT_EQ(history_asks().size(), 1u);
+  EXPECT_NE(history_asks()[0].find("&page=1&"), std::string::npos) << "2 held: page 1";
+  ASSERT_TRUE(client.http().answer("action=backlist", {500, ""}));
+  client.wait(0.05);
+  EXPECT_FALSE(client.find("FankuiList.loading")) << "a failed page takes its spinner down";
+
+  client.tap("FankuiList.close");
+  client.wait(0.3);
+  EXPECT_FALSE(the<FankuiList>().is_up());
+  EXPECT_DOUBLE_EQ(the<Fankui>().box()->scale().x, 1);
+  client.tap("Fankui.goback");
+  client.wait(0.3);
+  EXPECT_FALSE(the<Fankui>().is_up());
+  the<Fankui>().show();
+  client.wait(0.2);
+  client.tap("Fankui.feedbacklist");
+  client.wait(0.2);
+  EXPECT_TRUE(history_asks().empty()) << "a held store is drawn without asking";
 }
 
 TEST(FeedbackCompose, SendsOnceCountsCharactersAndAddsTheServersEntry) {

@@ -9,6 +9,7 @@
 #include "engine/button.h"
 #include "engine/scroll_view.h"
 #include "engine/text_field.h"
+#include "social/email_send.h"
 #include "social/friend_system.h"
 #include "support/test_app.h"
 #include "table/ui_invite.h"
@@ -108,14 +109,26 @@ TEST_F(Friends, TheListPagesDeletesAndDropsStaleReplies) {
   EXPECT_EQ(watch->picture(), "res/zavqres/watching_button.png");
   client.driver().run("shot friends_list.png");  // into the build folder, to look at
 
-  // Page 2 goes out; its reply after a switch of tabs is dropped.
+  // Page 2 goes out; its reply after a switch of tabs is dropped, and so is the page count.
   panel.getMoreFriend();
   client.tap("FriendSystem.addfriend");
   answer("pageIndex=2", friends_page(2010, 10, 3));
   client.tap("FriendSystem.friendlist");
   EXPECT_EQ(rows(), 10u) << "the first page, from the cache";
-  EXPECT_EQ(panel.current_page(), 2);
+  EXPECT_EQ(panel.current_page(), 1) << "page 2 never arrived";
   EXPECT_TRUE(asked("FriendList").empty()) << "drawn from the kept page";
+
+  // A page that fails steps back too; one that arrives stays in the cache.
+  panel.getMoreFriend();
+  ASSERT_TRUE(client.http().answer("pageIndex=2", {500, ""}));
+  client.wait(0.05);
+  EXPECT_EQ(panel.current_page(), 1);
+  panel.getMoreFriend();
+  answer("pageIndex=2", friends_page(2010, 10, 3));
+  client.tap("FriendSystem.addfriend");
+  client.tap("FriendSystem.friendlist");
+  EXPECT_EQ(rows(), 20u) << "both pages, from the cache";
+  EXPECT_EQ(panel.current_page(), 2);
 
   // A deletion removes the row; the next build asks for page 1 again.
   panel.deleteFriend1(2003);
@@ -124,11 +137,30 @@ TEST_F(Friends, TheListPagesDeletesAndDropsStaleReplies) {
     reply.set_result(true);
     return reply;
   }());
-  EXPECT_EQ(rows(), 9u);
+  EXPECT_EQ(rows(), 19u);
   client.tap("FriendSystem.friendlist");
   EXPECT_EQ(asked("FriendList").size(), 1u);
   answer("pageIndex=1", friends_page(0, 0, 0));
   EXPECT_TRUE(client.find("FriendSystem.nilfriend")) << "the empty list's picture";
+}
+
+TEST_F(Friends, AScenesChangeForgetsThePagesAndMailGrowsTheBoxBack) {
+  panel.show();
+  client.wait(0.2);
+  answer("pageIndex=1", friends_page(2000, 2, 1));
+  client.tap("FriendSystem.friendpanel#2001.email");
+  client.wait(0.3);
+  ASSERT_TRUE(the<EmailSend>().is_up());
+  EXPECT_NE(client.find("EmailSend.toname")->text().find("Friend 2001"), std::string::npos);
+  EXPECT_LT(panel.box()->scale().x, 0.1) << "the box waits small behind";
+  the<EmailSend>().hide();
+  client.wait(0.3);
+  EXPECT_DOUBLE_EQ(panel.box()->scale().x, 1);
+
+  Scene::create();
+  panel.show();
+  client.wait(0.2);
+  EXPECT_EQ(asked("FriendList").size(), 1u) << "page 1 again after a scene change";
 }
 
 TEST_F(Friends, PullsLoadPageAfterPageOnceEachToTheLast) {

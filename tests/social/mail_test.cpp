@@ -14,6 +14,7 @@
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "engine/text_field.h"
+#include "lobby/lobby_fixture.h"
 #include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "social/email.h"
@@ -96,13 +97,7 @@ class Mail : public ::testing::Test {
   }
 
   void sign_in(std::int64_t id) {
-    UserInfo().userId = id;
-    UserInfo().sessionId = "t0ken";
-    UserInfo().score = 1;  // the tutorial is behind the player: no offer over the lobby
-    // The sign-in reward and the first-purchase offer were closed earlier in this login.
-    the<LoginReward>().first_show = true;
-    the<UIFirstpay>().first_show = true;
-    the<UserInfoUtil>().new_session();
+    testing::sign_in_past_the_popups(id);
     store.init();
   }
   /// The queries of the mail requests waiting, oldest first.
@@ -308,7 +303,7 @@ TEST_F(Mail, ReadingAGeneralMailThenReplyingAndDeleting) {
   EXPECT_TRUE(asked().empty()) << "an empty list asks for nothing";
 }
 
-TEST_F(Mail, AFriendRequestIsAgreedAndAReadLateAfterATabChangeIsDropped) {
+TEST_F(Mail, AFriendRequestIsAgreedAndAReadLateAfterATabChangeReachesOnlyTheStore) {
   hold({record(1, Codes::FriendsApply, Codes::Read, 10), record(2, Codes::General, 0, 5)});
   open_mailbox();
   client.tap("Email.email1");
@@ -331,7 +326,59 @@ TEST_F(Mail, AFriendRequestIsAgreedAndAReadLateAfterATabChangeIsDropped) {
   read.set_result(true);
   read.set_msg("2,0,77,Ann,12-29 10:00,1,1,0");
   answer_action(1, read);
-  EXPECT_EQ(store.get_email(2)->mail.email_statu, Codes::None) << "the reply came too late";
+  EXPECT_EQ(store.get_email(2)->mail.email_statu, Codes::Read) << "the server has read it";
+  EXPECT_FALSE(visible("Email.emailInfo")) << "the tab shown keeps its screen";
+  EXPECT_EQ(text_of("Email.num_zero"), String_table(Text::MailSystemEmpty));
+}
+
+// Replies that come late: the store always follows the server, the screen only its own mail.
+TEST_F(Mail, LateRepliesChangeTheStoreButNeverAnotherMailsView) {
+  hold({record(1, Codes::FriendsApply, Codes::Read, 30), record(2, Codes::General, 1, 20),
+        record(3, Codes::FriendsApply, Codes::None, 10)});
+  store.set_email_context(2, "Hello there");
+  open_mailbox();
+  RequestData done;
+  done.set_result(true);
+
+  client.tap("Email.email1");
+  client.tap("Email.emailInfo.btn1");  // agree, then another mail is opened before the reply
+  client.tap("Email.email2");
+  EXPECT_EQ(text_of("Email.emailInfo.btn1.label"), String_table(Text::Str_email_reply));
+  answer_action(20, done);
+  EXPECT_EQ(store.get_email(1)->mail.email_statu, Codes::Agreed);
+  EXPECT_EQ(text_of("Email.emailInfo.btn1.label"), String_table(Text::Str_email_reply));
+  EXPECT_EQ(text_of("Email.emailInfo.btn2.label"), String_table(Text::Str_email_delete));
+  EXPECT_FALSE(visible("Email.emailInfo.labelbg")) << "mail 2 shows no state";
+  EXPECT_FALSE(visible("Email.loading")) << "the spinner came down with its request";
+
+  // The view of a friend request whose read is still on its way keeps nothing of mail 2.
+  client.tap("Email.email3");
+  EXPECT_FALSE(visible("Email.emailInfo"));
+  RequestData still_unread;
+  still_unread.set_result(true);
+  still_unread.set_msg("3,20,77,Ann,12-29 10:00,0,0,0");
+  answer_action(1, still_unread);
+  EXPECT_TRUE(visible("Email.emailInfo"));
+  EXPECT_FALSE(visible("Email.emailInfo.btn1"));
+  EXPECT_FALSE(visible("Email.emailInfo.btn2"));
+
+  // A delete that succeeds after the mailbox closed still leaves the store.
+  client.tap("Email.email2");
+  client.tap("Email.emailInfo.btn2");
+  the<Email>().hide();
+  client.wait(0.2);
+  answer_action(2, done);
+  EXPECT_FALSE(store.get_email(2));
+  EXPECT_EQ(stored("_actor_emaildata").find("2,0,77"), std::string::npos);
+
+  // An agree that the server refuses, or that fails, takes its spinner down.
+  open_mailbox();
+  client.tap("Email.email1");
+  EXPECT_EQ(text_of("Email.emailInfo.btn2.label"), String_table(Text::Str_email_delete));
+  client.tap("Email.email3");
+  ASSERT_TRUE(client.http().answer("actionid=1&", {500, ""}));
+  client.wait(0.05);
+  EXPECT_FALSE(visible("Email.loading"));
 }
 
 TEST_F(Mail, ADeleteThatLeavesFewRowsAsksForTheNextPageAndScrollingAsksOnce) {
@@ -358,7 +405,7 @@ TEST_F(Mail, ADeleteThatLeavesFewRowsAsksForTheNextPageAndScrollingAsksOnce) {
   EXPECT_EQ(the<Email>().view(Codes::actor_type)->item(0).tag(), 20);
 }
 
-TEST_F(Mail, AnAllowanceIsCollectedOnlyWhileTheMailboxIsOpen) {
+TEST_F(Mail, AnAllowanceIsCollectedAlsoWhenTheMailboxClosedMeanwhile) {
   hold({record(1, Codes::MallDiamond, Codes::Read, 10), record(2, Codes::MallDiamond, 1, 5)},
        Codes::system_type);
   store.set_email_context(1, "14");
@@ -385,8 +432,10 @@ TEST_F(Mail, AnAllowanceIsCollectedOnlyWhileTheMailboxIsOpen) {
   client.tap("Email.emailInfo.btn2");
   the<Email>().hide();
   client.wait(0.2);
+  collected.set_goldcoin(116000);
   answer_action(10, collected);
-  EXPECT_EQ(store.get_email(2)->mail.email_statu, Codes::Read) << "the mailbox had closed";
+  EXPECT_EQ(store.get_email(2)->mail.email_statu, Codes::Received) << "the server paid it";
+  EXPECT_EQ(UserInfo().goldCoin, 116000);
 }
 
 TEST_F(Mail, TheComposePanelCountsBlinksAndSendsOnce) {

@@ -57,6 +57,21 @@ game room_state(std::vector<std::string> players, int next_user) {
   return made;
 }
 
+game hand_start(std::vector<int> buttons) {
+  game made = message(Cmd::StartGame);
+  for (const int seat : {1, 2, 3, 4, 5, 6, 7}) made.add_indexs(seat);
+  for (const Chips posted : {0, 50, 100, 0, 0, 0, 0}) made.add_ante_circle(posted);
+  for (const Chips stack : {5000, 950, 50, 2000, 5000, 3000, 3000}) made.add_amount(stack);
+  made.set_banker(1);
+  made.set_small_blind(2);
+  made.set_big_blind(3);
+  made.set_next_user(4);
+  made.set_time(12000);
+  for (const int code : buttons) made.add_button_list(code);
+  made.set_round_num(1);
+  return made;
+}
+
 std::string record(int seat, std::int64_t id, const std::string& name, int status,
                    const std::string& tail) {
   return "h.png,10000," + name + "," + std::to_string(seat) + "," + std::to_string(id) + ",0," +

@@ -26,6 +26,10 @@ game action(Cmd cmd, int seat, Chips amount, int next_user, std::vector<int> but
 game street(int round, std::vector<int> board, std::vector<Chips> pots, int next_user);
 /// A room state of a cash table without a hand running, with these players.
 game room_state(std::vector<std::string> players, int next_user = 0);
+/// The start of a seven-seat hand: the stacks 5,000, 950, 50, 2,000, 5,000, 3,000 and 3,000, the
+/// button at seat 1, the blinds of 50 and 100 posted by seats 2 and 3, and seat 4 to act with the
+/// buttons given.
+game hand_start(std::vector<int> buttons = {});
 /// A user record: head, coins, name, seat, id, VIP, status, bets, stack, folded, all-in, out.
 std::string record(int seat, std::int64_t id, const std::string& name, int status = 2,
                    const std::string& tail = ",,1000,,,");

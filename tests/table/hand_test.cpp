@@ -48,18 +48,7 @@ class HandTest : public TableTest, public ::testing::WithParamInterface<std::pai
 };
 
 TEST_P(HandTest, FromTheDealToThePayout) {
-  game start = message(Cmd::StartGame);
-  for (const int n : {1, 2, 3, 4, 5, 6, 7}) start.add_indexs(n);
-  for (const Chips posted : {0, 50, 100, 0, 0, 0, 0}) start.add_ante_circle(posted);
-  for (const Chips stack : {5000, 950, 50, 2000, 5000, 3000, 3000}) start.add_amount(stack);
-  start.set_banker(1);
-  start.set_small_blind(2);
-  start.set_big_blind(3);
-  start.set_next_user(4);
-  start.set_time(12000);
-  for (const int code : {1, 2, 5}) start.add_button_list(code);
-  start.set_round_num(1);
-  receive(start);
+  receive(hand_start({1, 2, 5}));
   EXPECT_EQ(table().round_chip, 100);
   EXPECT_EQ(table().round_raise_chip, 100);
   EXPECT_EQ(table().all_chip, 150);

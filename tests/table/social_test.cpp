@@ -240,5 +240,44 @@ TEST_F(Social, MutingFromTheCardIsStoredAndFollowsTheMark) {
   EXPECT_TRUE(!own_mask || !own_mask->visible());
 }
 
+// The chat button while a chat is up, hidden by a touch on the felt or shrinking after the back
+// key, once left a second panel and an entry that no panel answered: the back key went dead.
+TEST_F(Social, EveryWayOfReopeningTheChatLeavesOneBackKeyEntry) {
+  const auto back = [&] {
+    client.app().stage().key(Key::Back);
+    client.wait(0.05);
+  };
+  const auto felt = [&] { table().back_touch(); };
+  const auto chat = [&] { table().btn_chat_touch(); };
+  const std::pair<const char*, std::vector<std::function<void()>>> cases[] = {
+      {"chat twice", {chat, chat}},
+      {"hidden, then chat", {chat, felt, chat}},
+      {"shrinking, then chat", {chat, back, chat}},
+      {"growing, hidden, then chat", {chat, felt, chat, felt, chat}},
+  };
+  for (const auto& [name, steps] : cases) {
+    for (const auto& step : steps) {
+      step();
+      client.wait(0.05);
+    }
+    client.wait(0.5);
+    back();
+    client.wait(0.5);
+    EXPECT_FALSE(MainScene().panel_layer().get_child("UIChat")) << name;
+    const auto& shown = MainScene().show_list();
+    EXPECT_TRUE(std::ranges::none_of(shown, [](const auto& entry) {
+      return entry.name == "UIChat";
+    })) << name;
+  }
+  // A chat hidden while lines came shows them when it opens again.
+  chat();
+  client.wait(0.5);
+  felt();
+  chat_line(3, "while hidden");
+  chat();
+  client.wait(0.5);
+  EXPECT_EQ(history_rows(), 1u);
+}
+
 }  // namespace
 }  // namespace zerov::testing

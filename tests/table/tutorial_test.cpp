@@ -79,16 +79,56 @@ class Tutorial : public TableTest {
     return said ? said->text() : "(none)";
   }
   bool tips_shown() { return client.find("guide_tips") != nullptr; }
-  std::vector<std::string> rewards() {
+  std::vector<std::string> pending_urls(std::string_view part) {
     std::vector<std::string> urls;
     for (const auto& pending : client.http().pending()) {
-      if (pending.request.url.find("FirstReward") != std::string::npos) {
-        urls.push_back(pending.request.url);
-      }
+      if (pending.request.url.find(part) != std::string::npos) urls.push_back(pending.request.url);
     }
     return urls;
   }
+  std::vector<std::string> rewards() { return pending_urls("FirstReward"); }
+  /// The ranking pages asked for since `before` of them were pending: the type and page of each.
+  std::vector<std::string> rankings_asked(std::size_t before) {
+    std::vector<std::string> asked;
+    const std::vector<std::string> urls = pending_urls("action=UserRank&");
+    for (std::size_t at = before; at < urls.size(); ++at) {
+      const std::string& url = urls[at];
+      const auto field = [&](std::string_view name) {
+        const auto from = url.find(std::string("&") + std::string(name) + "=");
+        if (from == std::string::npos) return std::string("?");
+        const auto start = from + name.size() + 2;
+        return url.substr(start, url.find('&', start) - start);
+      };
+      asked.push_back(field("type") + "/" + field("pageIndex"));
+    }
+    return asked;
+  }
+  /// The dealer's bubble lies inside the window and covers neither the board's cards, the robot's
+  /// seat nor the labels and bubble that the demonstration puts on the board.
+  void expect_bubble_clear(const std::string& step) {
+    const Node* said = client.find("UIRoomScene.Image_9.label");
+    if (!said || !said->parent()) return;
+    const Rect bubble = said->parent()->screen_box();
+    const Size screen = screenSize();
+    EXPECT_TRUE(bubble.origin.x >= 0 && bubble.origin.y >= 0 && bubble.right() <= screen.width &&
+                bubble.top() <= screen.height)
+        << "step " << step;
+    std::vector<const Node*> covered;
+    for (const auto& [slot, card] : table().desk_cards) covered.push_back(card.get());
+    if (const UIPlayer* robot = seat(2)) covered.push_back(robot);
+    if (const Node* board = client.find("guide_board")) {
+      for (const auto& part : board->children()) {
+        if (part->visible()) covered.push_back(part.get());
+      }
+    }
+    for (const Node* part : covered) {
+      EXPECT_TRUE(bubble.intersection(part->screen_box()).empty())
+          << "step " << step << ": the bubble covers " << part->name() << " \"" << part->text()
+          << "\"";
+    }
+  }
   void shot(const std::string& step) {
+    expect_bubble_clear(step);
     const Size screen = screenSize();
     client.driver().run(
         fmt::format("shot tutorial_{}x{}_step_{}.png", screen.width, screen.height, step));
@@ -127,11 +167,14 @@ TEST_F(Tutorial, TheOfferStartsOrSkipsOnceAndOnlyTheReplyTakesTheReward) {
   client.tap("UIGuide.skip");
   EXPECT_EQ(rewards().size(), 1u);
 
+  const std::size_t rank_pages = pending_urls("action=UserRank&").size();
   ASSERT_TRUE(client.http().answer("FirstReward", reward_reply(kBalance + 2000)));
   client.wait(0.1);
   EXPECT_EQ(UserInfo().goldCoin, kBalance + 2000);
   EXPECT_EQ(UserInfo().score, 1);
   EXPECT_EQ(client.find("MenuScene.playcoinnum")->text(), "52K");
+  // The new balance is asked for in the friends' and then the world's chip ranking.
+  EXPECT_EQ(rankings_asked(rank_pages), (std::vector<std::string>{"0/1", "1/1"}));
   // Taken, the reward is offered no more.
   Scene::create();
   the<MenuScene>().show(false);
@@ -140,11 +183,13 @@ TEST_F(Tutorial, TheOfferStartsOrSkipsOnceAndOnlyTheReplyTakesTheReward) {
 }
 
 TEST_F(Tutorial, ARefusalNeitherEmptiesTheBalanceNorTakesTheReward) {
+  const std::size_t rank_pages = pending_urls("action=UserRank&").size();
   for (const bool undecodable : {false, true}) {
     apply_first_reward(undecodable ? std::nullopt : std::optional(RequestData{}));
     EXPECT_EQ(UserInfo().goldCoin, kBalance);
     EXPECT_EQ(UserInfo().score, 0);
   }
+  EXPECT_TRUE(rankings_asked(rank_pages).empty());
   // Leaving the tutorial table: confirmed, the claim is refused, and the player still leaves.
   client.tap("UIGuide.btn_start");
   client.wait(0.5);
@@ -228,6 +273,7 @@ TEST_P(TutorialHands, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
 
   tap_table();  // 4: the turn
   client.wait(1.7);
+  shot("4");
   tap_table();  // 5: the river
   client.wait(1.7);
   ASSERT_EQ(table().desk_cards.size(), 5u);
@@ -239,6 +285,7 @@ TEST_P(TutorialHands, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
 
   tap_table();  // 6: the best five
   EXPECT_EQ(bubble(), text(Text::GuideBestFive));
+  shot("6");
   tap_table();  // 7: the chart, with its royal-flush row framed
   client.wait(0.5);
   EXPECT_EQ(bubble(), text(Text::GuideRoyalFlush));
@@ -333,6 +380,7 @@ TEST_P(TutorialHands, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
 
   tap_table();  // 14: the result
   EXPECT_EQ(bubble(), text(Text::GuideResult));
+  shot("14");
   client.wait(2.2);
   EXPECT_EQ(guide().cur_id, 15);
   tap_table();  // 15: the reward, then the dialog

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace zerov {
 namespace {
@@ -91,13 +92,20 @@ void Driver::frame() {
   const auto started = std::chrono::steady_clock::now();
   clock_.advance(kFrame);
   app_.advance(kFrame);
+  const auto advanced = std::chrono::steady_clock::now();
+  const long textures_before = display_.textures_made();
   app_.draw();
+  const bool warm = display_.textures_made() == textures_before;
+  const auto worked = (warm ? std::chrono::steady_clock::now() : advanced) - started;
+  slowest_frame_ = std::max(slowest_frame_, std::chrono::duration<Seconds>(worked).count());
   std::this_thread::sleep_until(started + std::chrono::duration<Seconds>(kFrame / speed_));
 }
 
 void Driver::wait(Seconds game_time) {
   for (Seconds waited = 0; waited < game_time - kTimeSlack; waited += kFrame) frame();
 }
+
+Seconds Driver::take_slowest_frame() { return std::exchange(slowest_frame_, 0); }
 
 Node* Driver::find(std::string_view path) {
   Node* at = &app_.stage().root();

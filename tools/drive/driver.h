@@ -26,6 +26,11 @@ class Driver {
   /// when there is none.
   Node* find(std::string_view path);
 
+  /// The work of the slowest frame since the last call, without the wait that paces the clock
+  /// and without the drawing of a frame that made pictures or texts into textures, whose cost
+  /// falls once; starts again from zero.
+  Seconds take_slowest_frame();
+
  private:
   nlohmann::json tap(std::string_view path);
   nlohmann::json drag(std::string_view path, double dx, double dy);
@@ -37,6 +42,7 @@ class Driver {
   Display& display_;
   SteppedClock& clock_;
   double speed_;
+  Seconds slowest_frame_ = 0;
 };
 
 }  // namespace zerov

@@ -1,0 +1,115 @@
+#include "tools/tour/tour.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/files.h"
+
+namespace zerov::tour {
+namespace {
+
+/// The stand-in phone host's device, which is the guest's machine code.
+constexpr char kDevice[] = "zerov-tour-device";
+
+std::string fresh_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zerov-tour-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder for the tour");
+  return pattern;
+}
+
+std::string built_res_folder() {
+  std::error_code fault;
+  const auto program = std::filesystem::canonical("/proc/self/exe", fault);
+  return (program.parent_path() / "res").string();
+}
+
+/// Friends, mail, feedback and a purchase, so that no list of the tour is empty.
+void furnish(devserver::Accounts& accounts, std::int64_t player) {
+  const auto house = accounts.house_players();
+  if (house.size() < 3) return;
+  for (std::size_t n = 0; n < 2; ++n) {
+    accounts.request_friend(player, house[n].id);
+    accounts.request_friend(house[n].id, player);
+  }
+  accounts.request_friend(house[2].id, player);
+  accounts.send_mail(house[0].id, player,
+                     "Good game last night! Shall we play at the high table again on Friday? "
+                     "Bring the whole club, the more the merrier.");
+  accounts.add_feedback(player, "The chips did not arrive after my purchase yesterday evening.");
+  accounts.add_feedback(player, "Please add a darker table felt.");
+  accounts.credit_purchase(player, "tour-order-1", 1, 60000, 99);
+}
+
+}  // namespace
+
+std::int64_t resident_bytes() {
+  constexpr std::int64_t kKilobyte = 1024;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6)) * kKilobyte;
+  }
+  return 0;
+}
+
+TourClient::TourClient(Size window, double speed) : folder_(fresh_folder()) {
+  const std::string database = folder_ + "/server.sqlite";
+  server_ = std::make_unique<devserver::DevServer>(
+      devserver::DevServerOptions{.api_port = 0,
+                                  .game_port = 0,
+                                  .database = database,
+                                  .speed = speed,
+                                  .code_interval = 1,
+                                  .res_folder = built_res_folder(),
+                                  .mailer = [](const std::string&, const std::string&) {}});
+  accounts_ = std::make_unique<devserver::Accounts>(database, devserver::Accounts::Mailer{});
+  const auto login = accounts_->guest_login(kDevice);
+  player_id_ = login.user.id;
+  accounts_->add_chips(player_id_, kPlayerChips - login.user.chips);
+  furnish(*accounts_, player_id_);
+
+  const std::string data = folder_ + "/client";
+  std::filesystem::create_directories(data + "/host");
+  write_file(data + "/host/device_id", kDevice);
+  resident_before_client_ = resident_bytes();
+  launched_at_ = std::chrono::steady_clock::now();
+  LaunchOptions options;
+  options.data_dir = data;
+  options.phone = true;
+  options.api_url = "http://127.0.0.1:" + std::to_string(server_->api_port()) + "/Qelva/api.php";
+  options.game_address = "127.0.0.1:" + std::to_string(server_->game_port());
+  launcher_ = std::make_unique<Launcher>(options);
+  display_ = Display::offscreen(launcher_->assets(), int(window.width), int(window.height));
+  clock_ = std::make_unique<SteppedClock>(SystemClock().now());
+  app_ = launcher_->start(*display_, *clock_);
+  driver_ = std::make_unique<Driver>(*app_, *display_, *clock_, speed);
+  driver_->wait(0.1);
+}
+
+TourClient::~TourClient() {
+  driver_.reset();
+  app_.reset();
+  display_.reset();
+  launcher_.reset();
+  accounts_.reset();
+  server_.reset();
+  std::error_code fault;
+  std::filesystem::remove_all(folder_, fault);
+}
+
+bool TourClient::go(const Stop& stop) {
+  for (const std::string& command : stop.commands) {
+    const auto answer = driver_->run(command);
+    if (!answer.value("ok", false)) {
+      std::fprintf(stderr, "tour: %s: %s: %s\n", stop.name.c_str(), command.c_str(),
+                   answer.value("error", std::string()).c_str());
+      return false;
+    }
+  }
+  if (stop.act) stop.act(*this);
+  return true;
+}
+
+}  // namespace zerov::tour
