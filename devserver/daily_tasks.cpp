@@ -14,6 +14,7 @@ constexpr int kWonInARow = 103;
 constexpr int kAllInWins = 104;
 constexpr int kMiddleHands = 105;
 constexpr int kHighHands = 106;
+constexpr int kSngFinished = 107;
 
 std::int64_t days_since_epoch() {
   using namespace std::chrono;
@@ -62,6 +63,15 @@ bool DailyTasks::count_hand(const HandResult& hand) {
     if (hand.all_in) add_one(kAllInWins);
   }
   return completed;
+}
+
+bool DailyTasks::count_sng(std::int64_t user_id) {
+  const std::lock_guard lock(mutex_);
+  const Task* row = find_task(kSngFinished);
+  Progress& progress = day_of(user_id).tasks[kSngFinished];
+  const bool was_complete = row && row->complete(progress.count);
+  ++progress.count;
+  return row && !was_complete && row->complete(progress.count);
 }
 
 std::vector<std::string> DailyTasks::records(std::int64_t user_id) {

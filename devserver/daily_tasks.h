@@ -11,8 +11,8 @@
 #include "core/game_data.h"
 
 // The daily tasks' progress and claims, counted from the hands that players finish at the cash
-// tables. Kept in memory and begun afresh each day. Thread-safe: the game server counts, the HTTP
-// API lists and claims.
+// tables and from the sit-and-gos that they finish. Kept in memory and begun afresh each day.
+// Thread-safe: the game server counts, the HTTP API lists and claims.
 
 namespace zerov::devserver {
 
@@ -34,6 +34,8 @@ class DailyTasks {
 
   /// Counts the hand; true when it completed a task that was not complete before.
   bool count_hand(const HandResult& hand);
+  /// Counts a sit-and-go that the player finished with a place; true as for a hand.
+  bool count_sng(std::int64_t user_id);
   /// Every daily task of the player as "id,progress,claimed", in id order.
   std::vector<std::string> records(std::int64_t user_id);
   /// Marks a complete, unclaimed task claimed and gives its reward; nothing otherwise.

@@ -159,6 +159,9 @@ void Lobby::flush(Place& place) {
     for (const std::int64_t user : place.table->audience()) outbox_.push_back({user, out.message});
   }
   if (!place.sng) return;
+  for (const std::int64_t user : place.sng->take_finished()) {
+    if (accounts_.daily_tasks().count_sng(user)) tell(user, task_notice());
+  }
   if (const std::vector<Prize> prizes = place.sng->take_prizes(); !prizes.empty() && on_prizes_) {
     on_prizes_(*place.table, prizes);
   }
@@ -167,7 +170,7 @@ void Lobby::flush(Place& place) {
 void Lobby::count_tasks(Place& place) {
   const auto tier = RoomTier(place.room_type / kTierDigit);
   const std::vector<SeatResult> results = place.table->take_results();
-  if (place.sng) return;  // the hand tasks count the cash rooms' hands
+  if (place.sng) return;  // a sit-and-go counts once for each player, at the place
   for (const SeatResult& seat : results) {
     if (seat.house) continue;
     const HandResult hand{seat.user_id, tier, seat.won, seat.all_in};

@@ -75,7 +75,7 @@ struct Tournament {
     }
     return found;
   }
-  /// Runs the clock; the guest goes all-in at each turn while `playing`.
+  /// Runs the clock; the guest goes all-in (or folds) at each turn while `playing`.
   void run_until(const std::function<bool()>& done, bool playing = true) {
     for (; now < kLongest && !done(); now += kStep) {
       lobby.tick(now);
@@ -83,7 +83,7 @@ struct Tournament {
       const Table* table = lobby.table_of(guest);
       const auto seat = table ? table->seat_of(guest) : std::nullopt;
       if (playing && seat && table->to_act() == *seat) {
-        lobby.handle(guest, command(TableCmd::AllIn), now);
+        lobby.handle(guest, command(fold_always ? TableCmd::Fold : TableCmd::AllIn), now);
         heard();
       }
     }
@@ -96,6 +96,7 @@ struct Tournament {
   std::vector<game> log;
   std::vector<Prize> prizes;
   Ms now = 0;
+  bool fold_always = false;
 };
 
 TEST(SitAndGoTest, SignUpPaysTheWholeFeeOrIsRefusedWithItsCode) {
@@ -147,6 +148,8 @@ TEST(SitAndGoTest, SignUpPaysTheWholeFeeOrIsRefusedWithItsCode) {
 /// 13 hands, and knock the guest out in the first hand.
 constexpr std::uint64_t kGuestWins = 35;
 constexpr std::uint64_t kGuestOutFirst = 8;
+/// A seed whose deals leave a guest who always folds the last but one.
+constexpr std::uint64_t kFoldingGuestSecond = 37;
 
 TEST(SitAndGoTest, TheHouseFillsTheBlindsRiseAndTheLastOneInTakesTheFirstPrize) {
   Tournament sng(kGuestWins);
@@ -194,9 +197,31 @@ TEST(SitAndGoTest, TheHouseFillsTheBlindsRiseAndTheLastOneInTakesTheFirstPrize) 
   EXPECT_EQ(sng.prizes[0].chips, level.champion_reward);
   EXPECT_EQ(sng.prizes[1].chips, level.second_reward);
   EXPECT_EQ(sng.guest_chips(), kStartingChips - level.entry_fee + level.champion_reward);
-  const std::vector<game> pushes = sng.heard(TableCmd(Cmd::Push));
-  ASSERT_FALSE(pushes.empty());
-  EXPECT_EQ(pushes.back().value(), sng.guest_chips());
+  std::vector<game> balances, notices;
+  for (const game& push : sng.heard(TableCmd(Cmd::Push))) {
+    (push.msgid() == int(PushKind::Balance) ? balances : notices).push_back(push);
+  }
+  ASSERT_EQ(balances.size(), 1u);
+  EXPECT_EQ(balances[0].value(), sng.guest_chips());
+  ASSERT_EQ(notices.size(), 1u) << "the daily task of a finished sit-and-go";
+  EXPECT_EQ(std::ranges::count(sng.accounts.daily_tasks().records(sng.guest), "107,1,0"), 1);
+}
+
+TEST(SitAndGoTest, TheRunnerUpHearsTheResultAloneAndTakesTheSecondPrize) {
+  Tournament sng(kFoldingGuestSecond);
+  sng.fold_always = true;
+  const SngLevel& level = *find_sng(kLevelOne);
+  sng.lobby.handle(sng.guest, sign_up_for(kLevelOne), 0);
+  const int seat = *sng.lobby.table_of(sng.guest)->seat_of(sng.guest);
+  sng.run_until([&] { return !sng.prizes.empty(); });
+  // Two panels would open for a knock-out of the own seat and a prize place together.
+  for (const game& out : sng.heard(TableCmd::SngLose)) EXPECT_NE(out.index(), seat);
+  const std::vector<game> results = sng.heard(TableCmd::SngResult);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].index(), seat);
+  EXPECT_EQ(results[0].value(), 2);
+  EXPECT_EQ(sng.heard(TableCmd::GameOver).back().value(), 2);
+  EXPECT_EQ(sng.guest_chips(), kStartingChips - level.entry_fee + level.second_reward);
 }
 
 TEST(SitAndGoTest, AKnockedOutPlayerHearsThePlaceAndMayLeaveWhileTheHousePlaysOn) {
@@ -222,6 +247,18 @@ TEST(SitAndGoTest, AKnockedOutPlayerHearsThePlaceAndMayLeaveWhileTheHousePlaysOn
   ASSERT_EQ(sng.prizes.size(), 2u);
   EXPECT_NE(sng.prizes[0].user_id, sng.guest);
   EXPECT_EQ(sng.guest_chips(), kStartingChips - level.entry_fee);
+}
+
+TEST(SitAndGoTest, APlayerOutWhoWatchesToTheEndHearsTheOwnPlaceAsTheResult) {
+  Tournament sng(kGuestOutFirst);
+  sng.lobby.handle(sng.guest, sign_up_for(kLevelOne), 0);
+  const int seat = *sng.lobby.table_of(sng.guest)->seat_of(sng.guest);
+  sng.run_until([&] { return !sng.prizes.empty(); });
+  // A seat already out: the client takes the player back to the list.
+  const std::vector<game> results = sng.heard(TableCmd::SngResult);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].index(), seat);
+  EXPECT_EQ(results[0].value(), find_sng(kLevelOne)->game_num);
 }
 
 TEST(SitAndGoTest, LeavingBeforeTheFirstHandGivesTheFeeBackAndLaterCountsAsOut) {

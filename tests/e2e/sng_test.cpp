@@ -85,7 +85,7 @@ class SngTest : public ::testing::Test {
     if (!risen_shot && table().is_game && table().s_blind_chip > kFirstSmallBlind && own_seat() &&
         own_seat()->get_card_size() == 2) {
       risen_shot = true;
-      client->run("wait 0.3");  // the cards land
+      client->run("wait 0.6");  // the cards land
       client->shot("sng_blinds_up");
     }
     if (!bar_up() || !table().seat_id || table().speak_id != *table().seat_id) return false;
@@ -130,6 +130,12 @@ TEST_F(SngTest, AKnockOutShowsThePlaceAndTheLosePanelAndThePlayerMayWatchOn) {
   client->run("tap UISNGGameLose.back.btn_look");
   EXPECT_TRUE(client->gone("UISNGGameLose"));
   EXPECT_TRUE(table().is_up()) << "watching on";
+  // The next hand is dealt without the seat that is out.
+  const int hands = table().play_count;
+  ASSERT_TRUE(client->until([&] { return table().play_count > hands && table().is_game; }));
+  client->run("wait 1");
+  EXPECT_EQ(own_seat()->get_card_size(), 0);
+  client->shot("sng_watching");
 }
 
 TEST_F(SngTest, TheLastOneInSeesTheWinPanelAndTheLobbyShowsThePrize) {
