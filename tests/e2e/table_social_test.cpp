@@ -167,11 +167,7 @@ TEST(TableSocialTest, TwoPlayersChatMuteBefriendAndInviteByTaps) {
   LiveClient bo(server, data / "bo");
   ASSERT_TRUE(ann.run(bo, guest_to_a_seat()));
 
-  ASSERT_TRUE(bo.until("LoginScene.guest_login"));
-  bo.run("tap LoginScene.guest_login");
-  ASSERT_TRUE(bo.until("LoginPlayInfo.finish"));
-  bo.run("wait 0.5");
-  bo.run("tap LoginPlayInfo.finish");
+  ASSERT_TRUE(bo.new_guest());
   ASSERT_TRUE(bo.until("MenuScene.Panel_btn.gameCenter"));
   ASSERT_TRUE(bo.close_lobby_popups());
   bo.run("wait 0.5");
