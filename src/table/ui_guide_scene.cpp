@@ -49,7 +49,7 @@ constexpr char kBoardFrame[] = "res/temp/newbie_guide_desktop_box.png";
 constexpr char kFlopBracket[] = "res/temp/piecewise.png";
 constexpr char kCardBracket[] = "res/temp/piecewise1.png";
 constexpr char kChartFrame[] = "res/temp/newbie_guide_frame.png";
-constexpr char kTipsFont[] = "res/fonts/mangal.ttf";
+constexpr char kTipsFont[] = "res/fonts/mangal.otf";
 constexpr double kTipsSize = 24;
 constexpr Vec2 kTipsAt{300, 110};
 /// The bubble's corners and its tail, at the lower left, keep their size when it stretches.
