@@ -74,9 +74,9 @@ void UIShowString::show_only(const std::optional<std::string>& text, ToastOption
 
 void UIShowString::show_game_tip(const std::string& text) {
   Scene& scene = MainScene();
-  scene.remove_child("game_tips");
+  scene.remove_child(kGameTipName);
   auto banner = std::make_unique<Image>(kBannerPicture);
-  banner->set_name("game_tips");
+  banner->set_name(kGameTipName);
   banner->emplace<Label>(text, kBannerFontSize).set_position(banner->size().centre());
   setCascadeOpacityAndChildEnabled(banner.get(), true);  // the text fades with its picture
   const Size screen = screenSize();

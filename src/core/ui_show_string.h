@@ -32,5 +32,7 @@ class UIShowString : public Module {
 
 /// The name of the reconnect banner on the running scene, shared with the socket's wait signs.
 inline constexpr char kReconnectBannerName[] = "net_sprite";
+/// The name of the banner of `show_game_tip`, on the scene while it shows.
+inline constexpr char kGameTipName[] = "game_tips";
 
 }  // namespace zerov

@@ -9,6 +9,7 @@
 #include "core/texts.h"
 #include "core/ui.h"
 #include "core/ui_common.h"
+#include "core/ui_show_string.h"
 #include "core/util.h"
 #include "engine/action.h"
 #include "engine/image.h"
@@ -247,10 +248,14 @@ void UIGuideScene::place_bubble() {
   const double tall = bubble.size().height / picture;
   double low = tall > kTallBubble ? kBubbleLow : kBubbleHigh;
   // Inside the window: the dealer stands near the top, and a short window cuts the table's top
-  // off; a wide bubble moves left, towards the dealer.
+  // off; a wide bubble moves left, towards the dealer. A banner at the top, such as the news that
+  // the robot sat down, would hide the text: the bubble stands below it.
   const Size screen = screenSize();
-  const Vec2 corner =
-      dealer->from_screen({screen.width - kEdgeMargin, screen.height - kEdgeMargin});
+  double top = screen.height - kEdgeMargin;
+  if (const Node* banner = MainScene().get_child(kGameTipName); banner && banner->visible()) {
+    top -= banner->size().height;
+  }
+  const Vec2 corner = dealer->from_screen({screen.width - kEdgeMargin, top});
   low = std::min(low, corner.y - bubble.size().height);
   bubble.set_position({std::min(kBubbleRight, corner.x - bubble.size().width), low});
 
@@ -304,6 +309,7 @@ void UIGuideScene::add_player() {
   game seated = message_of({robot_record(), own_record()});
   seated.set_is_success(true);
   table().sit_down(seated);
+  place_bubble();  // below the news of the robot
 }
 
 void UIGuideScene::add_hander_card() {

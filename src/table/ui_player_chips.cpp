@@ -9,6 +9,7 @@
 #include "core/picture_families.h"
 #include "core/text_util.h"
 #include "core/texts.h"
+#include "core/ui.h"
 #include "engine/assets.h"
 #include "engine/canvas.h"
 #include "engine/layout.h"
@@ -60,6 +61,16 @@ constexpr double kClipTop = 10;
 constexpr Seconds kTalkPage = 3;
 constexpr Seconds kTalkScroll = 0.5;
 constexpr Seconds kTalkFade = 0.1;
+
+/// Moves the node down in its parent until its top lies inside the window: a seat at the top of a
+/// short window has no room above its head.
+void keep_under_top(Node& node) {
+  const double over = node.screen_box().top() - screenSize().height;
+  if (over <= 0 || !node.parent()) return;
+  const Vec2 from = node.parent()->from_screen({0, 0});
+  const Vec2 to = node.parent()->from_screen({0, over});
+  node.set_position(node.position() - (to - from));
+}
 
 }  // namespace
 
@@ -301,10 +312,15 @@ void UIPlayer::talk(const std::string& said) {
   const double clip_height = std::min(lines, kTalkPageLines) * line;
   chat_clip->set_size({text_size.width, clip_height});
   chat->set_size({text_size.width + kBubbleWider, clip_height + kBubbleHigher});
-  chat_clip->set_position({kClipLeft, chat->size().height - kClipTop});
-  shown.set_position({0, clip_height});
-
+  // A mirrored bubble mirrors its clip back, so that the words read left to right: the clip's
+  // left edge then lies at its far end.
   const bool mirrored = chat->scale().x < 0;
+  chat_clip->set_position(
+      {mirrored ? kClipLeft + text_size.width : kClipLeft, chat->size().height - kClipTop});
+  shown.set_position({0, clip_height});
+  place_bubble();
+  keep_under_top(*chat);
+
   shown.set_align(mirrored ? Align::Right : Align::Left);
   if (mirrored) {
     shown.set_anchor({1, 1});
@@ -331,8 +347,11 @@ bool UIPlayer::show_face(int number) {
   if (!stage().assets().find(path)) return false;
   auto face = std::make_unique<Image>(path);
   face->set_scale(kFaceScale);
-  face->set_position(Vec2{0, kFaceLift});
+  // Over the head, whose centre stands for the seat's origin here: the seat's own origin is its
+  // top edge.
+  face->set_position(head->position() + Vec2{0, kFaceLift});
   Image& shown = seat_node->add(std::move(face), FaceNode_order);
+  keep_under_top(shown);
   shown.run(act::sequence({act::delay(kFaceStay), act::fade_out(kFaceFade), act::remove()}));
   return true;
 }

@@ -235,6 +235,15 @@ void LiveClient::shot(const std::string& name) {
   if (folder && *folder) run("shot " + std::string(folder) + "/" + name + ".png");
 }
 
+bool LiveClient::new_guest() {
+  if (!until("LoginScene.guest_login")) return false;
+  run("tap LoginScene.guest_login");
+  if (!until("LoginPlayInfo.finish")) return false;
+  run("wait 0.5");  // the panel grows in
+  run("tap LoginPlayInfo.finish");
+  return true;
+}
+
 bool LiveClient::skip_tutorial_offer() {
   if (!until("UIGuide.skip")) return false;
   shot("tutorial_offer");

@@ -122,6 +122,9 @@ class LiveClient {
   void fill(const std::string& path, const std::string& text);
   /// Saves the screen in the folder of the test's pictures, when ZEROV_E2E_SHOTS names one.
   void shot(const std::string& name);
+  /// From the login screen as a new guest, through the first-login profile to the lobby, which
+  /// offers the tutorial first.
+  bool new_guest();
   /// A new player's lobby offers the tutorial first: skips it, as a player in a hurry does.
   bool skip_tutorial_offer();
   /// Skips the tutorial offer, then closes the sign-in and the first-purchase offer after it.

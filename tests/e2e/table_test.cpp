@@ -323,11 +323,7 @@ class CashTableTest : public ::testing::TestWithParam<Size> {
 
 TEST_P(CashTableTest, SeededHandsThroughTapsEndWithTheServersStacksOnTheScreen) {
   client = std::make_unique<LiveClient>(server, data.path(), false, "", GetParam());
-  ASSERT_TRUE(client->until("LoginScene.guest_login"));
-  client->run("tap LoginScene.guest_login");
-  ASSERT_TRUE(client->until("LoginPlayInfo.finish"));
-  client->run("wait 0.5");
-  client->run("tap LoginPlayInfo.finish");
+  ASSERT_TRUE(client->new_guest());
   ASSERT_TRUE(client->until("MenuScene.Panel_btn.gameCenter"));
   ASSERT_TRUE(client->close_lobby_popups());
   client->run("wait 0.5");

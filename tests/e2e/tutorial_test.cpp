@@ -16,11 +16,7 @@ TEST(TutorialTest, ANewGuestPlaysTheTutorialToTheRewardOnce) {
   LocalServer server;
   ScratchFolder data;
   LiveClient client(server, data.path());
-  ASSERT_TRUE(client.until("LoginScene.guest_login"));
-  client.run("tap LoginScene.guest_login");
-  ASSERT_TRUE(client.until("LoginPlayInfo.finish"));
-  client.run("wait 0.5");
-  client.run("tap LoginPlayInfo.finish");
+  ASSERT_TRUE(client.new_guest());
   ASSERT_TRUE(client.until("UIGuide.btn_start"));
   const std::int64_t before = UserInfo().goldCoin;
   client.run("tap UIGuide.btn_start");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/image.h"
 #include "table/ui_card.h"
 #include "table/ui_player.h"
 #include "tests/table/widget_fixture.h"
@@ -49,6 +50,29 @@ TEST_F(SeatLayout, EachPositionStandsAtItsPlaceAndOnTheScreen) {
           << part << " at " << position;
     }
   }
+  // What a seat says and its emoticons stay on the screen, the words inside their bubble, whether
+  // the bubble opens to the right or, mirrored, to the left.
+  const auto inside = [](const Rect& part, const Rect& whole) {
+    return part.origin.x >= whole.origin.x && part.origin.y >= whole.origin.y &&
+           part.right() <= whole.right() && part.top() <= whole.top();
+  };
+  for (int position = 1; position <= 7; ++position) {
+    UIPlayer& player = *seats[position];
+    for (const std::string said : {"Nice hand!", "Well played, that was a very lucky river"}) {
+      player.talk(said);
+      const Rect bubble = player.child("seat.chat").screen_box();
+      EXPECT_TRUE(inside(bubble, screen)) << "position " << position;
+      const Node& words = *player.child("seat.chat.clip").children().front();
+      EXPECT_TRUE(inside(words.screen_box(), bubble)) << said << " at " << position;
+    }
+    ASSERT_TRUE(player.show_face(3));
+    for (const auto& part : player.child("seat").children()) {
+      const auto* face = dynamic_cast<const Image*>(part.get());
+      if (!face || face->picture() != "res/face/f3.png") continue;
+      EXPECT_TRUE(inside(face->screen_box(), screen)) << "the emoticon at " << position;
+    }
+  }
+
   UIPlayer& moved = *seats[2];
   moved.bet_chip(100, true);
   client.wait(1);

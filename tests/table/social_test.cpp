@@ -165,7 +165,9 @@ TEST_F(Social, IncomingChatHidesMutedPlayersAndKeepsUnknownEmoticonsAsText) {
 
 TEST_F(Social, InviteListAndInvitations) {
   seat_me();
-  the<UIInvite>().show();
+  // The invite button of a free seat opens the panel.
+  client.tap("UIRoomScene.btn_invite");
+  ASSERT_TRUE(the<UIInvite>().is_up());
   ASSERT_FALSE(client.http().pending().empty());
   EXPECT_NE(client.http().pending().back().request.url.find(
                 "?action=FriendList&ver=friends&pageIndex=-1&id=4711"),

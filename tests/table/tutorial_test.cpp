@@ -14,6 +14,7 @@
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui.h"
+#include "core/ui_show_string.h"
 #include "engine/label.h"
 #include "engine/slider.h"
 #include "lobby/menu_scene.h"
@@ -103,8 +104,9 @@ class Tutorial : public TableTest {
     }
     return asked;
   }
-  /// The dealer's bubble lies inside the window and covers neither the board's cards, the robot's
-  /// seat nor the labels and bubble that the demonstration puts on the board.
+  /// The dealer's bubble lies inside the window, and neither covers the board's cards, the robot's
+  /// seat or the labels and bubble that the demonstration puts on the board, nor hides under the
+  /// banner at the top.
   void expect_bubble_clear(const std::string& step) {
     const Node* said = client.find("UIRoomScene.Image_9.label");
     if (!said || !said->parent()) return;
@@ -116,6 +118,7 @@ class Tutorial : public TableTest {
     std::vector<const Node*> covered;
     for (const auto& [slot, card] : table().desk_cards) covered.push_back(card.get());
     if (const UIPlayer* robot = seat(2)) covered.push_back(robot);
+    if (const Node* banner = client.find(kGameTipName)) covered.push_back(banner);
     if (const Node* board = client.find("guide_board")) {
       for (const auto& part : board->children()) {
         if (part->visible()) covered.push_back(part.get());
