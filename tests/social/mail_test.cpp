@@ -11,6 +11,7 @@
 #include "core/text_records.h"
 #include "core/texts.h"
 #include "core/user_records.h"
+#include "engine/image.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "engine/text_field.h"
@@ -251,8 +252,9 @@ TEST_F(Mail, TheFirstOpeningFetchesBothListsAndALaterOneOnlyDraws) {
   ASSERT_EQ(rows.item_count(), 3u);
   EXPECT_EQ(rows.item(0).tag(), 2) << "unread first";
   EXPECT_EQ(rows.item(1).tag(), 3);
-  EXPECT_TRUE(rows.item(0).child("icon").visible());
-  EXPECT_FALSE(rows.item(1).child("icon").visible());
+  EXPECT_EQ(rows.item(0).child("icon").as<Image>().picture(), "res/zavqres/message_new.png");
+  EXPECT_EQ(rows.item(1).child("icon").as<Image>().picture(), "res/zavqres/message.png")
+      << "a read mail keeps the open envelope";
   EXPECT_FALSE(visible("Email.num_zero"));
 
   client.tap("Email.system");
