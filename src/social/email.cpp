@@ -186,6 +186,12 @@ void Email::add_email_item(const Emailstruct& mail, ListView& list) {
   list.add(std::move(made));
 }
 
+void Email::list_return(EmailKind kind, const std::string& body) {
+  updateFlag();
+  if (!the<Emaildata>().merge_reply(kind, body)) return;
+  if (is_up()) list_arrived(kind);
+}
+
 void Email::list_arrived(EmailKind kind) {
   ListView* list = view(kind);
   if (!list) return;
