@@ -259,6 +259,10 @@ TEST_F(Mail, TheFirstOpeningFetchesBothListsAndALaterOneOnlyDraws) {
 
   client.tap("Email.system");
   EXPECT_EQ(text_of("Email.num_zero"), String_table(Text::MailSystemEmpty));
+  store.request_actor_data(1);
+  answer_list(0, 1, page({record(4, 0, 0, 40)}, 1));
+  EXPECT_EQ(text_of("Email.num_zero"), String_table(Text::MailSystemEmpty))
+      << "a personal page leaves the empty text of the system tab shown";
   the<Email>().hide();
   client.wait(0.2);
   sign_in(99);
@@ -433,6 +437,9 @@ TEST_F(Mail, AnAllowanceIsCollectedAlsoWhenTheMailboxClosedMeanwhile) {
   EXPECT_EQ(store.get_email(1)->mail.email_statu, Codes::Received);
   EXPECT_EQ(text_of("Email.emailInfo.labelbg.label"), String_table(Text::Str_email_getchip));
   EXPECT_EQ(text_of("Email.emailInfo.btn2.label"), String_table(Text::Str_email_delete));
+  client.tap("Email.emailInfo.btn2");
+  EXPECT_TRUE(asked("EmailAction").empty()) << "a delete so soon after a collect is refused";
+  EXPECT_FALSE(visible("Email.loading")) << "and leaves no spinner turning";
 
   client.wait(3);
   client.tap("Email.email2");
