@@ -31,6 +31,7 @@
 #include "lobby/rank_scene.h"
 #include "net/http_util.h"
 #include "platform/crypto.h"
+#include "social/friend_system.h"
 #include "store/market_scene.h"
 #include "table/ui_card.h"
 #include "table/ui_room_scene.h"
@@ -68,12 +69,19 @@ void bind(Node* node, std::function<void()> handler) {
   if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
 }
 
-/// The rankings box grows back to full size, or shrinks behind a profile.
-void scale_rankings(double scale) {
-  if (!has<RankScene>()) return;
-  if (Node* box = the<RankScene>().box(); box && the<RankScene>().is_up()) {
+/// The box of a panel that opened the profile, while it is up, to that scale.
+template <class Opener>
+void scale_opener(double scale) {
+  if (!has<Opener>()) return;
+  if (Node* box = the<Opener>().box(); box && the<Opener>().is_up()) {
     box->run(act::scale_to(kBehindStep, scale));
   }
+}
+
+/// The rankings or the friends box, whichever opened the profile, grows back to full size.
+void scale_rankings(double scale) {
+  scale_opener<RankScene>(scale);
+  scale_opener<FriendSystem>(scale);
 }
 
 struct SocialProfile {

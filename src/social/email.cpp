@@ -177,12 +177,19 @@ void Email::add_email_item(const Emailstruct& mail, ListView& list) {
     getOmitText(kRowNameWidth, *row_name);
   }
   set_label_text(made->get_child("time"), mail.email_time);
-  if (auto* icon = dynamic_cast<Image*>(made->get_child("icon"))) {
-    icon->set_visible(mail.email_statu == None);
+  // A read mail keeps the template's open envelope.
+  if (auto* icon = dynamic_cast<Image*>(made->get_child("icon"));
+      icon && mail.email_statu == None) {
     icon->set_picture(kUnreadIcon);
   }
   made->on_tap([this](Node& row) { getEmail(row); });
   list.add(std::move(made));
+}
+
+void Email::list_return(EmailKind kind, const std::string& body) {
+  updateFlag();
+  if (!the<Emaildata>().merge_reply(kind, body)) return;
+  if (is_up()) list_arrived(kind);
 }
 
 void Email::list_arrived(EmailKind kind) {

@@ -40,6 +40,10 @@ class Email : public DialogPanel, public EmailCodes {
   /// Forgets the selection and pending replies, reports the time spent and shrinks away.
   void hide() override;
 
+  /// The replies of a list page: merged into the store, then that list drawn afresh while the
+  /// mailbox is up. Every reply clears the paging mark.
+  void actor_email_return(const std::string& body) { list_return(actor_type, body); }
+  void system_email_return(const std::string& body) { list_return(system_type, body); }
   /// A list page has been merged: its list is drawn afresh. Only while the mailbox is up.
   void list_arrived(EmailKind kind);
   /// Asks for the next page of a list while the server holds more; `force` asks also while a
@@ -59,6 +63,9 @@ class Email : public DialogPanel, public EmailCodes {
   void ctor(Node& panel) override;
 
  private:
+  void list_return(EmailKind kind, const std::string& body);
+  /// The list of the tab shown.
+  ListView* cur_list() const { return view(cur_kind); }
   void choose_tab(EmailKind kind);
   void fill(EmailKind kind);
   void draw_list(EmailKind kind);

@@ -83,8 +83,8 @@ std::vector<int> login_pages(bool list_empty, int unread) {
 
 void Emaildata::init() {
   owner_ = UserInfo().userId;
-  actor_.clear();
-  system_.clear();
+  actor_email_list.clear();
+  system_email_list.clear();
   load(system_type);
   load(actor_type);
 }
@@ -104,8 +104,10 @@ void Emaildata::load(EmailKind kind) {
 }
 
 void Emaildata::request_login_pages(int unread_actor, int unread_system) {
-  for (const int page : login_pages(actor_.empty(), unread_actor)) request_actor_data(page);
-  for (const int page : login_pages(system_.empty(), unread_system)) request_system_data(page);
+  for (const int page : login_pages(actor_email_list.empty(), unread_actor))
+    request_actor_data(page);
+  for (const int page : login_pages(system_email_list.empty(), unread_system))
+    request_system_data(page);
 }
 
 // Requests
@@ -125,16 +127,15 @@ void Emaildata::request(EmailKind kind, int page, std::function<void()> on_failu
   the<HttpUtil>().php_send(query, {.on_reply =
                                        [this, kind, asker](const std::string& body) {
                                          // Another player's page never enters these lists.
-                                         if (asker == owner_) on_reply(kind, body);
+                                         if (asker != owner_) return;
+                                         auto& mailbox = the<Email>();
+                                         if (kind == actor_type) {
+                                           mailbox.actor_email_return(body);
+                                         } else {
+                                           mailbox.system_email_return(body);
+                                         }
                                        },
                                    .on_failure = std::move(on_failure)});
-}
-
-void Emaildata::on_reply(EmailKind kind, const std::string& body) {
-  auto& mailbox = the<Email>();
-  mailbox.updateFlag();
-  if (!merge_reply(kind, body)) return;
-  if (mailbox.is_up()) mailbox.list_arrived(kind);
 }
 
 bool Emaildata::merge_reply(EmailKind kind, const std::string& body) {
@@ -182,29 +183,33 @@ bool Emaildata::need_refresh_byid(std::int64_t id) {
 }
 
 bool Emaildata::unread_actor_email() const {
-  return std::ranges::any_of(actor_, [](const Emailstruct& m) { return m.email_statu == None; });
+  return std::ranges::any_of(actor_email_list,
+                             [](const Emailstruct& m) { return m.email_statu == None; });
 }
 
 bool Emaildata::unread_system_email() const {
-  return std::ranges::any_of(system_, [](const Emailstruct& m) { return m.email_statu == None; });
+  return std::ranges::any_of(system_email_list,
+                             [](const Emailstruct& m) { return m.email_statu == None; });
 }
 
 // Changes
 
 Emailstruct& Emaildata::add_email(EmailKind kind, Emailstruct mail) {
   if (const auto found = get_email(mail.email_id)) {
-    // The held mail keeps its body, its list and its place.
-    Emailstruct& held = found->mail;
-    held.email_type = mail.email_type;
-    held.email_sender_id = mail.email_sender_id;
-    held.email_sender_name = std::move(mail.email_sender_name);
-    held.email_time = std::move(mail.email_time);
-    held.email_statu = mail.email_statu;
-    held.email_t_time = mail.email_t_time;
-    held.email_original_str = std::move(mail.email_original_str);
-    return held;
+    updata_email_data(found->mail, std::move(mail));
+    return found->mail;
   }
   return list(kind).emplace_back(std::move(mail));
+}
+
+void Emaildata::updata_email_data(Emailstruct& held, Emailstruct arrived) {
+  held.email_type = arrived.email_type;
+  held.email_sender_id = arrived.email_sender_id;
+  held.email_sender_name = std::move(arrived.email_sender_name);
+  held.email_time = std::move(arrived.email_time);
+  held.email_statu = arrived.email_statu;
+  held.email_t_time = arrived.email_t_time;
+  held.email_original_str = std::move(arrived.email_original_str);
 }
 
 void Emaildata::set_email_statu(std::int64_t id, int status) {

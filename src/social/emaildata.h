@@ -95,12 +95,14 @@ class Emaildata : public Module, public EmailCodes {
 
   // Queries
 
-  std::vector<Emailstruct>& list(EmailKind kind) { return kind == actor_type ? actor_ : system_; }
+  std::vector<Emailstruct>& list(EmailKind kind) {
+    return kind == actor_type ? actor_email_list : system_email_list;
+  }
   const std::vector<Emailstruct>& list(EmailKind kind) const {
-    return kind == actor_type ? actor_ : system_;
+    return kind == actor_type ? actor_email_list : system_email_list;
   }
   std::optional<Found> get_email(std::int64_t id);
-  std::size_t get_email_num() const { return actor_.size() + system_.size(); }
+  std::size_t get_email_num() const { return actor_email_list.size() + system_email_list.size(); }
   std::optional<int> get_page(int kind) const;
   /// The server's pages of a list from its latest reply; -1 before any.
   int total_page(EmailKind kind) const {
@@ -116,22 +118,29 @@ class Emaildata : public Module, public EmailCodes {
 
   /// Adds a record to a list, or merges it into the held mail of its id in either list.
   Emailstruct& add_email(EmailKind kind, Emailstruct mail);
+  Emailstruct& add_actor_email(Emailstruct mail) { return add_email(actor_type, std::move(mail)); }
+  Emailstruct& add_system_email(Emailstruct mail) {
+    return add_email(system_type, std::move(mail));
+  }
+  /// The held mail takes the arrived one's fields and record; it keeps its body, list and place.
+  static void updata_email_data(Emailstruct& held, Emailstruct arrived);
   /// Merges one page; an empty record ends it unsaved. False when it ended so.
   bool merge_reply(EmailKind kind, const std::string& body);
   void set_email_statu(std::int64_t id, int status);
   void set_email_context(std::int64_t id, std::string body);
   void remove_email(std::int64_t id);
-  void sort_actor_emial() { sort_emails(actor_); }
-  void sort_system_emial() { sort_emails(system_); }
+  void sort_actor_emial() { sort_emails(actor_email_list); }
+  void sort_system_emial() { sort_emails(system_email_list); }
   void save(EmailKind kind);
+  void save_actor_email() { save(actor_type); }
+  void save_system_email() { save(system_type); }
   void save_email_content(const Emailstruct& mail);
 
  private:
   void load(EmailKind kind);
-  void on_reply(EmailKind kind, const std::string& body);
 
-  std::vector<Emailstruct> actor_;
-  std::vector<Emailstruct> system_;
+  std::vector<Emailstruct> actor_email_list;
+  std::vector<Emailstruct> system_email_list;
   int total_actor_page = -1;
   int total_system_page = -1;
   /// The player whose lists these are, and under whose id they are saved.

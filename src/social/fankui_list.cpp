@@ -47,6 +47,10 @@ void FankuiList::ctor(Node& panel) {
   if (Node* close = bg->get_child("close")) close->on_tap([this](Node&) { hide(); });
   if (ListView* entries = list())
     entries->on_scroll([this](ScrollView&) { ScrollViewEventListener(); });
+  getFankuiList();
+}
+
+void FankuiList::getFankuiList() {
   showLoading(bg.get());
   auto& store = the<Fankuidata>();
   // The history asks the server only when the store holds nothing: new replies come in

@@ -34,6 +34,8 @@ class FankuiList : public DialogPanel {
   void ctor(Node& panel) override;
 
  private:
+  /// The first filling after opening: from the store, or its page 1 when it holds nothing.
+  void getFankuiList();
   void draw(const std::vector<Fankuistruct>& entries);
   ListView* list() const;
   void add_entry(ListView& list, const char* kind, std::int64_t id, const std::string& time,

@@ -137,7 +137,14 @@ int Fankuidata::get_cur_request_page() const {
 void Fankuidata::add_fankui_data(Fankuistruct entry) {
   const auto same = std::ranges::find(Fankui_list, entry.fankui_id, &Fankuistruct::fankui_id);
   if (same != Fankui_list.end()) {
-    *same = std::move(entry);
+    // It keeps its place until the next sort.
+    same->set_actor_context(std::move(entry.actor_fankui_context));
+    same->set_actor_time_str(std::move(entry.actor_fankui_time));
+    same->set_actor_time(entry.actor_t_time);
+    same->set_system_context(std::move(entry.system_fankui_context));
+    same->set_system_time_str(std::move(entry.system_fankui_time));
+    same->set_system_time(entry.system_t_time);
+    same->set_original_str(std::move(entry.original_str));
   } else {
     Fankui_list.push_back(std::move(entry));
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/module.h"
@@ -23,6 +24,15 @@ struct Fankuistruct {
 
   /// The later of the two times: the list stands newest activity first.
   double latest() const { return std::max(actor_t_time, system_t_time); }
+
+  // The merge's setters; the id has none.
+  void set_actor_context(std::string text) { actor_fankui_context = std::move(text); }
+  void set_actor_time_str(std::string text) { actor_fankui_time = std::move(text); }
+  void set_actor_time(double seconds) { actor_t_time = seconds; }
+  void set_system_context(std::string text) { system_fankui_context = std::move(text); }
+  void set_system_time_str(std::string text) { system_fankui_time = std::move(text); }
+  void set_system_time(double seconds) { system_t_time = seconds; }
+  void set_original_str(std::string text) { original_str = std::move(text); }
 };
 
 /// Reads a record: with more than 4 fields the server's "text,time,reply,reply time,id,t,reply

@@ -38,8 +38,8 @@ constexpr char kWatching[] = "res/zavqres/watching_button.png";
 constexpr char kMaleHead[] = "res/temp/men_oneself.png";
 constexpr char kGroup[] = "friends";
 // What the social network's invitation links to and shows.
-constexpr char kAppLinkUrl[] = "https://fb.me/zerovpoker";
-constexpr char kPreviewImageUrl[] = "https://zerov.example/res/invite_preview.png";
+constexpr char appLinkUrl[] = "https://fb.me/zerovpoker";
+constexpr char previewImageUrl[] = "https://zerov.example/res/invite_preview.png";
 
 constexpr double kBoxDrop = 40;  ///< the box stands this far below the screen's centre
 constexpr double kRowNameWidth = 150;
@@ -143,24 +143,29 @@ void FriendSystem::ctor(Node& panel) {
   bg->set_y(bg->position().y - kBoxDrop);
   if (Node* close = bg->get_child("close")) close->on_tap([this](Node&) { hide(); });
   set_label_text(bg->get_child("head"), String_table(Text::Str_friend_friends));
+  initCheck();
+  mark(ListTab);
+  content_ = bg->get_child("content_panel");
+  show_empty(std::nullopt);
+  bg->after(kDialogPopIn, [this] {
+    if (temp) return toAddF();
+    initFriendList();
+  });
+}
+
+void FriendSystem::initCheck() {
   for (int tab = ListTab; tab <= InviteTab; ++tab) {
     auto* toggle = dynamic_cast<CheckBox*>(bg->get_child(look(tab).toggle));
     if (!toggle) continue;
     set_label_text(toggle->get_child("title"), String_table(look(tab).title));
     toggle->on_change([this, tab](CheckBox&) { choose(static_cast<Tab>(tab)); });
   }
-  mark(ListTab);
-  content_ = bg->get_child("content_panel");
+}
+
+void FriendSystem::toAddF() {
+  mark(AddTab);
   show_empty(std::nullopt);
-  bg->after(kDialogPopIn, [this] {
-    if (temp) {
-      mark(AddTab);
-      show_empty(std::nullopt);
-      initAddFriend();
-    } else {
-      initFriendList();
-    }
-  });
+  initAddFriend();
 }
 
 void FriendSystem::hide() {
@@ -176,7 +181,7 @@ void FriendSystem::hide() {
 
 void FriendSystem::end_tab_time(int tab) {
   if (tab < ListTab || tab > InviteTab) return;
-  uMengUser_time(look(tab).time_event, look(tab).time_name, now() - tab_start_[tab]);
+  uMengUser_time(look(tab).time_event, look(tab).time_name, now() - tab_start(tab));
 }
 
 // Tabs
@@ -205,7 +210,7 @@ void FriendSystem::choose(Tab tab) {
   if (tab == AddTab) initAddFriend();
   if (tab == InviteTab) inviteFriend();
   if (flag != tab) {
-    tab_start_[tab] = now();
+    tab_start(tab) = now();
     flag = tab;
   }
   if (previous && previous != flag) end_tab_time(*previous);
@@ -398,11 +403,12 @@ void FriendSystem::inviteFriend() {
   if (auto* button = dynamic_cast<Button*>(made.get())) {
     button->set_title(String_table(Text::Str_friend_Invitefriends));
   }
-  content_->add(std::move(made)).on_tap([](Node&) {
-    // Only the phone can invite; the desktop has no host.
-    if (PhoneHost* host = services().host())
-      host->inviteWithFacebook(kAppLinkUrl, kPreviewImageUrl);
-  });
+  content_->add(std::move(made)).on_tap([](Node&) { initFacebook(); });
+}
+
+void FriendSystem::initFacebook() {
+  // Only the phone can invite; the desktop has no host.
+  if (PhoneHost* host = services().host()) host->inviteWithFacebook(appLinkUrl, previewImageUrl);
 }
 
 // Adding friends
@@ -502,9 +508,7 @@ void FriendSystem::setAddFriendPlayer(const std::vector<std::string>& records) {
     auto* check = dynamic_cast<CheckBox*>(card.get_child("check"));
     if (check) check->set_selected(player.user_id != own);
     if (Node* area = card.get_child("check_panel"); area && check) {
-      area->on_tap([check = Handle<CheckBox>(*check)](Node&) {
-        if (check) check->set_selected(!check->selected());
-      });
+      area->on_tap([](Node& tapped) { friendcheck(tapped); });
     }
     if (auto* name = dynamic_cast<Label*>(card.get_child("name"))) {
       name->set_text(player.name);
@@ -517,6 +521,12 @@ void FriendSystem::setAddFriendPlayer(const std::vector<std::string>& records) {
     }
   }
   if (players.empty()) toast(Text::Str_friend_result);
+}
+
+void FriendSystem::friendcheck(Node& area) {
+  Node* card = area.parent();
+  auto* check = card ? dynamic_cast<CheckBox*>(card->get_child("check")) : nullptr;
+  if (check) check->set_selected(!check->selected());
 }
 
 std::vector<CardChoice> FriendSystem::cards() const {

@@ -75,6 +75,16 @@ class FriendSystem : public DialogPanel {
   void ctor(Node& panel) override;
 
  private:
+  void initCheck();
+  void toAddF();
+  static void initFacebook();
+  /// Toggles the check box of the card whose tap area was tapped.
+  static void friendcheck(Node& area);
+  Seconds& tab_start(int tab) {
+    return tab == ListTab  ? friendList_starttime
+           : tab == AddTab ? friendadd_starttime
+                           : invitation_starttime;
+  }
   void choose(Tab tab);
   void mark(Tab tab);
   void end_tab_time(int tab);
@@ -110,7 +120,9 @@ class FriendSystem : public DialogPanel {
   bool getMoreFriend_flag = false;
   std::optional<int> flag;
   Seconds start_time = 0;
-  Seconds tab_start_[4]{};
+  Seconds friendList_starttime = 0;
+  Seconds friendadd_starttime = 0;
+  Seconds invitation_starttime = 0;
   std::string addPlayId;
   bool hiding_ = false;
 };

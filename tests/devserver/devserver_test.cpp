@@ -477,6 +477,37 @@ TEST_F(DevServerTest, ALoginElsewherePushesTheOlderConnectionOut) {
   EXPECT_EQ(answer->cmd(), int(Cmd::Heartbeat));
 }
 
+TEST_F(DevServerTest, NewMailAndAFeedbackReplyAreNoticedOnTheGameSocket) {
+  const RequestData ann = guest_login("machine-a");
+  const RequestData bo = guest_login("machine-b");
+  GameLink link(server->game_port());
+  link.announce(bo.userid(), bo.sessionid());
+  ASSERT_TRUE(link.next());  // the heartbeat's answer
+  const std::string bo_id = std::to_string(bo.userid());
+  const std::string ann_id = std::to_string(ann.userid());
+  struct Case {
+    std::string what, query, session;
+    Notice notice;
+  };
+  const std::vector<Case> cases{
+      {"a letter", "EmailSend&ver=email&to=" + bo_id + "&title=hello&body=Hi&id=" + ann_id,
+       ann.sessionid(), Notice::PersonalMail},
+      {"a friend request", "AddFriend&ver=friends&id=" + ann_id + "&friends_id=" + bo_id,
+       ann.sessionid(), Notice::PersonalMail},
+      {"a receipt", "GooglePay&ver=var&goodsId=14&googleData=1&id=" + bo_id, bo.sessionid(),
+       Notice::SystemMail},
+      {"a feedback reply", "Feedback&ver=var&content=Hi&id=" + bo_id, bo.sessionid(),
+       Notice::FeedbackReply},
+  };
+  for (const Case& test : cases) {
+    reply(test.query, test.session);
+    const auto pushed = link.next_of(int(Cmd::Push));
+    ASSERT_TRUE(pushed) << test.what;
+    ASSERT_EQ(pushed->indexs_size(), 1) << test.what;
+    EXPECT_EQ(pushed->indexs(0), int(test.notice)) << test.what;
+  }
+}
+
 TEST_F(DevServerTest, TwoPlayersAtOneTableSeeTheSameHand) {
   std::vector<std::unique_ptr<GameLink>> links;
   std::vector<std::int64_t> ids;

@@ -9,6 +9,7 @@
 #include "engine/button.h"
 #include "engine/scroll_view.h"
 #include "engine/text_field.h"
+#include "lobby/play_info.h"
 #include "social/email_send.h"
 #include "social/friend_system.h"
 #include "support/test_app.h"
@@ -154,6 +155,15 @@ TEST_F(Friends, AScenesChangeForgetsThePagesAndMailGrowsTheBoxBack) {
   EXPECT_NE(client.find("EmailSend.toname")->text().find("Friend 2001"), std::string::npos);
   EXPECT_LT(panel.box()->scale().x, 0.1) << "the box waits small behind";
   the<EmailSend>().hide();
+  client.wait(0.3);
+  EXPECT_DOUBLE_EQ(panel.box()->scale().x, 1);
+
+  // A friend's profile waits over the small box, and grows it back when it closes.
+  client.tap("FriendSystem.friendpanel#2001.clipnode.headimage");
+  client.wait(0.3);
+  ASSERT_TRUE(the<PlayInfo>().is_up());
+  EXPECT_LT(panel.box()->scale().x, 0.5);
+  the<PlayInfo>().hide();
   client.wait(0.3);
   EXPECT_DOUBLE_EQ(panel.box()->scale().x, 1);
 

@@ -11,6 +11,7 @@
 #include "core/text_records.h"
 #include "core/texts.h"
 #include "core/user_records.h"
+#include "engine/image.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "engine/text_field.h"
@@ -246,12 +247,17 @@ TEST_F(Mail, TheFirstOpeningFetchesBothListsAndALaterOneOnlyDraws) {
   ASSERT_EQ(rows.item_count(), 3u);
   EXPECT_EQ(rows.item(0).tag(), 2) << "unread first";
   EXPECT_EQ(rows.item(1).tag(), 3);
-  EXPECT_TRUE(rows.item(0).child("icon").visible());
-  EXPECT_FALSE(rows.item(1).child("icon").visible());
+  EXPECT_EQ(rows.item(0).child("icon").as<Image>().picture(), "res/zavqres/message_new.png");
+  EXPECT_EQ(rows.item(1).child("icon").as<Image>().picture(), "res/zavqres/message.png")
+      << "a read mail keeps the open envelope";
   EXPECT_FALSE(visible("Email.num_zero"));
 
   client.tap("Email.system");
   EXPECT_EQ(text_of("Email.num_zero"), String_table(Text::MailSystemEmpty));
+  store.request_actor_data(1);
+  answer_list(0, 1, page({record(4, 0, 0, 40)}, 1));
+  EXPECT_EQ(text_of("Email.num_zero"), String_table(Text::MailSystemEmpty))
+      << "a personal page leaves the empty text of the system tab shown";
   the<Email>().hide();
   client.wait(0.2);
   sign_in(99);
@@ -426,6 +432,9 @@ TEST_F(Mail, AnAllowanceIsCollectedAlsoWhenTheMailboxClosedMeanwhile) {
   EXPECT_EQ(store.get_email(1)->mail.email_statu, Codes::Received);
   EXPECT_EQ(text_of("Email.emailInfo.labelbg.label"), String_table(Text::Str_email_getchip));
   EXPECT_EQ(text_of("Email.emailInfo.btn2.label"), String_table(Text::Str_email_delete));
+  client.tap("Email.emailInfo.btn2");
+  EXPECT_TRUE(asked("EmailAction").empty()) << "a delete so soon after a collect is refused";
+  EXPECT_FALSE(visible("Email.loading")) << "and leaves no spinner turning";
 
   client.wait(3);
   client.tap("Email.email2");
