@@ -30,7 +30,7 @@ std::vector<HelpSegment> meke_right_str(std::string_view text);
 /// Whether a command ends the line it adds to.
 bool breaks_line(HelpToken token);
 
-/// A parameter read as a number, blanks around it allowed; nothing when it is none.
+/// A parameter read as a finite number, blanks around it allowed; nothing when it is none.
 std::optional<double> help_number(const std::vector<std::string>& parameters, std::size_t index);
 
 /// A parameter that is given and is not "0".
