@@ -1,6 +1,8 @@
 #include "fuzz/fuzz_client.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 #include "account/user_info.h"
 #include "core/scene.h"
@@ -60,7 +62,11 @@ constexpr std::array kCommands = {Cmd::JoinTable,
                                   Cmd::KnockoutAddBlind,
                                   Cmd::TournamentJoin};
 
+bool error_lines_are_faults = true;
+
 }  // namespace
+
+void let_error_lines_pass() { error_lines_are_faults = false; }
 
 std::uint8_t Bytes::byte() { return empty() ? 0 : data_[read_++]; }
 
@@ -81,7 +87,11 @@ std::string Bytes::rest() {
 
 testing::ScriptedClient& client() {
   static testing::ScriptedClient* const made = [] {
-    set_log_sink([](LogLevel, std::string_view) {});
+    set_log_sink([](LogLevel level, std::string_view line) {
+      if (level != LogLevel::Error || !error_lines_are_faults) return;
+      std::fprintf(stderr, "error line: %.*s\n", static_cast<int>(line.size()), line.data());
+      std::abort();
+    });
     // Lives for the whole run: the process ends without tearing the client down. A small window,
     // since drawing its pixels is most of a frame's cost.
     return new testing::ScriptedClient({}, false, kWidth, kHeight);

@@ -33,8 +33,12 @@ class Bytes {
   std::size_t read_ = 0;
 };
 
-/// The client of the run, built at the first call, with its log lines dropped.
+/// The client of the run, built at the first call. Its log lines are dropped, but for an error
+/// line: that is a fault of our own (a missing picture, a handler that threw), so it stops the run
+/// as a crash does.
 testing::ScriptedClient& client();
+/// For an input of our own, which may name pictures and fonts that are not there.
+void let_error_lines_pass();
 
 /// Signs the player in and connects the socket, as the scripted tests do, after answering every
 /// request an earlier input left pending as failed: a fresh scene, nothing pending.

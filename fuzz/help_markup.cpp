@@ -1,4 +1,6 @@
-// Help texts in their markup: cut into segments, then laid out and drawn by the viewer.
+// Help texts in their markup: cut into segments, then laid out and drawn by the viewer. The texts
+// are our own, so a picture or a font they name that is not there is their fault, not the
+// viewer's: only crashes, leaks, undefined behaviour and hangs count.
 
 #include "core/help_markup.h"
 
@@ -17,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  fuzz::let_error_lines_pass();
   fuzz::client();
   Scene::create();
   the<UIHelp_and_explain>().show(text);

@@ -27,7 +27,7 @@ struct HelpSegment {
 /// Cuts a help text into its segments. A blank is added at the end, and the end acts as "/n".
 std::vector<HelpSegment> meke_right_str(std::string_view text);
 
-/// A parameter read as a number, blanks around it allowed; nothing when it is none.
+/// A parameter read as a finite number, blanks around it allowed; nothing when it is none.
 std::optional<double> help_number(const std::vector<std::string>& parameters, std::size_t index);
 
 /// A parameter that is given and is not "0".

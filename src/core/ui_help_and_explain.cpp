@@ -22,6 +22,18 @@ constexpr double kBodySize = 30;
 constexpr double kSubTitleSize = 24;
 constexpr double kLineGap = 20;
 constexpr std::uint8_t kDimBackdrop = 128;
+// The markup's sizes are kept within what a line of the box can show: an outline or a picture
+// thousands of times too large would need a texture larger than any memory.
+constexpr double kLargestTextSize = 120;
+constexpr double kWidestOutline = 8;
+constexpr double kFarthestShadow = 16;
+constexpr double kLargestPictureScale = 4;
+
+/// The number at `index`, or `fallback`, kept between `lowest` and `highest`.
+double bounded(const std::vector<std::string>& parameters, std::size_t index, double fallback,
+               double lowest, double highest) {
+  return std::clamp(help_number(parameters, index).value_or(fallback), lowest, highest);
+}
 
 /// "0xAARRGGBB": alpha, red, green, blue; a part that is missing reads as 0.
 Color help_colour(const std::string& text) {
@@ -115,22 +127,23 @@ void UIHelp_and_explain::set_picture(const std::string& text, const Parameters& 
   const auto path = help_given(parameters, 0);
   if (!path || !curText) return;
   auto picture = std::make_unique<Image>(*path);
-  picture->set_scale(
-      Vec2{help_number(parameters, 1).value_or(1), help_number(parameters, 2).value_or(1)});
+  picture->set_scale(Vec2{bounded(parameters, 1, 1, 0, kLargestPictureScale),
+                          bounded(parameters, 2, 1, 0, kLargestPictureScale)});
   curText->add_node(std::move(picture));
 }
 
 void UIHelp_and_explain::set_front(const std::string& text, const Parameters& parameters) {
-  TextStyle style = body_style(help_number(parameters, 1).value_or(kBodySize));
+  TextStyle style = body_style(bounded(parameters, 1, kBodySize, 1, kLargestTextSize));
   const auto outline_colour = help_given(parameters, 2);
   const auto outline_width = help_given(parameters, 3);
   if (outline_colour && outline_width) {
-    style.outline = help_number(parameters, 3).value_or(0);
+    style.outline = bounded(parameters, 3, 0, 0, kWidestOutline);
     style.outline_color = help_colour(*outline_colour);
   }
   if (const auto shadow = help_given(parameters, 4)) {
     style.shadow_color = help_colour(*shadow);
-    style.shadow = {help_number(parameters, 5).value_or(0), help_number(parameters, 6).value_or(0)};
+    style.shadow = {bounded(parameters, 5, 0, -kFarthestShadow, kFarthestShadow),
+                    bounded(parameters, 6, 0, -kFarthestShadow, kFarthestShadow)};
   }
   addstr2list(text, help_colour(help_given(parameters, 0).value_or(kDefaultColour)), style);
 }

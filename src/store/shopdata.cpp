@@ -44,7 +44,7 @@ std::optional<Shopstruct> parse_purchase(std::string_view record) {
   const auto price = goods ? dollars(fields[2]) : std::nullopt;
   const auto id = price ? number<std::int64_t>(fields[3]) : std::nullopt;
   if (!id) {
-    log_error("purchase history: a record that does not read");
+    log_warning("purchase history: a record that does not read");
     return std::nullopt;
   }
   return Shopstruct{.shop_id = *goods,

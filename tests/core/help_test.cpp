@@ -53,9 +53,11 @@ TEST(HelpMarkup, CutsTextIntoSegments) {
 }
 
 TEST(HelpMarkup, ReadsNumbersAndGivenParameters) {
-  const std::vector<std::string> parameters{" 2 ", "x", "0", ""};
+  const std::vector<std::string> parameters{" 2 ", "x", "0", "", "nan", "inf", "-1e999"};
   EXPECT_EQ(help_number(parameters, 0), 2);
-  EXPECT_EQ(help_number(parameters, 1), std::nullopt);
+  for (const std::size_t index : {1, 4, 5, 6}) {
+    EXPECT_EQ(help_number(parameters, index), std::nullopt) << parameters[index];
+  }
   EXPECT_EQ(help_given(parameters, 1), "x");
   EXPECT_EQ(help_given(parameters, 2), std::nullopt) << "\"0\" counts as not given";
   EXPECT_EQ(help_given(parameters, 9), std::nullopt);

@@ -147,7 +147,8 @@ class History : public StoreScreen {
 };
 
 TEST_F(History, RecordsReadFieldByFieldAndBadOnesCostOnlyThemselves) {
-  testing::LogLines log(true);
+  // A bad record is bad input, a warning: an error line would mean a fault of our own.
+  testing::LogLines log;
   const auto entry = parse_purchase("11,1700000300,22.49,907");
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->shop_id, 11);
