@@ -136,6 +136,8 @@ namespace {
 struct Journal {
   std::vector<std::string> errors;
   std::deque<std::string> steps;
+  /// What the latest way home tried.
+  std::vector<std::string> home;
 };
 Journal journal;
 
@@ -329,10 +331,11 @@ Node* Monkey::way_out(int turn) {
 }
 
 bool Monkey::find_way_home() {
+  journal.home.clear();
   for (int round = 0; round < kHomeRounds; ++round) {
     frames(round % kLongWaitEvery == kLongWaitEvery - 1 ? kLongWait : kHomeRoundWait);
     if (client_->app->quitting()) {
-      log_step("home: the player quit, and starts the client again");
+      log_home("the player quit, and starts the client again");
       start_client();
       continue;
     }
@@ -341,10 +344,10 @@ bool Monkey::find_way_home() {
     if (out) {
       const std::string name = describe(*out);
       tap_at(centre_on_screen(*out));
-      log_step("home: tap " + name);
+      log_home("tap " + name);
     } else {
       client_->app->stage().key(Key::Back);
-      log_step("home: back");
+      log_home("back");
     }
   }
   return false;
@@ -396,8 +399,18 @@ void Monkey::log_step(const std::string& action) {
   if (journal.steps.size() > kStepsRecalled) journal.steps.pop_front();
 }
 
+void Monkey::log_home(const std::string& attempt) {
+  if (options_.verbose) fmt::print(stderr, "step {}: home: {}\n", step_, attempt);
+  journal.home.push_back(attempt);
+}
+
 std::vector<std::string> Monkey::recent_steps() const {
-  return {journal.steps.begin(), journal.steps.end()};
+  std::vector<std::string> lines(journal.steps.begin(), journal.steps.end());
+  if (journal.home.empty()) return lines;
+  std::string tried;
+  for (const auto& attempt : journal.home) tried += (tried.empty() ? "" : ", ") + attempt;
+  lines.push_back(fmt::format("then, on the way home: {}", tried));
+  return lines;
 }
 
 }  // namespace zerov::monkey
