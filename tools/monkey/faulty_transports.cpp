@@ -23,6 +23,15 @@ Seconds up_to(std::mt19937_64& random, Seconds longest) {
 
 }  // namespace
 
+NetworkFaults NetworkFaults::scaled(double factor) const {
+  NetworkFaults worse = *this;
+  for (double* chance :
+       {&worse.http_lost, &worse.http_slow, &worse.socket_lag, &worse.socket_cut}) {
+    *chance = std::min(1.0, *chance * factor);
+  }
+  return worse;
+}
+
 FaultyHttp::FaultyHttp(std::unique_ptr<Http> real, const Clock& clock, std::uint64_t seed,
                        NetworkFaults faults)
     : real_(std::move(real)), clock_(clock), random_(seed), faults_(faults) {}

@@ -25,6 +25,9 @@ struct NetworkFaults {
   double socket_lag = 0.03;        ///< a message, and all after it, is held up
   Seconds socket_longest_lag = 4;
   double socket_cut = 0.003;  ///< a step breaks the connection
+
+  /// Every chance times `factor`, at most 1.
+  NetworkFaults scaled(double factor) const;
 };
 
 /// The real HTTP client, whose replies arrive at a game time chosen from the seed when the request

@@ -29,7 +29,12 @@ int main(int argc, char** argv) {
   command_line.add_flag("--phone", options.phone, "Run the phone's paths with a stand-in host");
   command_line.add_flag("--verbose", options.verbose, "Log every step and every log line");
   command_line.add_option("--shot", options.shot, "Saves the screen of a fault in this PNG file");
+  double worse = 1;
+  command_line.add_option("--faults", worse, "Times as many network faults")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
   CLI11_PARSE(command_line, argc, argv);
+  options.faults = options.faults.scaled(worse);
 
   try {
     const ScratchFolder folder;

@@ -70,6 +70,28 @@ const std::array<std::string_view, 16> kTexts = {
 };
 constexpr int kLongestText = 400;
 
+// How often each action comes, by weight; typing only into a focused field.
+constexpr double kTapWeight = 55;
+constexpr double kDragWeight = 8;
+constexpr double kTypeWeight = 25;
+constexpr double kBackWeight = 9;
+constexpr double kWaitWeight = 15;
+// The chances within an action.
+constexpr double kTapsAnywhere = 0.1;  ///< a point at random, not a node
+constexpr double kLongTexts = 0.15;
+constexpr double kBackspaces = 0.2;
+constexpr double kEnters = 0.3;
+constexpr double kLongWaits = 0.05;
+constexpr Seconds kShortestWait = 0.1;
+constexpr Seconds kUsualWait = 2;
+constexpr Seconds kLongestWait = 40;  ///< past the heartbeat and the think time
+constexpr double kLongestDrag = 600;  ///< design units, either way on each axis
+
+/// Each transport draws its faults from a stream of its own, and each start of the client from a
+/// new one: primes, so that no two seeds share a stream.
+constexpr std::uint64_t kHttpStream = 7919;
+constexpr std::uint64_t kNetStream = 104729;
+
 /// Its own name and tag, and the names of its named ancestors.
 std::string describe(const Node& node) {
   std::string path;
@@ -107,10 +129,9 @@ bool below(const Node& node, const Node& ancestor) {
 struct Monkey::Client {
   Client(const MonkeyOptions& options, Assets& assets, Display& display, SteppedClock& clock,
          int run)
-      : display(display),
-        audio(assets),
-        http(make_curl_http(), clock, options.seed * 7919 + run, options.faults),
-        net(make_tcp_client(), clock, options.seed * 104729 + run, options.faults),
+      : audio(assets),
+        http(make_curl_http(), clock, options.seed * kHttpStream + run, options.faults),
+        net(make_tcp_client(), clock, options.seed * kNetStream + run, options.faults),
         store(options.data_dir + "/store.sqlite") {
     if (options.phone) host = std::make_unique<StandInHost>(options.data_dir);
     Settings settings;
@@ -121,7 +142,6 @@ struct Monkey::Client {
   }
   ~Client() { app.reset(); }
 
-  Display& display;
   SilentAudio audio;
   FaultyHttp http;
   FaultyNet net;
@@ -136,6 +156,8 @@ namespace {
 struct Journal {
   std::vector<std::string> errors;
   std::deque<std::string> steps;
+  /// What the latest way home tried.
+  std::vector<std::string> home;
 };
 Journal journal;
 
@@ -192,8 +214,8 @@ std::string Monkey::act() {
     return "cut the socket";
   }
   const bool typing = client_->app->stage().focused_field() != nullptr;
-  // tap, drag, type, back, wait
-  std::discrete_distribution<int> pick({55, 8, typing ? 25.0 : 0.0, 9, 15});
+  std::discrete_distribution<int> pick(
+      {kTapWeight, kDragWeight, typing ? kTypeWeight : 0.0, kBackWeight, kWaitWeight});
   switch (pick(random_)) {
     case 0: return tap_somewhere();
     case 1: return drag_somewhere();
@@ -206,7 +228,7 @@ std::string Monkey::act() {
 std::string Monkey::tap_somewhere() {
   const Size screen = client_->app->stage().size();
   const std::vector<Node*> touchable = reachable();
-  if (touchable.empty() || std::bernoulli_distribution(0.1)(random_)) {
+  if (touchable.empty() || std::bernoulli_distribution(kTapsAnywhere)(random_)) {
     const Vec2 point{std::uniform_real_distribution<double>(0, screen.width)(random_),
                      std::uniform_real_distribution<double>(0, screen.height)(random_)};
     tap_at(point);
@@ -248,7 +270,7 @@ std::string Monkey::drag_somewhere() {
     start = centre_on_screen(node);
     name = describe(node);
   }
-  std::uniform_real_distribution<double> distance(-600, 600);
+  std::uniform_real_distribution<double> distance(-kLongestDrag, kLongestDrag);
   const Vec2 by{distance(random_), distance(random_)};
   Stage& stage = client_->app->stage();
   stage.press(start);
@@ -266,19 +288,19 @@ std::string Monkey::drag_somewhere() {
 std::string Monkey::type_something() {
   std::string text(
       kTexts[std::uniform_int_distribution<std::size_t>(0, kTexts.size() - 1)(random_)]);
-  if (std::bernoulli_distribution(0.15)(random_)) {
+  if (std::bernoulli_distribution(kLongTexts)(random_)) {
     std::string longer;
     while (longer.size() < std::size_t(kLongestText)) longer += text + "ab,|国";
     text = longer;
   }
   Stage& stage = client_->app->stage();
   std::string what = fmt::format("type \"{}\"", text.substr(0, 40));
-  if (std::bernoulli_distribution(0.2)(random_)) {
+  if (std::bernoulli_distribution(kBackspaces)(random_)) {
     stage.key(Key::Backspace);
     what += " after a backspace";
   }
   stage.type(text);
-  if (std::bernoulli_distribution(0.3)(random_)) {
+  if (std::bernoulli_distribution(kEnters)(random_)) {
     stage.key(Key::Enter);
     what += ", then enter";
   }
@@ -293,8 +315,9 @@ std::string Monkey::press_back() {
 }
 
 std::string Monkey::wait_a_while() {
-  const bool long_wait = std::bernoulli_distribution(0.05)(random_);
-  const Seconds seconds = std::uniform_real_distribution<Seconds>(0.1, long_wait ? 40 : 2)(random_);
+  const bool long_wait = std::bernoulli_distribution(kLongWaits)(random_);
+  const Seconds seconds = std::uniform_real_distribution<Seconds>(
+      kShortestWait, long_wait ? kLongestWait : kUsualWait)(random_);
   frames(seconds);
   return fmt::format("wait {:.1f}", seconds);
 }
@@ -329,10 +352,11 @@ Node* Monkey::way_out(int turn) {
 }
 
 bool Monkey::find_way_home() {
+  journal.home.clear();
   for (int round = 0; round < kHomeRounds; ++round) {
     frames(round % kLongWaitEvery == kLongWaitEvery - 1 ? kLongWait : kHomeRoundWait);
     if (client_->app->quitting()) {
-      log_step("home: the player quit, and starts the client again");
+      log_home("the player quit, and starts the client again");
       start_client();
       continue;
     }
@@ -341,10 +365,10 @@ bool Monkey::find_way_home() {
     if (out) {
       const std::string name = describe(*out);
       tap_at(centre_on_screen(*out));
-      log_step("home: tap " + name);
+      log_home("tap " + name);
     } else {
       client_->app->stage().key(Key::Back);
-      log_step("home: back");
+      log_home("back");
     }
   }
   return false;
@@ -396,8 +420,18 @@ void Monkey::log_step(const std::string& action) {
   if (journal.steps.size() > kStepsRecalled) journal.steps.pop_front();
 }
 
+void Monkey::log_home(const std::string& attempt) {
+  if (options_.verbose) fmt::print(stderr, "step {}: home: {}\n", step_, attempt);
+  journal.home.push_back(attempt);
+}
+
 std::vector<std::string> Monkey::recent_steps() const {
-  return {journal.steps.begin(), journal.steps.end()};
+  std::vector<std::string> lines(journal.steps.begin(), journal.steps.end());
+  if (journal.home.empty()) return lines;
+  std::string tried;
+  for (const auto& attempt : journal.home) tried += (tried.empty() ? "" : ", ") + attempt;
+  lines.push_back(fmt::format("then, on the way home: {}", tried));
+  return lines;
 }
 
 }  // namespace zerov::monkey

@@ -93,6 +93,7 @@ class Monkey {
   /// A fault of our own logged since the last call, if any.
   std::optional<std::string> logged_fault();
   void log_step(const std::string& action);
+  void log_home(const std::string& attempt);
 
   MonkeyOptions options_;
   std::mt19937_64 random_;
