@@ -52,7 +52,6 @@ constexpr double kNameFitWidth = 185;
 constexpr double kKeyboardLift = 120;
 constexpr double kBestCardGap = 100;
 constexpr double kBestCardScale = 0.8;
-constexpr double kShrunkBehind = 0.3;
 constexpr double kClosedScale = 0.1;
 constexpr Seconds kBehindStep = 0.1;
 constexpr Seconds kAddFriendWindow = 3;
@@ -60,10 +59,6 @@ constexpr Seconds kMarketHidesLobby = 1;
 constexpr double kPercent = 100;
 constexpr double kNearTop = 100;
 constexpr Seconds kHeadLookAgain = 2;
-
-void bind(Node* node, std::function<void()> handler) {
-  if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
-}
 
 /// The rankings box grows back to full size, or shrinks behind a profile.
 void scale_rankings(double scale) {
@@ -147,12 +142,12 @@ void PlayInfo::ctor(Node& panel) {
   }
   initcheck();
   initChangeInfo();
-  bind(child("close"), [this] { hide(); });
+  set_touch_end(child("close"), [this] { hide(); });
 }
 
 void PlayInfo::initMySelf() {
   set_label_text(child("changeimage.label"), String_table(Text::Str_playinfo_change));
-  bind(child("changeimage"), [this] {
+  set_touch_end(child("changeimage"), [this] {
     if (Node* button = child("changeimage")) btn_changeHeadimage(*button);
   });
   set_label_text(child("ucid"), String_table(Text::Str_playinfo_ucid));
@@ -276,11 +271,11 @@ void PlayInfo::updateUserInfo() {
   }
   if (Node* add = child("addchip")) {
     add->set_visible(built_who_ == MySelf);
-    if (built_who_ == MySelf) bind(add, [this] { addChip(); });
+    if (built_who_ == MySelf) set_touch_end(add, [this] { addChip(); });
   }
   set_label_text(child("idname"), "ID:" + std::to_string(record.userId));
   draw_sex(record.sex);
-  if (Node* icon = child("sex_image")) bind(icon, [this] { changeSex(); });
+  if (Node* icon = child("sex_image")) set_touch_end(icon, [this] { changeSex(); });
   if (Node* frame = child("sex_image_bg")) frame->set_visible(false);
 }
 
@@ -433,8 +428,8 @@ void PlayInfo::initChangeInfo() {
     return;
   }
   edit_check_state = true;
-  bind(child("edit_check"), [this] { changeMyInfo(); });
-  bind(child("edit_checked"), [this] { changeMyInfo(); });
+  set_touch_end(child("edit_check"), [this] { changeMyInfo(); });
+  set_touch_end(child("edit_checked"), [this] { changeMyInfo(); });
 }
 
 void PlayInfo::fit_name() {
@@ -558,7 +553,8 @@ void PlayInfo::set_binding_statu() {
     if (Node* sign = button->get_child("sign")) sign->set_visible(!offer.offered);
     button->set_touch_enabled(offer.offered);
     // Binding the handler replaces any earlier one: a tap binds once.
-    if (offer.offered) bind(button, [this, handler = offer.handler] { (this->*handler)(); });
+    if (offer.offered)
+      set_touch_end(button, [this, handler = offer.handler] { (this->*handler)(); });
   }
 }
 
