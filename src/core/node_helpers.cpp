@@ -13,6 +13,10 @@ void set_touch_end(Node* widget, Node::TapHandler handler) {
   if (widget) widget->on_tap(std::move(handler));
 }
 
+void set_touch_end(Node* widget, std::function<void()> handler) {
+  if (widget) widget->on_tap([handler = std::move(handler)](Node&) { handler(); });
+}
+
 void setCascadeOpacityAndChildEnabled(Node* node, bool flag) {
   if (!node) return;
   node->set_cascade_opacity(flag);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/node.h"
@@ -15,6 +16,8 @@ Node* get_child(Node* node, std::string_view path);
 /// Makes the widget a button: `handler` runs with it when a touch ends on it. Touches that end
 /// elsewhere do nothing. A later call replaces the handler.
 void set_touch_end(Node* widget, Node::TapHandler handler);
+/// The same for a handler that needs not the widget.
+void set_touch_end(Node* widget, std::function<void()> handler);
 
 /// Lets a fade of `node` reach its children, or stops it, down the whole subtree.
 void setCascadeOpacityAndChildEnabled(Node* node, bool flag);

@@ -84,10 +84,6 @@ constexpr char kTaskButton[] = "Panel_btn.chengjiubtn";
 /// The record holds one of the four VIP cards.
 bool is_vip(int code) { return vip_or_none(code) != 0; }
 
-void bind_release(Node* node, std::function<void()> handler) {
-  if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
-}
-
 /// The large buttons hear every phase of a touch.
 void bind_phases(Node* node, std::function<void(const Touch&)> handler) {
   if (!node) return;
@@ -172,12 +168,12 @@ void MenuScene::bind_buttons() {
               [this](const Touch& t) { btn_gamecenter_touch(t); });
   bind_phases(lobby_child("Panel_btn.taotaibtn"), [this](const Touch& t) { btn_taotai_touch(t); });
   bind_phases(lobby_child(kTaskButton), [this](const Touch& t) { btn_chengjiubtn_touch(t); });
-  bind_release(lobby_child("Panel_btn.storebtn"), [this] { btn_goMarket(); });
-  bind_release(lobby_child("btnlist.rankingbtn"), [this] { btn_rank_touch(); });
-  bind_release(lobby_child("btnlist.fankuibtn"), [this] { Fankui(); });
-  bind_release(lobby_child("btnlist.settingbtn"), [this] { Setting(); });
-  bind_release(lobby_child("btnlist.friendbtn"), [this] { btn_friend_touch(); });
-  bind_release(lobby_child("btnlist.emailbtn"), [this] { Email(); });
+  set_touch_end(lobby_child("Panel_btn.storebtn"), [this] { btn_goMarket(); });
+  set_touch_end(lobby_child("btnlist.rankingbtn"), [this] { btn_rank_touch(); });
+  set_touch_end(lobby_child("btnlist.fankuibtn"), [this] { Fankui(); });
+  set_touch_end(lobby_child("btnlist.settingbtn"), [this] { Setting(); });
+  set_touch_end(lobby_child("btnlist.friendbtn"), [this] { btn_friend_touch(); });
+  set_touch_end(lobby_child("btnlist.emailbtn"), [this] { Email(); });
 }
 
 void MenuScene::start_first_reward_glow() {
@@ -187,7 +183,7 @@ void MenuScene::start_first_reward_glow() {
   if (offer) offer->set_visible(wanted);
   if (glow) glow->set_visible(wanted);
   if (!wanted) return;
-  bind_release(offer, [this] { btn_first_reward_touch(); });
+  set_touch_end(offer, [this] { btn_first_reward_touch(); });
   if (glow)
     glow->every(kGlowTurnEvery, [glow] { glow->set_rotation(glow->rotation() + kGlowTurn); });
 }
@@ -221,7 +217,7 @@ void MenuScene::initUserInfo() {
   if (!shown()) return;
   set_label_text(lobby_child("playname"), UserInfo().userName);
   updateMyChip();
-  bind_release(lobby_child("chipbg.addchip"), [this] { addchips(); });
+  set_touch_end(lobby_child("chipbg.addchip"), [this] { addchips(); });
 }
 
 void MenuScene::updateMyChip() {
@@ -280,7 +276,7 @@ void MenuScene::getMoneyRank() {
     if (auto* button = dynamic_cast<Button*>(link)) {
       button->set_title(String_table(Text::Str_menu_addfriend));
     }
-    bind_release(link, [this] { gotoAddFriend(); });
+    set_touch_end(link, [this] { gotoAddFriend(); });
   }
   set_label_text(lobby_child("rankbg.label"), String_table(Text::Str_menu_nofriend));
   bind_tabs();

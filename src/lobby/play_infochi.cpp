@@ -18,10 +18,6 @@ constexpr char kClick[] = "res/sound/onclick.ogg";
 /// What the host is told first; it means nothing to the client.
 constexpr int kPickKind = 2;
 
-void bind(Node* node, std::function<void()> handler) {
-  if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
-}
-
 }  // namespace
 
 void PlayInfochi::show(Node& sender, int caller_scene) {
@@ -38,10 +34,10 @@ void PlayInfochi::ctor(Node& panel) {
   set_label_text(panel.get_child("bg.btn2.photo_title"), String_table(Text::String_photo));
   set_label_text(panel.get_child("bg.label"), String_table(Text::Str_photo_label));
   // A tap beside the box closes, as the close button does; the box swallows its own taps.
-  bind(&panel, [this] { hide(); });
-  bind(panel.get_child("bg.close"), [this] { hide(); });
-  bind(panel.get_child("bg.btn1"), [this] { changeHeandimage_bycamera(); });
-  bind(panel.get_child("bg.btn2"), [this] { btn_changeHeadimage_bypohto(); });
+  set_touch_end(&panel, [this] { hide(); });
+  set_touch_end(panel.get_child("bg.close"), [this] { hide(); });
+  set_touch_end(panel.get_child("bg.btn1"), [this] { changeHeandimage_bycamera(); });
+  set_touch_end(panel.get_child("bg.btn2"), [this] { btn_changeHeadimage_bypohto(); });
 }
 
 void PlayInfochi::hide() {

@@ -37,10 +37,6 @@ constexpr double kNameWidth = 200;
 constexpr double kBoxSmall = 0.3;
 constexpr Seconds kBoxResize = 0.15;
 
-void bind(Node* node, std::function<void()> handler) {
-  if (node) node->on_tap([handler = std::move(handler)](Node&) { handler(); });
-}
-
 /// The record holds one of the four VIP cards.
 bool is_vip(int code) { return vip_or_none(code) != 0; }
 
@@ -82,12 +78,12 @@ void Setting::ctor(Node& panel) {
   set_label_text(panel.get_child("bg.about.label"), String_table(Text::Str_setting_see));
   set_label_text(panel.get_child("bg.novice.label"), String_table(Text::Str_setting_go));
   set_label_text(panel.get_child("bg.logout.label"), String_table(Text::Str_setting_logout));
-  bind(panel.get_child("bg.goback"), [this] { hide(); });
-  bind(panel.get_child("bg.btnbg"), [this] { setVoice(); });
-  bind(panel.get_child("bg.btnbg1"), [this] { setvibration(); });
-  bind(panel.get_child("bg.novice"), [this] { tutorial(); });
-  bind(panel.get_child("bg.about"), [this] { about(); });
-  bind(panel.get_child("bg.logout"), [this] { logout(); });
+  set_touch_end(panel.get_child("bg.goback"), [this] { hide(); });
+  set_touch_end(panel.get_child("bg.btnbg"), [this] { setVoice(); });
+  set_touch_end(panel.get_child("bg.btnbg1"), [this] { setvibration(); });
+  set_touch_end(panel.get_child("bg.novice"), [this] { tutorial(); });
+  set_touch_end(panel.get_child("bg.about"), [this] { about(); });
+  set_touch_end(panel.get_child("bg.logout"), [this] { logout(); });
 }
 
 void Setting::hide() {

@@ -69,10 +69,6 @@ void set_visible(Node* node, bool visible) {
   if (node) node->set_visible(visible);
 }
 
-void bind(Node* node, std::function<void()> handler) {
-  set_touch_end(node, [handler = std::move(handler)](Node&) { handler(); });
-}
-
 std::string dollar_text(Usd price) { return "$" + price.text(); }
 
 Seconds now() { return services().clock().now(); }
@@ -146,8 +142,8 @@ void MarketScene::ctor(Node& panel) {
   set_image_picture(store_child("header"), kHeader);
   set_image_picture(store_child("vippanel"), kVipPicture);
   set_image_picture(store_child("paylist"), kHistoryBox);
-  bind(store_child("header.btn_close"), [this] { hide(); });
-  bind(store_child("rail.btn_history"), [this] { getPayList(); });
+  set_touch_end(store_child("header.btn_close"), [this] { hide(); });
+  set_touch_end(store_child("rail.btn_history"), [this] { getPayList(); });
   set_label_text(store_child("rail.btn_history.label"), String_table(Text::Str_store_purchase));
 
   set_label_text(store_child("rail.tab_chip.label"), String_table(Text::Str_store_chip));
@@ -217,9 +213,9 @@ ListView* MarketScene::tiles() const { return dynamic_cast<ListView*>(store_chil
 // Tabs
 
 void MarketScene::bind_tabs() {
-  bind(store_child(kTabPaths[kChipTab]), [this] { tab_touch(Tiles::Chips); });
-  bind(store_child(kTabPaths[kPropTab]), [this] { tab_touch(Tiles::Props); });
-  bind(store_child(kTabPaths[kVipTab]), [this] { vip_tab_touch(); });
+  set_touch_end(store_child(kTabPaths[kChipTab]), [this] { tab_touch(Tiles::Chips); });
+  set_touch_end(store_child(kTabPaths[kPropTab]), [this] { tab_touch(Tiles::Props); });
+  set_touch_end(store_child(kTabPaths[kVipTab]), [this] { vip_tab_touch(); });
 }
 
 void MarketScene::select_tab_buttons(int tab) {
@@ -330,7 +326,7 @@ void MarketScene::initChip() {
     if (shown == 1) set_visible(tile.get_child("Image_72"), !ready);
     draw_prices(tile, pack.price, pack.off_price, pack.off_icon);
     set_image_picture(tile.get_child("icon"), pack.icon);
-    bind(&tile, [this, &pack] { chip_touch(pack); });
+    set_touch_end(&tile, [this, &pack] { chip_touch(pack); });
   }
   list->jump_to_start();
   prop_flag = Tiles::Chips;
@@ -366,7 +362,7 @@ void MarketScene::initDaoju() {
     if (owned != 0 && owned < card->shop_id)
       set_image_picture(tile.get_child("badge"), kUpgradeBadge);
     set_visible(tile.get_child("soldout"), owned >= card->shop_id);
-    bind(&tile, [this, card] { prop_touch(*card); });
+    set_touch_end(&tile, [this, card] { prop_touch(*card); });
   }
   list->jump_to_start();
   prop_starttime = now();
@@ -392,10 +388,10 @@ void MarketScene::initVip() {
     button->set_enabled(buyable);
     button->set_grey(!buyable);
     set_label_text(button->get_child("label"), String_table(Text::Str_pay_buy));
-    bind(button, [this, &card] { vip_buy_touch(card); });
+    set_touch_end(button, [this, &card] { vip_buy_touch(card); });
   }
   Node* help = store_child("vippanel.helptext");
-  bind(store_child("vippanel.btn_help"), [help = Handle<>(help)] {
+  set_touch_end(store_child("vippanel.btn_help"), [help = Handle<>(help)] {
     if (!help) return;
     help->stop_actions();
     help->set_opacity(0);
@@ -464,10 +460,10 @@ void MarketScene::getPayList() {
   set_label_text(store_child("paylist.title"), String_table(Text::Str_store_purchase));
   list->on_scroll([this](ScrollView&) { ScrollViewEventListener(); });
   layer->set_visible(true);
-  bind(layer, [this] { closePayList(); });
+  set_touch_end(layer, [this] { closePayList(); });
   box->set_touch_enabled(true);
   box->set_swallows_touches(true);
-  bind(store_child("paylist.btn_close"), [this] { closePayList(); });
+  set_touch_end(store_child("paylist.btn_close"), [this] { closePayList(); });
   const Vec2 centre{bg->size().width / 2, bg->size().height / 2};
   box->stop_actions();
   box->set_position({centre.x, bg->size().height + box->size().height / 2});
