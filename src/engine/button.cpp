@@ -47,7 +47,7 @@ void Button::paint(const Painter& painter) const {
 }
 
 void Button::touched(const Touch& touch) {
-  const bool down = touch.phase == Touch::Phase::Began || touch.phase == Touch::Phase::Moved;
+  const bool down = finger_down(touch.phase);
   pressed_ = enabled_ && down && box().contains(from_screen(touch.point));
   if (enabled_) Node::touched(touch);
 }

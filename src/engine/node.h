@@ -27,6 +27,11 @@ struct Touch {
   Vec2 point;  ///< in screen space
 };
 
+/// Whether the finger is still on the screen: the touch has begun or moves.
+inline bool finger_down(Touch::Phase phase) {
+  return phase == Touch::Phase::Began || phase == Touch::Phase::Moved;
+}
+
 /// What a node shares with the handles to it.
 struct NodeLife {
   Node* node;

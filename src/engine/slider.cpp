@@ -41,7 +41,7 @@ void Slider::paint(const Painter& painter) const {
 }
 
 void Slider::touched(const Touch& touch) {
-  if (touch.phase == Touch::Phase::Began || touch.phase == Touch::Phase::Moved) {
+  if (finger_down(touch.phase)) {
     const Rect track = track_box();
     const Vec2 along = from_screen(touch.point) - track.origin;
     set_percent(100 * (upright() ? along.y / track.size.height : along.x / track.size.width));

@@ -91,10 +91,6 @@ void bind_phases(Node* node, std::function<void(const Touch&)> handler) {
 }
 
 /// The player's finger is on the button: its animation or badge steps aside until it lifts.
-bool finger_down(const Touch& touch) {
-  return touch.phase == Touch::Phase::Began || touch.phase == Touch::Phase::Moved;
-}
-
 }  // namespace
 
 MenuScene::MenuScene() : Panel({.ui_name = "MenuScene", .layout = "res/ui/MenuScene/menuscene"}) {
@@ -520,7 +516,7 @@ namespace {
 void follow_finger(Node* bg, const ButtonAnimation& entry, const Touch& touch) {
   Node* animation =
       bg ? bg->get_child(std::string("Panel_btn.") + entry.button + "." + entry.name) : nullptr;
-  if (animation) animation->set_visible(!finger_down(touch));
+  if (animation) animation->set_visible(!finger_down(touch.phase));
 }
 
 }  // namespace
@@ -552,7 +548,7 @@ void MenuScene::btn_taotai_touch(const Touch& touch) {
 }
 
 void MenuScene::btn_chengjiubtn_touch(const Touch& touch) {
-  if (finger_down(touch)) return show_task_badge(false);
+  if (finger_down(touch.phase)) return show_task_badge(false);
   show_task_badge(newTask_flag);
   if (touch.phase != Touch::Phase::Ended) return;
   play_sound_effect(kClick);

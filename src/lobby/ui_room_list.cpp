@@ -91,12 +91,6 @@ std::vector<const Room*> rooms_of(int tier) {
   return rooms;
 }
 
-std::string short_amount(Chips chips) { return conventNumToStingWith2(chips).text; }
-
-bool finger_down(const Touch& touch) {
-  return touch.phase == Touch::Phase::Began || touch.phase == Touch::Phase::Moved;
-}
-
 }  // namespace
 
 // The picker
@@ -123,7 +117,7 @@ void UIRoomList::ctor(Node& panel) {
   if (auto* image = dynamic_cast<Image*>(strap)) image->set_picture(kTopStrap);
   if (auto* chips =
           dynamic_cast<Label*>(panel.get_child("back_ground.top_image.chip_back.chip_num"))) {
-    chips->set_text(short_amount(UserInfo().goldCoin));
+    chips->set_text(NumToString(UserInfo().goldCoin));
     set_custom_font(chips);
   }
   set_touch_end(panel.get_child("back_ground.top_image.chip_back.btn_shop"),
@@ -238,17 +232,17 @@ std::unique_ptr<Node> UIRoomList::make_card(const Room& room) {
     chip->on_touch([this](Node& node, const Touch& touch) { card_touch(node, touch); });
   }
   set_label_text(card.get_child("back.num"),
-                 short_amount(room.small_bring) + "/" + short_amount(room.big_bring));
+                 NumToString(room.small_bring) + "/" + NumToString(room.big_bring));
   if (auto* caption = dynamic_cast<Label*>(card.get_child("back.buy_in")); caption && look) {
     caption->set_outline(kCaptionOutline, look->outline);
   }
   set_label_text(card.get_child("blind_back.text"),
-                 "Blind: " + short_amount(room.small_blind) + "/" + short_amount(room.big_blind));
+                 "Blind: " + NumToString(room.small_blind) + "/" + NumToString(room.big_blind));
   return made;
 }
 
 void UIRoomList::card_touch(Node& chip, const Touch& touch) {
-  if (finger_down(touch)) return chip.set_scale(kPressedScale);
+  if (finger_down(touch.phase)) return chip.set_scale(kPressedScale);
   chip.set_scale(1);
   if (touch.phase != Touch::Phase::Ended) return;
   const int room_type = chip.tag();
@@ -293,7 +287,7 @@ void UIRoomList::updata_gold() {
   // The store hides the picker but leaves it standing: its label still takes the balance.
   if (!_panel) return;
   set_label_text(_panel->get_child("back_ground.top_image.chip_back.chip_num"),
-                 short_amount(UserInfo().goldCoin));
+                 NumToString(UserInfo().goldCoin));
 }
 
 void UIRoomList::updata_room_list(std::span<const template_room> records, int tier,

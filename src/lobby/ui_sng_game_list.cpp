@@ -33,8 +33,6 @@ constexpr char kInfoBox[] = "res/temp/head_information_box.png";
 constexpr char kTitleTail[] = " Fast Tournament Register";
 constexpr char kChipLabel[] = "back_ground.top_image.chip_back.chip_num";
 
-std::string short_amount(Chips chips) { return conventNumToStingWith2(chips).text; }
-
 Label* label_at(Node& panel, std::string_view path) {
   return dynamic_cast<Label*>(panel.get_child(path));
 }
@@ -64,7 +62,7 @@ void UISNGGameList::ctor(Node& panel) {
   if (back_ground) back_ground->set_position(screenSize().centre());
   Node* strap = panel.get_child("back_ground.top_image");
   if (auto* image = dynamic_cast<Image*>(strap)) image->set_picture(kTopStrap);
-  set_label(panel, kChipLabel, short_amount(UserInfo().goldCoin));
+  set_label(panel, kChipLabel, NumToString(UserInfo().goldCoin));
   set_touch_end(panel.get_child("back_ground.top_image.chip_back.btn_shop"),
                 [this](Node&) { btn_shop_touch(); });
   set_touch_end(panel.get_child("back_ground.top_image.btn_return"), [this](Node&) { hide(); });
@@ -86,11 +84,11 @@ void UISNGGameList::build_rows(Node& panel) {
   for (int level = 1; const SngLevel* row = find_sng(level); ++level) {
     Node& made = list->add(clone_of(*item));
     made.set_visible(true);
-    const std::string registration = short_amount(row->registration());
+    const std::string registration = NumToString(row->registration());
     set_label(made, "name", "SNG " + registration);
-    set_label(made, "reward.num1", short_amount(row->champion_reward));
-    set_label(made, "reward.num2", short_amount(row->second_reward));
-    set_label(made, "fee", "$" + registration + "+" + short_amount(row->room_fee));
+    set_label(made, "reward.num1", NumToString(row->champion_reward));
+    set_label(made, "reward.num2", NumToString(row->second_reward));
+    set_label(made, "fee", "$" + registration + "+" + NumToString(row->room_fee));
     Node* go = made.get_child("btn_go");
     if (!go) continue;
     go->set_tag(level);
@@ -123,7 +121,7 @@ void UISNGGameList::hide() {
 void UISNGGameList::updata_gold() {
   // The store hides the list but leaves it standing: its label still takes the balance.
   if (!_panel) return;
-  set_label(*_panel, kChipLabel, short_amount(UserInfo().goldCoin));
+  set_label(*_panel, kChipLabel, NumToString(UserInfo().goldCoin));
 }
 
 // The registration panel
@@ -141,13 +139,13 @@ void UISNGInfo::ctor(Node& panel) {
   if (auto* image = dynamic_cast<Image*>(back)) image->set_picture(kInfoBox);
   if (back) back->set_position(screenSize().centre());
   if (const SngLevel* row = find_sng(id)) {
-    const std::string registration = short_amount(row->registration());
+    const std::string registration = NumToString(row->registration());
     set_label(panel, "back.title", registration + kTitleTail);
-    set_label(panel, "back.first_ward", short_amount(row->champion_reward));
-    set_label(panel, "back.second_ward", short_amount(row->second_reward));
-    set_label(panel, "back.fee", short_amount(row->room_fee));
+    set_label(panel, "back.first_ward", NumToString(row->champion_reward));
+    set_label(panel, "back.second_ward", NumToString(row->second_reward));
+    set_label(panel, "back.fee", NumToString(row->room_fee));
     set_label(panel, "back.player", fmt::format("{}", row->game_num));
-    set_label(panel, "back.start_chip", short_amount(row->start_chip));
+    set_label(panel, "back.start_chip", NumToString(row->start_chip));
     set_label(panel, "back.entry", registration);
   }
   set_touch_end(panel.get_child("back.register"), [this](Node&) { register_touch(); });

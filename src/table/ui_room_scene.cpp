@@ -52,8 +52,6 @@ Text tier_name(int room) {
   return Text::TierHigh;
 }
 
-std::string short_amount(Chips chips) { return conventNumToStingWith2(chips).text; }
-
 }  // namespace
 
 UIRoomScene::UIRoomScene()
@@ -363,11 +361,11 @@ void UIRoomScene::show_room_info() {
   auto* caption = dynamic_cast<Label*>(_panel->get_child("room_text"));
   if (!caption) return;
   const std::string blinds =
-      "   Blind:" + short_amount(s_blind_chip) + "/" + short_amount(b_blind_chip);
+      "   Blind:" + NumToString(s_blind_chip) + "/" + NumToString(b_blind_chip);
   if (is_sng) {
     const SngLevel* level = find_sng(sng_room);
     const Chips prize = level ? level->entry_fee - level->room_fee : 0;
-    caption->set_text("ID:SNG " + short_amount(prize) + blinds);
+    caption->set_text("ID:SNG " + NumToString(prize) + blinds);
     caption->set_visible(true);
     return;
   }
@@ -380,7 +378,7 @@ void UIRoomScene::show_room_info() {
 void UIRoomScene::set_total_chip_text(Chips num) {
   if (!is_up() || !all_chip_widget) return;
   if (num <= 0) return all_chip_widget->set_visible(false);
-  set_text_in_custom_font(all_chip_widget->get_child("Label_8"), short_amount(num));
+  set_text_in_custom_font(all_chip_widget->get_child("Label_8"), NumToString(num));
   all_chip_widget->set_visible(true);
 }
 

@@ -41,10 +41,6 @@ constexpr char kChangeEntry[] = "Image_3.btn_change1";
 constexpr char kStandUpEntry[] = "Image_3.btn_downandup1";
 constexpr char kBackEntry[] = "Image_3.btn_backmain1";
 
-bool finger_down(Touch::Phase phase) {
-  return phase == Touch::Phase::Began || phase == Touch::Phase::Moved;
-}
-
 /// Lights an entry while pressed; an entry without a node (the back key) has nothing to light.
 void light_entry(Node* entry, bool on) {
   if (entry) entry->set_opacity(on ? kLit : kDark);

@@ -41,8 +41,6 @@ constexpr int kResumeValues = 3;
 constexpr int kBigBlindMark = 1;
 constexpr int kSmallBlindMark = 2;
 
-std::string short_amount(Chips chips) { return conventNumToStingWith2(chips).text; }
-
 }  // namespace
 
 // Standing up
@@ -115,7 +113,7 @@ void UIRoomScene::add_chip(const game& message) {
   if (!message.is_success()) return;
   const Text lead = message.return_code() == kTopUpNow ? Text::TopUpDone : Text::TopUpAfterHand;
   the<UIShowString>().show_game_tip(fmt::format("{} {} {}", String_table(lead),
-                                                short_amount(message.value()),
+                                                NumToString(message.value()),
                                                 String_table(Text::ChipsAfterAmount)));
 }
 

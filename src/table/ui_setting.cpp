@@ -32,8 +32,6 @@ constexpr char kSwitchOff[] = "res/common/switch_off.png";
 /// A top-up's minimum: the seated limits always start at one chip.
 constexpr Chips kTopUpMinimum = 1;
 
-std::string short_amount(Chips chips) { return conventNumToStingWith2(chips).text; }
-
 }  // namespace
 
 // The arithmetic
@@ -101,7 +99,7 @@ void UISetting::ctor(Node& panel) {
   if (Node* buying = panel.get_child("back.buy")) buying->set_visible(can_do);
   if (can_do) build_buying(panel);
   set_touch_end(panel.get_child("back.close"), [this](Node&) { close_touch(); });
-  set_text_in_custom_font(panel.get_child("back.buy.cur_chip"), short_amount(cur_chip));
+  set_text_in_custom_font(panel.get_child("back.buy.cur_chip"), NumToString(cur_chip));
 }
 
 void UISetting::build_buying(Node& panel) {
@@ -111,8 +109,8 @@ void UISetting::build_buying(Node& panel) {
   set_text_in_custom_font(panel.get_child("back.buy.caption"),
                           String_table(Text::BuyInSliderCaption));
   set_text_in_custom_font(panel.get_child("back.buy.btn_buy.label"), String_table(Text::BuyWord));
-  set_text_in_custom_font(panel.get_child("back.buy.max_chip"), short_amount(max));
-  set_text_in_custom_font(panel.get_child("back.buy.min_chip"), short_amount(min));
+  set_text_in_custom_font(panel.get_child("back.buy.max_chip"), NumToString(max));
+  set_text_in_custom_font(panel.get_child("back.buy.min_chip"), NumToString(min));
   slider = dynamic_cast<Slider*>(panel.get_child("back.buy.chip_slider"));
   if (slider) {
     slider->set_percent(0);
@@ -123,7 +121,7 @@ void UISetting::build_buying(Node& panel) {
     }
   }
   if (Node* label = panel.get_child("back.buy.slider_num")) {
-    set_text_in_custom_font(label->get_child("num"), short_amount(min));
+    set_text_in_custom_font(label->get_child("num"), NumToString(min));
     start_posx = label->position().x;
     start_posy = label->position().y;
   }
@@ -146,7 +144,7 @@ void UISetting::slider_event(Slider& moved) {
     label->set_y(start_posy);
     cur_take_chip = buy_in_amount(step, min_chip.value_or(0), max_chip.value_or(0),
                                   the<UIRoomScene>().b_blind_chip);
-    set_text_in_custom_font(label->get_child("num"), short_amount(cur_take_chip));
+    set_text_in_custom_font(label->get_child("num"), NumToString(cur_take_chip));
   }
 }
 
