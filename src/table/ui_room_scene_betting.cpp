@@ -46,6 +46,8 @@ constexpr int kAllInEffectOrder = 100;
 constexpr Seconds kArrowFade = 1;
 constexpr Seconds kArrowRest = 1;
 constexpr double kArrowAbove = 70;
+/// The tutorial's frame leaves this much room on either side of the awaited button.
+constexpr double kFrameMargin = 8;
 constexpr char kPushHint[] = "res/temp/push_button.png";
 constexpr Vec2 kPushHintAt{75, 80};
 constexpr double kPushHintRise = 150;
@@ -121,6 +123,8 @@ void mark_awaited(Node& bar, int code, bool shown) {
   if (!shown || !button || !arrow || !frame) return;
   const Vec2 at = button->position();
   frame->set_position(at);
+  // Round the button, whatever its width: the all-in button stands at the window's edge.
+  frame->set_size({button->size().width + 2 * kFrameMargin, frame->size().height});
   arrow->set_position({at.x, at.y + kArrowAbove});
   arrow->stop_actions();
   arrow->set_opacity(255);

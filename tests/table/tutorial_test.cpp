@@ -362,6 +362,8 @@ TEST_P(TutorialHands, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   EXPECT_TRUE(client.find("UIRoomScene.speakstatu.jiantou"));
   EXPECT_EQ(client.find("UIRoomScene.speakstatu.frame")->position(),
             client.find("UIRoomScene.speakstatu.allin")->position());
+  // The all-in button stands at the window's edge: its frame stays inside.
+  EXPECT_LE(client.find("UIRoomScene.speakstatu.frame")->screen_box().right(), screenSize().width);
   shot("12");
   client.tap("UIRoomScene.speakstatu.allin");
   client.wait(3.5);
