@@ -83,6 +83,7 @@ std::vector<int> login_pages(bool list_empty, int unread) {
 
 void Emaildata::init() {
   owner_ = UserInfo().userId;
+  stored_bodies_.clear();
   actor_email_list.clear();
   system_email_list.clear();
   load(system_type);
@@ -100,6 +101,7 @@ void Emaildata::load(EmailKind kind) {
     }
     Emailstruct& held = add_email(kind, std::move(*mail));
     held.email_context = store.get_text(body_key(owner_, held.email_id));
+    stored_bodies_.insert(held.email_id);
   }
 }
 
@@ -241,11 +243,16 @@ void Emaildata::save(EmailKind kind) {
   for (const Emailstruct& mail : list(kind)) records.push_back(mail.email_original_str);
   write_records(services().store(), user_key(owner_, kind == actor_type ? kActorKey : kSystemKey),
                 records);
-  for (const Emailstruct& mail : list(kind)) save_email_content(mail);
+  // A body key that holds the body already is not written again: with thousands of mails held,
+  // a status change would otherwise rewrite every one of them.
+  for (const Emailstruct& mail : list(kind)) {
+    if (!stored_bodies_.contains(mail.email_id)) save_email_content(mail);
+  }
 }
 
 void Emaildata::save_email_content(const Emailstruct& mail) {
   services().store().set_text(body_key(owner_, mail.email_id), mail.email_context);
+  stored_bodies_.insert(mail.email_id);
 }
 
 }  // namespace zerov

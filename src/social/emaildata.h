@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/module.h"
@@ -145,6 +146,8 @@ class Emaildata : public Module, public EmailCodes {
   int total_system_page = -1;
   /// The player whose lists these are, and under whose id they are saved.
   std::int64_t owner_ = -1;
+  /// The mails whose body key holds their body as it stands in memory.
+  std::unordered_set<std::int64_t> stored_bodies_;
 };
 
 }  // namespace zerov
