@@ -138,7 +138,7 @@ void play_hand(testing::ScriptedClient& client, int number) {
   deal.add_back_card(12);
   deal.add_back_card(25);
   receive(deal);
-  client.driver().wait(1);
+  client.driver().wait(0.5);
   for (const int seat : {4, 5, 6, 7, 1, 2}) {
     receive(action(Cmd::Fold, seat, 0, seat == 2 ? 0 : seat % 7 + 1));
   }
@@ -149,7 +149,7 @@ void play_hand(testing::ScriptedClient& client, int number) {
     over.add_values(value);
   }
   receive(over);
-  client.driver().wait(4);
+  client.driver().wait(3);
 }
 
 /// The memory from the 100th hand to the 1,000th at a table of seven.

@@ -102,6 +102,8 @@ TourClient::~TourClient() {
 bool TourClient::go(const Stop& stop) {
   for (const std::string& command : stop.commands) {
     const auto answer = driver_->run(command);
+    // A dump in a stop is for whoever mends the tour: it goes to standard error.
+    if (command.starts_with("dump")) std::fprintf(stderr, "%s\n", answer.dump(1).c_str());
     if (!answer.value("ok", false)) {
       std::fprintf(stderr, "tour: %s: %s: %s\n", stop.name.c_str(), command.c_str(),
                    answer.value("error", std::string()).c_str());
