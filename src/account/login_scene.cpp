@@ -267,8 +267,8 @@ void LoginScene::init_data() {
   auto& mail = the<Emaildata>();
   mail.init();
   mail.request_login_pages(UserInfo().unread_actor_email, UserInfo().unread_system_email);
-  the<Fankuidata>().init();
   the<Shopdata>().init();
+  the<Fankuidata>().init();
 }
 
 void LoginScene::start_game_socket() {
