@@ -140,7 +140,7 @@ void LoginScene::facebook_login() {
       {.on_success = [this](const std::string& text) { facebook_login_success(text); },
        .on_failure = [this](const std::string& text) { facebook_login_fail(text); },
        .on_profile = [this](const std::string& text) { facebook_info(text); }});
-  cclogtojava("loginWithFacebook: {}", answer.value_or("the call failed"));
+  cclogtojava("loginWithFacebook: %s", answer.value_or("the call failed"));
 }
 
 void LoginScene::facebook_login_success(const std::string&) { uMengUser("facebook_loginnum"); }
@@ -314,7 +314,7 @@ void LoginScene::RegiserOnOurServer(const std::string& id) {
 void LoginScene::RegiserOnOurServer_return(const std::string& body) {
   const auto reply = probufData(body);
   if (!reply) return;
-  if (reply->msg() != kSuccess) return cclog("GetGcmId: {}", reply->msg());
+  if (reply->msg() != kSuccess) return cclog("GetGcmId: %s", reply->msg());
   if (PhoneHost* host = services().host()) host->setRegisterSuccess();
 }
 
