@@ -140,7 +140,7 @@ void LoginScene::facebook_login() {
       {.on_success = [this](const std::string& text) { facebook_login_success(text); },
        .on_failure = [this](const std::string& text) { facebook_login_fail(text); },
        .on_profile = [this](const std::string& text) { facebook_info(text); }});
-  cclogtojava("loginWithFacebook: {}", answer.value_or("the call failed"));
+  cclogtojava("loginWithFacebook: %s", answer.value_or("the call failed"));
 }
 
 void LoginScene::facebook_login_success(const std::string&) { uMengUser("facebook_loginnum"); }
@@ -267,8 +267,8 @@ void LoginScene::init_data() {
   auto& mail = the<Emaildata>();
   mail.init();
   mail.request_login_pages(UserInfo().unread_actor_email, UserInfo().unread_system_email);
-  the<Fankuidata>().init();
   the<Shopdata>().init();
+  the<Fankuidata>().init();
 }
 
 void LoginScene::start_game_socket() {
@@ -314,7 +314,7 @@ void LoginScene::RegiserOnOurServer(const std::string& id) {
 void LoginScene::RegiserOnOurServer_return(const std::string& body) {
   const auto reply = probufData(body);
   if (!reply) return;
-  if (reply->msg() != kSuccess) return cclog("GetGcmId: {}", reply->msg());
+  if (reply->msg() != kSuccess) return cclog("GetGcmId: %s", reply->msg());
   if (PhoneHost* host = services().host()) host->setRegisterSuccess();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/layout.h"
+#include "engine/log.h"
 #include "engine/scroll_view.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
@@ -109,7 +110,7 @@ MenuScene::MenuScene() : Panel({.ui_name = "MenuScene", .layout = "res/ui/MenuSc
 
 void MenuScene::show(std::optional<bool> refresh) {
   // A lobby hidden under another panel is shown all the same.
-  if (is_up() || shown()) return;
+  if (is_up() || shown()) return log_trace("MenuScene is already exits");
   need_updata = refresh.value_or(true);
   if (!open()) return;
   set_fankui_statu(has_new_fankui);
@@ -217,7 +218,7 @@ void MenuScene::initUserInfo() {
 }
 
 void MenuScene::updateMyChip() {
-  if (!shown()) return;
+  if (!shown()) return log_trace("MenuScene is nil ");
   set_label_text(lobby_child("playcoinnum"), NumToString(UserInfo().goldCoin));
 }
 

@@ -52,7 +52,6 @@ constexpr double kBestCardScale = 0.8;
 constexpr double kClosedScale = 0.1;
 constexpr Seconds kBehindStep = 0.1;
 constexpr Seconds kAddFriendWindow = 3;
-constexpr Seconds kMarketHidesLobby = 1;
 constexpr double kPercent = 100;
 constexpr Seconds kHeadLookAgain = 2;
 
@@ -367,9 +366,8 @@ void PlayInfo::addFriend(Node& sender) {
 
 void PlayInfo::addChip() {
   play_sound_effect(kClick);
-  if (Node* lobby = the<MenuScene>().panel()) {
-    lobby->after(kMarketHidesLobby, [] { the<MenuScene>().hide_under_store(); });
-  }
+  // The lobby's own delay: a second from now, as from its store button.
+  the<MenuScene>().hide_under_store();
   the<MarketScene>().show();
   uMengUser("personalimformation_addchipnum");
 }

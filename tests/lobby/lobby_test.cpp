@@ -240,10 +240,15 @@ TEST_F(Lobby, TheLobbyHiddenUnderTheStoreComesBackHoweverSoonTheStoreCloses) {
       EXPECT_TRUE(the<MenuScene>().panel()->visible()) << name << " after " << open_for << " s";
     }
   }
-  // Open long enough, the store does hide the lobby beneath it.
-  the<MenuScene>().btn_goMarket();
-  client.wait(3);
-  EXPECT_FALSE(the<MenuScene>().panel()->visible());
+  // Open for a second, the store does hide the lobby beneath it, whichever way it came.
+  for (const auto& [name, open_store] : ways_in) {
+    open_store();
+    client.wait(1.1);
+    EXPECT_FALSE(the<MenuScene>().panel()->visible()) << name;
+    the<MarketScene>().hide();
+    the<PlayInfo>().hide();
+    client.wait(5);
+  }
 }
 
 TEST_F(Lobby, BackKeyAsksWhetherToQuit) {
