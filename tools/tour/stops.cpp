@@ -159,9 +159,11 @@ const std::vector<Stop>& stops() {
          {"back", "wait 0.5", tap("MenuScene.btnlist.fankuibtn"), until("Fankui.bg.send"),
           kSettle}},
         {"feedback-history", {tap("Fankui.bg.feedbacklist"), "wait 1.5"}},
+        // The history and then the feedback panel under it close.
         {"table-watching",
-         {"back", "wait 0.5", tap("MenuScene.Panel_btn.gameCenter"), until("UIRoomList.back#111"),
-          tap("UIRoomList.back#111"), until("UIRoomScene.btn_chat"), "wait 3"}},
+         {"back", "wait 0.5", "back", "wait 0.5", tap("MenuScene.Panel_btn.gameCenter"),
+          until("UIRoomList.back#111"), tap("UIRoomList.back#111"), until("UIRoomScene.btn_chat"),
+          "wait 3"}},
         {"table-buy-in", open("UIRoomScene.btn_down", "UISetting.btn_buy")},
         {"table-seated", {tap("UISetting.btn_buy"), "wait 5"}},
         {"table-chat", {tap("UIRoomScene.btn_chat"), until("UIChat.bg"), kSettle}},
