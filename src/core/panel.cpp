@@ -21,7 +21,7 @@ bool Panel::is_up() const {
 
 bool Panel::already_up() const {
   if (!is_up()) return false;
-  log_trace(ui_name() + " is already exist!");
+  log_trace(ui_name() + " is already " + kind_.already_up_word + "!");
   return true;
 }
 

@@ -31,6 +31,8 @@ class Panel : public Module {
     std::string layout;   ///< the layout file; empty for an empty node
     Hiding hiding = Hiding::ByPanel;
     int order = 1;  ///< on the panel layer
+    /// The log line's verb when the panel is up already; some panels have always logged it so.
+    std::string already_up_word = "exist";
   };
 
   explicit Panel(Kind kind) : kind_(std::move(kind)) {}

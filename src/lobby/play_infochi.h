@@ -12,8 +12,9 @@ namespace zerov {
 class PlayInfochi : public DialogPanel {
  public:
   PlayInfochi()
-      : DialogPanel(
-            {.ui_name = "PlayInfochi", .layout = "res/ui/changeheadimage/changeheadimage"}) {}
+      : DialogPanel({.ui_name = "PlayInfochi",
+                     .layout = "res/ui/changeheadimage/changeheadimage",
+                     .already_up_word = "exsit"}) {}
 
   /// Opens the picker for the caller `caller_scene` (1: the own profile) unless it is open; an
   /// open one only takes the caller.

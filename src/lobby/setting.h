@@ -10,7 +10,10 @@ namespace zerov {
 /// and vibration switches, the tutorial and about entries, and the logout.
 class Setting : public DialogPanel {
  public:
-  Setting() : DialogPanel({.ui_name = "Setting", .layout = "res/ui/setting/setting"}) {}
+  Setting()
+      : DialogPanel({.ui_name = "Setting",
+                     .layout = "res/ui/setting/setting",
+                     .already_up_word = "exsit"}) {}
 
   /// Opens the panel unless it is open; either way stamps the time spent in it from now.
   void show();

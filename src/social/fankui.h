@@ -11,7 +11,9 @@ namespace zerov {
 /// button, and a button to the history that bears a badge while a new reply waits.
 class Fankui : public DialogPanel {
  public:
-  Fankui() : DialogPanel({.ui_name = "Fankui", .layout = "res/ui/fankui/Fankui"}) {}
+  Fankui()
+      : DialogPanel(
+            {.ui_name = "Fankui", .layout = "res/ui/fankui/Fankui", .already_up_word = "exsit"}) {}
 
   /// Opens the panel unless it is open, the badge from the lobby's mark; either way stamps the
   /// time spent in it from now.

@@ -45,7 +45,9 @@ class FriendSystem : public DialogPanel {
   enum Tab : int { ListTab = 1, AddTab = 2, InviteTab = 3 };
 
   FriendSystem()
-      : DialogPanel({.ui_name = "FriendSystem", .layout = "res/ui/friendSystem/friendSystem"}) {}
+      : DialogPanel({.ui_name = "FriendSystem",
+                     .layout = "res/ui/friendSystem/friendSystem",
+                     .already_up_word = "exsit"}) {}
 
   /// Opens the panel unless it is open: with an argument on the tab for adding friends, else on
   /// the friend list.
