@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 
+#include "account/login_scene.h"
 #include "account/user_info.h"
 #include "fuzz/fuzz_client.h"
 #include "lobby/login_reward.h"
@@ -36,7 +37,7 @@ constexpr int kOk = 200;
 constexpr int kServerError = 500;
 
 /// What makes the client send each action: its screen opening, or the step that sends it.
-const std::array<std::function<void()>, 30> kSenders = {
+const std::array<std::function<void()>, 37> kSenders = {
     [] { the<MenuScene>().httpGetNewTask(); },
     [] { the<TaskScene>().show(); },
     [] { the<TaskScene>().updateTask(); },
@@ -67,6 +68,22 @@ const std::array<std::function<void()>, 30> kSenders = {
     [] { the<PayDialog>().show(1, 1); },
     [] { the<UIPlayerBriefInfo>().show(kOtherPlayer); },
     [] { claim_first_reward(GuideEnd::Completed); },
+    [] { the<LoginScene>().Guest_login("fuzz-device"); },
+    [] {
+      the<UIBenefit>().show();
+      the<UIBenefit>().btn_collect_touch();
+    },
+    [] { the<MarketScene>().video_finished("succeed"); },
+    [] {
+      the<Fankui>().show();
+      the<Fankui>().send();
+    },
+    [] {
+      the<EmailSend>().show(kOtherPlayer, "Bo");
+      the<EmailSend>().sendEmail();
+    },
+    [] { the<UIInvite>().show(); },
+    [] { the<UserInfoUtil>().requsetHeadImage("http://127.0.0.1/head/12.png"); },
 };
 
 /// A reply to one pending request: a byte picks it, a byte its status, then its body.

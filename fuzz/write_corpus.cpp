@@ -161,6 +161,17 @@ void api_corpus(const fs::path& folder) {
         send_step(11) + answer_step(0, serialized(done)) + send_step(29) +
             answer_step(0, serialized(done)));
 
+  RequestData login;
+  login.set_sessionid("t0ken");
+  login.set_userid(4711);
+  login.set_nickname("Ann");
+  login.set_goldcoin(50'000);
+  login.set_score(1);
+  login.set_result(true);
+  write(folder, "login",
+        send_step(30) + answer_step(0, serialized(login)) + answer_step(0, serialized(done)) +
+            answer_step(0, serialized(done)));
+
   RequestData profile;
   profile.set_nickname("Ann");
   profile.set_gender(1);
