@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
+#include "core/ui_common.h"
 #include "core/ui_show_string.h"
 #include "engine/node.h"
 #include "engine/stage.h"
 #include "lobby/ui_sng_game_list.h"
 #include "lobby/ui_sng_result.h"
-#include "social/email_send.h"
 #include "table/ui_benefit.h"
 #include "table/ui_invite.h"
 #include "table/ui_sigle_shop.h"
@@ -37,9 +37,6 @@ void retype(TourClient& client, const std::string& text) {
 }
 
 const std::string kLobby = "MenuScene.btnlist.settingbtn";
-/// The house player who mails the tour's player.
-constexpr std::int64_t kMailer = 10001;
-constexpr char kMailerName[] = "Mira";
 
 /// The name of the first node below the path whose name starts with `prefix` and goes on: a row
 /// of a list, named after its record.
@@ -128,6 +125,7 @@ const std::vector<Stop>& stops() {
         {"store",
          {"back", "wait 0.5", "back", "wait 0.5", tap("MenuScene.Panel_btn.storebtn"),
           until("MarketScene.bg.tilearea"), "wait 1.5"}},
+        {"store-buy", {tap("MarketScene.bg.tilearea.2"), "wait 2"}},
         {"store-history", {tap("MarketScene.bg.btn_history"), "wait 1.5"}},
         {"store-vip",
          {tap("MarketScene.paylist.btn_close"), "wait 0.5", tap("MarketScene.bg.tab_vip"),
@@ -150,7 +148,7 @@ const std::vector<Stop>& stops() {
                tap("Email.emailList." + first_named(client, "Email.emailList", "email")));
            client.driver().run("wait 1");
          }},
-        {"mail-compose", {}, shown([] { the<EmailSend>().show(kMailer, kMailerName); })},
+        {"mail-compose", open("Email.emailInfo.btn1", "EmailSend")},
         {"friends",
          {"back", "wait 0.5", "back", "wait 0.5", tap("MenuScene.btnlist.friendbtn"),
           until("FriendSystem.bg.content_panel"), "wait 1.5"}},
@@ -190,6 +188,9 @@ const std::vector<Stop>& stops() {
         // The local server refuses sit-and-go sign-ups, so their results come by hand.
         {"sng-win", {}, shown([] { the<UISNGGameWin>().show(1, 1, kPlayerChips); })},
         {"sng-lose", {"back", "wait 0.5"}, shown([] { the<UISNGGameLose>().show(1, 6); })},
+        {"notice", {"back", "wait 0.5"}, shown([] {
+           the<UICommon1>().show("The table closes for the night in ten minutes.", "OK", [] {});
+         })},
         {"toast", {"back", "wait 0.5"}, shown([] {
            the<UIShowString>().show("Buy-in 2,147,000,000 chips at the high table");
          })},
