@@ -103,15 +103,18 @@ void PayDialog::dealGoogleData() {
   start_round();
 }
 
-void PayDialog::getPurchaseID() {
-  PhoneHost* host = services().host();
-  if (!host) return;
-  // The diamond cards are not registered.
+std::string registered_product_ids() {
   std::vector<std::string_view> ids;
   for (const ChipPack& pack : dbs_chip()) ids.push_back(pack.google_id);
   for (const VipCard& card : dbs_vip()) ids.push_back(card.google_id);
   ids.push_back(kFirstPurchaseProductId);
-  host->initPurchaseID(fmt::format("{}", fmt::join(ids, ",")), std::to_string(UserInfo().userId),
+  return fmt::format("{}", fmt::join(ids, ","));
+}
+
+void PayDialog::getPurchaseID() {
+  PhoneHost* host = services().host();
+  if (!host) return;
+  host->initPurchaseID(registered_product_ids(), std::to_string(UserInfo().userId),
                        [](const std::string& text) {
                          if (has<PayDialog>()) the<PayDialog>().deal_unconsume_purchase(text);
                        });

@@ -12,6 +12,11 @@ class RequestData;
 
 namespace zerov {
 
+/// The product ids that the host's billing registers, joined by ",": every chip pack's (the free
+/// pack's empty one too), every VIP card's, and last the first-purchase pack's. The diamond cards
+/// are not among them.
+std::string registered_product_ids();
+
 /// The purchase flow, from the tap to the server's confirmation, on both roads: the phone's
 /// billing through the host, and the desktop's direct purchase (no host: the request goes out at
 /// once with the placeholder purchase record "1"). Also the diamond card's confirmation dialog.

@@ -42,6 +42,10 @@ class FaultyHttp : public Http {
       return real_->send(std::move(request), std::move(done));
     }
     ++purchases_sent;
+    done = [this, done = std::move(done)](const HttpResponse& response) {
+      done(response);
+      ++purchases_answered;
+    };
     switch (std::exchange(next, Fault::None)) {
       case Fault::None: break;
       case Fault::Unanswered:
@@ -66,6 +70,8 @@ class FaultyHttp : public Http {
 
   Fault next = Fault::None;
   int purchases_sent = 0;
+  /// The purchase replies that the client has handled, lost ones too.
+  int purchases_answered = 0;
 
  private:
   std::unique_ptr<Http> real_ = make_curl_http();

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "RequestData.pb.h"
 #include "account/user_info.h"
+#include "core/scene.h"
+#include "core/text_util.h"
+#include "lobby/menu_scene.h"
+#include "lobby/setting.h"
+#include "support/log_lines.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -52,6 +61,36 @@ TEST(PayDialogReplies, ABadTextSendsNothingAndARepeatCreditsNothing) {
   client.wait(0.05);
   ASSERT_EQ(client.http().pending().size(), 1u);
   EXPECT_NE(client.http().pending()[0].request.url.find("googleData=B"), std::string::npos);
+}
+
+// The host finds a paid purchase left unconsumed only among the products registered with it, and
+// only while it is told of them: once a login, at the first lobby opening.
+TEST(ProductRegistration, OnceALoginWithEveryProductButTheDiamondCards) {
+  const std::vector<std::string> ids = split(registered_product_ids(), ",");
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.back(), kFirstPurchaseProductId);
+  const auto registered = [&ids](std::string_view id) { return std::ranges::count(ids, id) > 0; };
+  for (const ChipPack& pack : dbs_chip()) EXPECT_TRUE(registered(pack.google_id)) << pack.id;
+  for (const VipCard& card : dbs_vip()) EXPECT_TRUE(registered(card.google_id)) << card.id;
+  for (const DiamondCard& card : dbs_diamond()) EXPECT_FALSE(registered(card.google_id)) << card.id;
+
+  TestApp client({}, true);
+  testing::LogLines log(true);
+  const auto lobby_opens = [&client](std::int64_t user_id) {
+    UserInfo().userId = user_id;
+    UserInfo().score = 1;
+    Scene::create();
+    the<MenuScene>().show(false);
+    client.wait(0.1);
+  };
+  const std::string registration = "host: initPurchaseID";
+  lobby_opens(42);
+  EXPECT_EQ(log.count(registration), 1u);
+  lobby_opens(42);  // back from a table
+  EXPECT_EQ(log.count(registration), 1u);
+  the<Setting>().logout();
+  lobby_opens(43);
+  EXPECT_EQ(log.count(registration), 2u) << "the next login registers again";
 }
 
 }  // namespace

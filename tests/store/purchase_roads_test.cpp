@@ -81,9 +81,11 @@ class PurchaseRoads : public testing::LiveStore {
       }
       client.driver().wait(0.4);
     }
+    // The desktop's purchase keeps no record and shows no wait sign: its reply is awaited too.
     return client.until([&] {
       return purchases(UserInfo().userId) == bought && !client.waiting_purchases() &&
-             !the<SocketServer>().waiting();
+             !the<SocketServer>().waiting() &&
+             client.http.purchases_answered == client.http.purchases_sent;
     });
   }
   std::string text(testing::Client& client, const std::string& path) {
