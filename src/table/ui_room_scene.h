@@ -190,6 +190,8 @@ class UIRoomScene : public Panel {
   /// absent when entering a running hand.
   void player_start_speak(int id, std::optional<int> time = std::nullopt,
                           std::optional<std::vector<int>> button_list = std::nullopt);
+  /// Turns the spotlight towards a seat widget; its visibility stays as it is.
+  void aim_light(const UIPlayer& player);
   /// The server reports the action `speak_type` of seat `id`; `money` is what it adds to the
   /// seat's street bet.
   void player_end_speak(int id, int speak_type, Chips money);

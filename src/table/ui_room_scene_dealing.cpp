@@ -260,14 +260,17 @@ void UIRoomScene::player_start_speak(int id, std::optional<int> time,
   const auto found = sit_player_list.find(id);
   if (found == sit_player_list.end() || !found->second) return;
   UIPlayer& player = *found->second;
-  if (light) {
-    light->set_visible(true);
-    light->set_rotation(clockwise_angle(light->position(), player.position()) + kLightExtraTurn);
-    light->set_scale({player.get_pos_id() == kOwnPosition ? kOwnLightWidth : 1, 1});
-  }
+  if (light) light->set_visible(true);
+  aim_light(player);
   player.seat().remove_child(kRingName);
   player.set_statu_text(std::string(String_table(Text::SeatThinking)), kStatusWhite);
   start_ring(*this, player, think);
+}
+
+void UIRoomScene::aim_light(const UIPlayer& player) {
+  if (!light) return;
+  light->set_rotation(clockwise_angle(light->position(), player.position()) + kLightExtraTurn);
+  light->set_scale({player.get_pos_id() == kOwnPosition ? kOwnLightWidth : 1, 1});
 }
 
 void UIRoomScene::player_end_speak(int id, int speak_type, Chips money) {

@@ -144,9 +144,10 @@ void UIRoomScene::ajust_player_pos() {
   for (const auto& [seat, player] : sit_player_list) {
     if (player) player->set_pos_id(seat_position(seat, *seat_id));
   }
-  // The spotlight follows the seat whose turn it is: the hand flow aims it again.
-  if (speak_id != 0 && sit_player_list.contains(speak_id) && light && light->visible()) {
-    player_start_speak(speak_id);
+  // Only the spotlight follows the seat whose turn it is; its ring and think time run on.
+  if (const auto found = sit_player_list.find(speak_id);
+      speak_id != 0 && found != sit_player_list.end() && found->second) {
+    aim_light(*found->second);
   }
 }
 

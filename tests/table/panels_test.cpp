@@ -6,8 +6,10 @@
 #include "lobby/ui_room_list.h"
 #include "table/seats.h"
 #include "table/table_fixture.h"
+#include "table/ui_benefit.h"
 #include "table/ui_player.h"
 #include "table/ui_setting.h"
+#include "table/ui_sigle_shop.h"
 
 namespace zerov::testing {
 namespace {
@@ -207,6 +209,51 @@ TEST_F(Panels, StandingUpFreesTheSeatWhenTheServerSaysSo) {
   receive(stood);
   EXPECT_FALSE(table().sit_player_list.contains(1));
   EXPECT_EQ(table().btn_sitdown_list.size(), 7u);
+}
+
+TEST_F(Panels, StoodUpShortOfChipsTheSeatEmptiesTwoSecondsAfterThePayoutWithAnOffer) {
+  enum class Offer { Shop, Relief };
+  struct Case {
+    const char* what;
+    int code;
+    int broke_times;
+    Offer offer;
+  };
+  const Case cases[] = {
+      {"chips short", 20011, 2, Offer::Shop},
+      {"broke, grants left", 20022, 2, Offer::Relief},
+      {"broke, no grants", 20022, 0, Offer::Shop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene::create();
+    enter(room_state({record(1, 10, "Lucy")}));
+    seat_me();
+    UserInfo().broke_times = c.broke_times;
+    table().allocation_chip = Timer::every(100, [] {});  // a payout still runs
+    game stood;
+    stood.set_cmd(static_cast<int>(Cmd::StandUp));
+    stood.set_index(6);
+    stood.set_return_code(c.code);
+    stood.set_value(300);
+    receive(stood);
+    EXPECT_EQ(UserInfo().goldCoin, 300) << "the balance comes at once";
+    client.wait(3);
+    EXPECT_TRUE(table().sit_player_list.contains(6)) << "seated while the payout runs";
+    EXPECT_FALSE(the<UISigleShop>().is_up() || the<UIBenefit>().is_up());
+
+    table().allocation_chip.reset();
+    client.wait(1.5);
+    EXPECT_TRUE(table().sit_player_list.contains(6));
+    client.wait(1);
+    EXPECT_FALSE(table().sit_player_list.contains(6));
+    EXPECT_TRUE(table().is_stand);
+    EXPECT_EQ(the<UISigleShop>().is_up(), c.offer == Offer::Shop);
+    EXPECT_EQ(the<UIBenefit>().is_up(), c.offer == Offer::Relief);
+    if (c.offer == Offer::Shop) {
+      EXPECT_EQ(the<UISigleShop>().small_bring, 2000);
+    }
+  }
 }
 
 TEST_F(Panels, AResumeRebuildsTheHandsBookkeepingAndEmptiesTheFlipQueue) {

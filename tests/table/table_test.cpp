@@ -232,6 +232,22 @@ TEST_F(TableTest, TurningDuringAHandKeysTheHandsSeatsByTheirNewPositions) {
   }
 }
 
+TEST_F(TableTest, TurningDuringATurnMovesTheSpotlightAndKeepsTheTurnsTime) {
+  game state = room_state({record(1, 10, "Lucy", 3), record(3, 11, "Bo", 3)}, 3);
+  state.set_time(12000);
+  enter(state);
+  client.wait(3);
+  const double before = table().light->rotation();
+  receive(sit_down_reply({"me.png,42000,x,6,4711,0,2,,,2000,,,"}));
+  UIPlayer& acting = *table().sit_player_list.at(3);
+  EXPECT_EQ(acting.get_pos_id(), 1);
+  EXPECT_NE(table().light->rotation(), before);
+  // A twelve-second ring fills over ten seconds: three in, it stands near 30 per cent.
+  auto* ring = dynamic_cast<Progress*>(acting.seat().get_child("progress"));
+  ASSERT_TRUE(ring);
+  EXPECT_NEAR(ring->percent(), 30, 5);
+}
+
 // Leaving
 
 TEST_F(TableTest, APlayerLeavingFreesTheSeatAndTheOwnLeaveOpensTheLobby) {
