@@ -154,7 +154,7 @@ void LoginPlayInfo::fit_name_font() {
   if (!guestName || !measure_) return;
   measure_->set_text(guestName->value());
   const double width = measure_->size().width;
-  cclogtojava("name width: {}", width);
+  cclogtojava("name width: %g", width);
   guestName->options().font.size = name_font_size(width);
 }
 

@@ -240,7 +240,7 @@ void PlayInfo::facebook_binding_touch() {
       {.on_success = [](const std::string&) {},
        .on_failure = [this](const std::string& text) { facebook_login_fail(text); },
        .on_profile = [this](const std::string& text) { facebook_info(text); }});
-  cclogtojava("loginWithFacebook: {}", answer.value_or("the call failed"));
+  cclogtojava("loginWithFacebook: %s", answer.value_or("the call failed"));
 }
 
 void PlayInfo::facebook_login_fail(const std::string&) {

@@ -51,7 +51,7 @@ void PlayInfochi::changeHeandimage_bycamera() {
   if (!host) return;
   const auto answer = host->getImageByCamera(
       kPickKind, [this](const std::string& path) { changeimage(path); }, scene, UserInfo().userId);
-  cclogtojava("getImageByCamera: {}", answer.value_or("the call failed"));
+  cclogtojava("getImageByCamera: %s", answer.value_or("the call failed"));
 }
 
 void PlayInfochi::btn_changeHeadimage_bypohto() {
@@ -59,7 +59,7 @@ void PlayInfochi::btn_changeHeadimage_bypohto() {
   if (!host) return;
   const auto answer = host->getImageByPhote(
       kPickKind, [this](const std::string& path) { changeimage(path); }, scene, UserInfo().userId);
-  cclogtojava("getImageByPhote: {}", answer.value_or("the call failed"));
+  cclogtojava("getImageByPhote: %s", answer.value_or("the call failed"));
 }
 
 void PlayInfochi::changeimage(const std::string& path) {

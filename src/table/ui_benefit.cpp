@@ -46,7 +46,7 @@ void UIBenefit::btn_collect_touch() {
 void UIBenefit::collect_reply(const std::string& body) {
   const auto reply = probufData(body);
   if (!reply || reply->msg() != kSuccess) {
-    cclog("BrokeGet: {}", reply ? reply->msg() : std::string("no reply data"));
+    cclog("BrokeGet: %s", reply ? reply->msg() : std::string("no reply data"));
     return the<SocketServer>().hideWait();
   }
   UserInfoTable& player = UserInfo();
