@@ -201,17 +201,13 @@ void LoginPlayInfo::finish() {
     the<UIShowString>().show_only(std::string(String_table(Text::Str_login_namenil)));
     return;
   }
-  the<SocketServer>().showWait();
-  const auto hide_wait = [] { the<SocketServer>().hideWait(); };
-  the<UserInfoUtil>().saveMyInfo(
-      [hide_wait] {
-        hide_wait();
-        auto& login = the<LoginScene>();
-        login.init_data();
-        login.start_game_socket();
-        services().store().set_bool(kFirstKey, true);
-      },
-      hide_wait);
+  // The save shows the wait indicator and hides it at the reply; without one it goes on its own.
+  the<UserInfoUtil>().saveMyInfo([] {
+    auto& login = the<LoginScene>();
+    login.init_data();
+    login.start_game_socket();
+    services().store().set_bool(kFirstKey, true);
+  });
 }
 
 void LoginPlayInfo::hide() {

@@ -255,20 +255,20 @@ void LoginScene::login_fail() {
 
 void LoginScene::init_data() {
   // The record holds the new player's id by now, also after a first login's profile.
-  auto& rankings = the<Rankdata>();
-  rankings.init();
-  if (UserInfo().first_login == 0) rankings.need_requset_data();
   auto& settings = the<configuration>();
   settings.set_login_type(UserInfo().login_type);
   if (login_account_) {
     settings.set_account_login_name(login_account_->email);
     settings.set_account_login_password(login_account_->password);
   }
+  auto& rankings = the<Rankdata>();
   auto& mail = the<Emaildata>();
+  rankings.init();
   mail.init();
-  mail.request_login_pages(UserInfo().unread_actor_email, UserInfo().unread_system_email);
   the<Shopdata>().init();
   the<Fankuidata>().init();
+  mail.request_login_pages(UserInfo().unread_actor_email, UserInfo().unread_system_email);
+  if (UserInfo().first_login == 0) rankings.need_requset_data();
 }
 
 void LoginScene::start_game_socket() {

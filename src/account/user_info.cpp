@@ -108,6 +108,9 @@ void UserInfoUtil::saveMyInfo(std::function<void()> successFun, std::function<vo
   };
   the<HttpUtil>().php_send(query, {.on_reply =
                                        [successFun, failed](const std::string& body) {
+                                         // Before decoding: a reply that cannot be read
+                                         // still ends the wait.
+                                         the<SocketServer>().hideWait();
                                          const auto reply = probufData(body);
                                          if (!reply) return;
                                          if (!reply->result()) return failed();

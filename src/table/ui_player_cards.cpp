@@ -73,7 +73,8 @@ void UIPlayer::add_cards(std::unique_ptr<UICard> card, bool animate) {
 void UIPlayer::add_open_card(std::optional<int> num, std::optional<suit_type> suit, int index) {
   if (num && suit) {
     if (open_card_list.size() >= kMaxCards) {
-      _log("seat " + std::to_string(seat_id) + " shows two cards already; another is dropped");
+      // Kept in the release log and the phone's log file: a third card means the server erred.
+      cclogtojava1("seat %d shows two cards already; another is dropped", seat_id);
     } else {
       const std::size_t at = index <= 1 ? 0 : 1;
       UICard& back = temp_open_card_node->add(UICard::create());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RequestData.pb.h"
+#include "net/socket_server.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -142,8 +143,10 @@ TEST_F(OwnRecord, SavingSendsTheTypedValuesSafely) {
   save();
   client.http().answer("ChangeUserinfo", {500, ""});
   save();
+  EXPECT_TRUE(the<SocketServer>().waiting());
   client.http().answer("ChangeUserinfo", {200, "\xff\x01not a message"});
   client.wait(0.05);
+  EXPECT_FALSE(the<SocketServer>().waiting()) << "any reply ends the wait, one unread too";
   EXPECT_EQ(succeeded, 1);
   EXPECT_EQ(failed, 2) << "a refusal and a transport failure; an undecodable reply does nothing";
 }
