@@ -365,7 +365,8 @@ void Lobby::top_up(std::int64_t user_id, Chips chips) {
     return tell(user_id, std::move(reply));
   }
   Table& table = *place->table;
-  const Player& p = *table.player(*seat);
+  const int at = *seat;
+  const Player& p = *table.player(at);
   const Chips room =
       table.rules().max_buy_in > 0 ? table.rules().max_buy_in - (p.stack + p.top_up) : user->chips;
   if (chips <= 0 || chips > std::min(room, user->chips)) {
@@ -378,8 +379,8 @@ void Lobby::top_up(std::int64_t user_id, Chips chips) {
     return tell(user_id, std::move(reply));
   }
   const bool later = p.in_hand && table.hand_running();
-  table.top_up(*seat, chips);
-  table.set_away(*seat, *left);
+  table.top_up(at, chips);
+  table.set_away(at, *left);
   reply.set_is_success(true);
   reply.set_value(chips);
   reply.set_return_code(int(later ? Code::TopUpAfterHand : Code::TopUpNow));
