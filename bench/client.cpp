@@ -4,6 +4,8 @@
 // of bounds.
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -95,7 +97,8 @@ bool every_screen() {
   for (const tour::Stop& stop : tour::stops()) {
     client.driver().take_slowest_frame();
     reached = client.go(stop) && reached;
-    slowest.emplace_back(client.driver().take_slowest_frame() * 1000, stop.name);
+    const double worst = client.driver().take_slowest_frame() * 1000;
+    if (stop.one_frame) slowest.emplace_back(worst, stop.name);
   }
   std::ranges::sort(slowest, std::greater<>());
   std::printf("slowest frames of the %zu stops of the tour, once their pictures are made:",
@@ -178,13 +181,23 @@ bool thousand_hands() {
 }  // namespace
 }  // namespace zerov
 
+/// Runs the check in a process of its own, so that its start and its memory owe nothing to the
+/// checks before it; true when it passed.
+bool on_its_own(bool (*check)()) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) _exit(check() ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 int main() {
   using namespace zerov;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  // Each check on its own client; the start first, on a process that has started nothing yet.
-  bool good = start_to_login();
-  good = every_screen() && good;
-  good = idle_screen() && good;
-  good = thousand_hands() && good;
+  bool good = true;
+  for (const auto check : {start_to_login, every_screen, idle_screen, thousand_hands}) {
+    good = on_its_own(check) && good;
+  }
   return good ? 0 : 1;
 }

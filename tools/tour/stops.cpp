@@ -125,7 +125,7 @@ const std::vector<Stop>& stops() {
         {"store",
          {"back", "wait 0.5", "back", "wait 0.5", tap("MenuScene.Panel_btn.storebtn"),
           until("MarketScene.bg.tilearea"), "wait 1.5"}},
-        {"store-buy", {tap("MarketScene.bg.tilearea.2"), "wait 2"}},
+        {"store-buy", {tap("MarketScene.bg.tilearea.2"), "wait 2"}, {}, false},
         {"store-history", {tap("MarketScene.bg.btn_history"), "wait 1.5"}},
         {"store-vip",
          {tap("MarketScene.paylist.btn_close"), "wait 0.5", tap("MarketScene.bg.tab_vip"),

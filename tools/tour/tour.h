@@ -36,6 +36,8 @@ struct Stop {
   std::string name;  ///< of the screen, and of its screenshot
   std::vector<std::string> commands;
   std::function<void(TourClient&)> act;
+  /// False for a stop that does more than open a screen: a purchase, written to disk at once.
+  bool one_frame = true;
 };
 
 /// Every stop, in the order a player meets them.
