@@ -175,6 +175,7 @@ void UIRoomScene::bind_widgets(Node& panel) {
   }
   back = get_child(ground, "table");
   heguan = get_child(back.get(), "Image_9");
+  caption_home_.reset();
   light = get_child(back.get(), "light");
   if (light) light->set_visible(false);
 
@@ -360,19 +361,42 @@ void UIRoomScene::show_room_info() {
   if (!is_up() || is_guide || is_mtt) return;
   auto* caption = dynamic_cast<Label*>(_panel->get_child("room_text"));
   if (!caption) return;
-  const std::string blinds =
-      "   Blind:" + NumToString(s_blind_chip) + "/" + NumToString(b_blind_chip);
+  const std::string blinds = "Blind:" + NumToString(s_blind_chip) + "/" + NumToString(b_blind_chip);
   if (is_sng) {
     const SngLevel* level = find_sng(sng_room);
     const Chips prize = level ? level->entry_fee - level->room_fee : 0;
-    caption->set_text("ID:SNG " + NumToString(prize) + blinds);
-    caption->set_visible(true);
-    return;
+    return set_room_caption(*caption, "ID:SNG " + NumToString(prize), blinds);
   }
   if (desk == 0 || room == 0 || !is_cash_tier(room)) return;
-  caption->set_text("ID:" + std::string(String_table(tier_name(room))) + " " +
-                    std::to_string(desk) + blinds);
-  caption->set_visible(true);
+  set_room_caption(*caption,
+                   "ID:" + std::string(String_table(tier_name(room))) + " " + std::to_string(desk),
+                   blinds);
+}
+
+void UIRoomScene::set_room_caption(Label& caption, const std::string& room_part,
+                                   const std::string& blinds_part) {
+  constexpr char kBlindsName[] = "room_blinds";
+  constexpr double kGap = 12;
+  Node* parent = caption.parent();
+  if (!parent) return;
+  parent->remove_child(kBlindsName);
+  if (!caption_home_) caption_home_ = {caption.anchor(), caption.position()};
+  caption.set_anchor(caption_home_->first);
+  caption.set_position(caption_home_->second);
+  caption.set_text(room_part + "   " + blinds_part);
+  caption.set_visible(true);
+  if (!heguan || caption.screen_box().intersection(heguan->screen_box()).empty()) return;
+  const Rect dealer = heguan->screen_box();
+  const double y = caption.screen_position().y;
+  auto blinds = clone_of(caption);
+  blinds->set_name(kBlindsName);
+  caption.set_text(room_part);
+  caption.set_anchor({1, caption.anchor().y});
+  caption.set_position(parent->from_screen({dealer.origin.x - kGap, y}));
+  blinds->set_text(blinds_part);
+  blinds->set_anchor({0, blinds->anchor().y});
+  blinds->set_position(parent->from_screen({dealer.right() + kGap, y}));
+  parent->add(std::move(blinds), caption.order());
 }
 
 void UIRoomScene::set_total_chip_text(Chips num) {

@@ -24,6 +24,7 @@ class game;
 
 namespace zerov {
 
+class Label;
 class Slider;
 class UICard;
 class UIChipPool;
@@ -132,6 +133,10 @@ class UIRoomScene : public Panel {
   void init_room(const game& msg);
   /// The room caption; nothing at the tutorial and tournament tables.
   void show_room_info();
+  /// Shows the room and the blinds over the table; where the dealer's head reaches the caption
+  /// (a short window), the two halves stand either side of the dealer.
+  void set_room_caption(Label& caption, const std::string& room_part,
+                        const std::string& blinds_part);
   /// Shows the hand's total in short form; 0 or less hides it.
   void set_total_chip_text(Chips num);
   /// After the own balance changed; the table shows no balance of its own.
@@ -425,6 +430,8 @@ class UIRoomScene : public Panel {
   // Widgets of the panel
   Handle<> back;  ///< the table's 1280 by 720 frame on the felt, parent of everything on the table
   Handle<> heguan;
+  /// The caption's place in the layout, anchor and position, before it was split.
+  std::optional<std::pair<Vec2, Vec2>> caption_home_;
   Handle<> light;
   Handle<> wait_panel;
   Handle<> menu;

@@ -111,8 +111,15 @@ TEST_F(TableTest, RoomStateSeatsThePlayersAtTheirOwnSeats) {
   EXPECT_FALSE(table().idle_seat_list.at(2));
   EXPECT_TRUE(table().idle_seat_list.at(3));
   EXPECT_EQ(table().get_idle_seat(), 1);
-  EXPECT_EQ(client.find("UIRoomScene.room_text")->text(),
-            "ID:" + std::string(String_table(Text::TierMiddle)) + " 5   Blind:50/100");
+  // The caption stands either side of the dealer where the dealer's head would cover it.
+  const Node* caption = client.find("UIRoomScene.room_text");
+  const Node* blinds = client.find("UIRoomScene.room_blinds");
+  ASSERT_TRUE(caption && blinds);
+  EXPECT_EQ(caption->text(), "ID:" + std::string(String_table(Text::TierMiddle)) + " 5");
+  EXPECT_EQ(blinds->text(), "Blind:50/100");
+  const Rect dealer = client.find("UIRoomScene.Image_9")->screen_box();
+  EXPECT_TRUE(caption->screen_box().intersection(dealer).empty());
+  EXPECT_TRUE(blinds->screen_box().intersection(dealer).empty());
   EXPECT_TRUE(client.find("UIRoomScene.wait_next"));
   EXPECT_FALSE(client.find("UIRoomScene.allchip"));
   // A sit-down button on each of the five free seats, none on a taken one.
