@@ -240,6 +240,19 @@ void UIRoomScene::bind_hand_chart(Node& panel) {
 void UIRoomScene::bind_action_bar(Node& panel) {
   speak_statu_widget = panel.get_child("speakstatu");
   if (speak_statu_widget) speak_statu_widget->set_visible(false);
+  // On a short window the buttons would cover the plate of the lower right seat: they shrink and
+  // sink a little; the raise panel above them keeps its size.
+  constexpr double kShortWindow = 700;
+  constexpr double kShortWindowButtonScale = 0.78;
+  constexpr double kShortWindowSink = 10;
+  if (speak_statu_widget && screenSize().height < kShortWindow) {
+    for (const char* name : {"giveup", "check", "call", "addcall", "allin"}) {
+      Node* button = speak_statu_widget->get_child(name);
+      if (!button) continue;
+      button->set_scale(kShortWindowButtonScale);
+      button->set_position(button->position() - Vec2{0, kShortWindowSink});
+    }
+  }
   set_text(panel, "speakstatu.giveup.Label_8", Text::ActionFold);
   set_text(panel, "speakstatu.call.Label_9", Text::ActionCall);
   set_text(panel, "speakstatu.addcall.Label_10", Text::ActionRaise);
