@@ -66,6 +66,23 @@ class LobbyScreensTest : public ::testing::Test {
     ASSERT_TRUE(client->until(kLobby));
   }
 
+  /// Closes the sign-in; the first-purchase offer follows it and is closed too.
+  void close_sign_in_then_offer() {
+    tap(kSignInClose);
+    ASSERT_TRUE(client->until(kFirstPurchaseClose));
+    run(kGrowth);
+    tap(kFirstPurchaseClose);
+    ASSERT_TRUE(client->gone(kFirstPurchase));
+  }
+
+  /// The lobby shown anew within the login brings neither popup back.
+  void expect_no_popup_again() {
+    lobby_again();
+    run(kQuietSpell);
+    EXPECT_FALSE(shown(kSignIn));
+    EXPECT_FALSE(shown(kFirstPurchase));
+  }
+
   void log_out() {
     tap(kLobby);
     ASSERT_TRUE(client->until("Setting.logout"));
@@ -105,18 +122,11 @@ TEST_F(LobbyScreensTest, EachPopupOpensOnceALoginInItsOrder) {
   run(kGrowth);
   client->shot("sign_in_first_day");
   EXPECT_FALSE(shown(kFirstPurchase));
-  tap(kSignInClose);
   // Closed without a claim: the first-purchase offer follows.
-  ASSERT_TRUE(client->until(kFirstPurchaseClose));
-  run(kGrowth);
-  tap(kFirstPurchaseClose);
-  ASSERT_TRUE(client->gone(kFirstPurchase));
+  close_sign_in_then_offer();
 
   // The lobby shown again in the same login: neither comes back.
-  lobby_again();
-  run(kQuietSpell);
-  EXPECT_FALSE(shown(kSignIn));
-  EXPECT_FALSE(shown(kFirstPurchase));
+  expect_no_popup_again();
 
   // The next login: no tutorial offer, the sign-in once more, claimed this time.
   log_out();
@@ -131,15 +141,9 @@ TEST_F(LobbyScreensTest, EachPopupOpensOnceALoginInItsOrder) {
   EXPECT_GT(UserInfo().goldCoin, before);
   EXPECT_FALSE(shown("LoginReward.bg.btn_getbonus")) << "one claim a day";
   EXPECT_FALSE(shown(kFirstPurchase)) << "not over the sign-in";
-  tap(kSignInClose);
-  ASSERT_TRUE(client->until(kFirstPurchaseClose));
-  run(kGrowth);
-  tap(kFirstPurchaseClose);
-  ASSERT_TRUE(client->gone(kFirstPurchase));
-  lobby_again();
-  run(kQuietSpell);
-  EXPECT_FALSE(shown(kSignIn));
-  EXPECT_FALSE(shown(kFirstPurchase));
+  // Closed after the claim: the first-purchase offer follows all the same.
+  close_sign_in_then_offer();
+  expect_no_popup_again();
 }
 
 TEST_F(LobbyScreensTest, TheProfileIsEditedBoundBothWaysAndGetsANewHeadThatOutlivesARestart) {
