@@ -186,8 +186,9 @@ void UIRoomScene::place_seat_buttons(std::vector<Handle<>>& buttons, std::string
   buttons.clear();
   Node* original = template_button(name);
   if (!wanted || !original || !back) return;
-  for (const auto& [seat, free] : idle_seat_list) {
+  for (const auto& [place, free] : idle_seat_list) {
     if (!free) continue;
+    const int seat = place;  // a copy: clang captures no structured binding
     auto copy = original->clone();
     copy->set_visible(true);
     copy->set_tag(seat);
