@@ -113,7 +113,8 @@ class CashTableTest : public ::testing::TestWithParam<Size> {
     shot("buy_in");
     client->run("tap UISetting.btn_buy");
     ASSERT_TRUE(client->until([] { return own_seat() != nullptr; }));
-    EXPECT_EQ(own_seat()->get_chip(), kMinBuyIn);
+    // On a busy machine the next hand may have taken the blind already.
+    EXPECT_EQ(own_seat()->get_chip() + own_seat()->get_round_chip(), kMinBuyIn);
   }
 
   /// Every seat on the screen shows the stack that the server gave it.
