@@ -2,8 +2,6 @@
 
 #include <fmt/core.h>
 
-#include <algorithm>
-
 #include "RequestData.pb.h"
 #include "account/user_info.h"
 #include "engine/log.h"
@@ -50,10 +48,8 @@ void claim_first_reward(GuideEnd end, std::optional<Seconds> throttle, std::func
 
 std::string guide_user_record(std::string_view head_path, std::string_view name, int seat,
                               std::int64_t user_id) {
-  std::string shown(name);
-  std::erase(shown, ',');
   const std::string_view head = head_path.find(',') == std::string_view::npos ? head_path : "";
-  return fmt::format("{},{},{},{},{},0,{},,,{},,,", head, kGuideCoins, shown, seat, user_id,
+  return fmt::format("{},{},{},{},{},0,{},,,{},,,", head, kGuideCoins, name, seat, user_id,
                      kStatusWaiting, kGuideStack);
 }
 

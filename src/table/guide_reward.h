@@ -29,9 +29,8 @@ void claim_first_reward(GuideEnd end, std::optional<Seconds> throttle = std::nul
                         std::function<void()> then = {});
 
 /// One user record of the tutorial table: head path, coins, name, seat, id, VIP, status, the two
-/// bets, the stack and the three flags. The record's fields are joined by ",", so a name or a head
-/// path that holds one would shift every field after it: a name loses its commas (the own seat
-/// shows the player's name from the player record anyway) and such a head path is left empty.
+/// bets, the stack and the three flags. The record's fields are joined by ",": the name may hold
+/// one, as it is read from both ends, but a head path that holds one is left empty.
 std::string guide_user_record(std::string_view head_path, std::string_view name, int seat,
                               std::int64_t user_id);
 

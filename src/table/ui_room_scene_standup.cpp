@@ -221,12 +221,12 @@ std::set<int> UIRoomScene::resume_seats(const game& message) {
   bein_player_list.clear();
   round_chip = 0;
   for (const std::string& text : message.user_list()) {
-    const std::vector<std::string> fields = split(text, ",");
-    const auto record = parse_user_record(fields);
+    const auto fields = user_record_fields(text);
+    const auto record = fields ? parse_user_record(*fields) : std::nullopt;
     if (!record) continue;
     present.insert(record->seat);
     if (!sit_player_list.contains(record->seat) || !sit_player_list[record->seat]) {
-      add_player(fields, position_of(record->seat));
+      add_player(*fields, position_of(record->seat));
     }
     const auto found = sit_player_list.find(record->seat);
     if (found == sit_player_list.end() || !found->second) continue;

@@ -217,8 +217,9 @@ TEST_F(Tutorial, ACommaInTheNameOrTheHeadPathShiftsNoField) {
   for (const auto& [head, name] : std::vector<std::pair<std::string, std::string>>{
            {"heads/a,b.png", "Ann"}, {"heads/ab.png", "Ann, Lee"}, {",", ",,,"}}) {
     const std::string record = guide_user_record(head, name, 4, kOwnId);
-    const auto parsed = parse_user_record(split(record, ","));
+    const auto parsed = parse_user_record(record);
     ASSERT_TRUE(parsed) << record;
+    EXPECT_EQ(parsed->nickname, name);
     EXPECT_EQ(parsed->seat, 4);
     EXPECT_EQ(parsed->user_id, kOwnId);
     EXPECT_EQ(parsed->table_chips, 1000);
