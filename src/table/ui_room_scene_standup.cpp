@@ -195,10 +195,9 @@ void UIRoomScene::resume(const game& message) {
     if (!present.contains(seat)) gone.push_back(seat);
   }
   for (const int seat : gone) remove_player(seat);
-  if (!gone.empty()) {
-    updata_btn_sitdown();
-    updata_btn_invite();
-  }
+  // Seats taken while the socket was down need their buttons gone too, not only emptied ones.
+  updata_btn_sitdown();
+  updata_btn_invite();
   // The hand's bookkeeping, which the server's reply alone now knows.
   is_game = message.next_user() > 0 || (!bein_player_list.empty() && round_num > 0);
   if (round_num != street) round_raise_chip = b_blind_chip;
