@@ -19,20 +19,20 @@ constexpr int kGuideStack = 1000;
 
 }  // namespace
 
-bool apply_first_reward(const std::optional<RequestData>& reply) {
-  if (!reply || !reply->has_goldcoin()) {
-    log_warning("a tutorial reward reply without a balance changes nothing");
-    return false;
+void apply_first_reward(const std::optional<RequestData>& reply) {
+  if (reply && reply->has_goldcoin()) {
+    UserInfo().goldCoin = reply->goldcoin();
+    the<UserInfoUtil>().updata_goldcoin(reply->goldcoin());
+  } else {
+    // A missing balance would read 0: the balance stays as it is.
+    log_warning("a tutorial reward reply without a balance keeps the balance");
   }
-  UserInfo().goldCoin = reply->goldcoin();
-  the<UserInfoUtil>().updata_goldcoin(reply->goldcoin());
   UserInfo().score = 1;
   the<MenuScene>().updateMyChip();
   // The new balance moves the player in both chip rankings.
   auto& rankings = the<Rankdata>();
   rankings.request_friend_gold_data(1);
   rankings.request_world_gold_data(1);
-  return true;
 }
 
 void claim_first_reward(GuideEnd end, std::optional<Seconds> throttle, std::function<void()> then) {

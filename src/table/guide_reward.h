@@ -15,12 +15,12 @@ namespace zerov {
 /// How the tutorial ended, as the reward request names it.
 enum class GuideEnd : int { SkippedOrLeft = 0, Completed = 1 };
 
-/// Applies a tutorial reward reply to the player's record. Whatever the server answers counts,
-/// but only a reply that carries the new balance changes it: then the balance takes it and the
-/// reward counts as taken (`score` 1), the lobby's chip label follows and page 1 of the friends'
-/// and of the world's chip ranking is asked again. A reply without a balance (a refusal, say)
-/// changes neither, so a refusal never empties the balance. True when the record changed.
-bool apply_first_reward(const std::optional<RequestData>& reply);
+/// Applies a tutorial reward reply to the player's record. Whatever the server answers counts:
+/// the reward is taken (`score` 1), the lobby's chip label follows and page 1 of the friends'
+/// and of the world's chip ranking is asked again. The balance takes the reply's `goldCoin`; a
+/// reply without one (a refusal, say, or a body that does not decode) keeps the balance, so that
+/// a refusal never empties it.
+void apply_first_reward(const std::optional<RequestData>& reply);
 
 /// Asks for the tutorial reward; `then` runs after the reply was applied, whatever it held. With
 /// a `throttle` a second request inside that window is refused (and `then` never runs). A failed
