@@ -299,7 +299,8 @@ void FriendSystem::add_row(ListView& list, const FriendRecord& record) {
     watch->set_picture(kWatching);
     watch->on_tap([this, id](Node&) { guanzhan(id); });
   }
-  draw_head(row, id, record.head, record.sex, [this](Node& head) { friendInfo(head); });
+  draw_head(row, id, record.head, record.sex.value_or(male),
+            [this](Node& head) { friendInfo(head); });
   if (Node* del = row.get_child("delete")) del->on_tap([this, id](Node&) { deleteFriend(id); });
   if (Node* mail = row.get_child("email")) {
     mail->on_tap([this, id, name = record.name](Node&) { sendEmail(id, name); });

@@ -2,8 +2,6 @@
 
 #include <fmt/core.h>
 
-#include <algorithm>
-
 #include "RequestData.pb.h"
 #include "account/user_info.h"
 #include "engine/log.h"
@@ -21,20 +19,20 @@ constexpr int kGuideStack = 1000;
 
 }  // namespace
 
-bool apply_first_reward(const std::optional<RequestData>& reply) {
-  if (!reply || !reply->has_goldcoin()) {
-    log_warning("a tutorial reward reply without a balance changes nothing");
-    return false;
+void apply_first_reward(const std::optional<RequestData>& reply) {
+  if (reply && reply->has_goldcoin()) {
+    UserInfo().goldCoin = reply->goldcoin();
+    the<UserInfoUtil>().updata_goldcoin(reply->goldcoin());
+  } else {
+    // A missing balance would read 0: the balance stays as it is.
+    log_warning("a tutorial reward reply without a balance keeps the balance");
   }
-  UserInfo().goldCoin = reply->goldcoin();
-  the<UserInfoUtil>().updata_goldcoin(reply->goldcoin());
   UserInfo().score = 1;
   the<MenuScene>().updateMyChip();
   // The new balance moves the player in both chip rankings.
   auto& rankings = the<Rankdata>();
   rankings.request_friend_gold_data(1);
   rankings.request_world_gold_data(1);
-  return true;
 }
 
 void claim_first_reward(GuideEnd end, std::optional<Seconds> throttle, std::function<void()> then) {
@@ -50,10 +48,8 @@ void claim_first_reward(GuideEnd end, std::optional<Seconds> throttle, std::func
 
 std::string guide_user_record(std::string_view head_path, std::string_view name, int seat,
                               std::int64_t user_id) {
-  std::string shown(name);
-  std::erase(shown, ',');
   const std::string_view head = head_path.find(',') == std::string_view::npos ? head_path : "";
-  return fmt::format("{},{},{},{},{},0,{},,,{},,,", head, kGuideCoins, shown, seat, user_id,
+  return fmt::format("{},{},{},{},{},0,{},,,{},,,", head, kGuideCoins, name, seat, user_id,
                      kStatusWaiting, kGuideStack);
 }
 

@@ -15,12 +15,12 @@ namespace zerov {
 /// How the tutorial ended, as the reward request names it.
 enum class GuideEnd : int { SkippedOrLeft = 0, Completed = 1 };
 
-/// Applies a tutorial reward reply to the player's record. Whatever the server answers counts,
-/// but only a reply that carries the new balance changes it: then the balance takes it and the
-/// reward counts as taken (`score` 1), the lobby's chip label follows and page 1 of the friends'
-/// and of the world's chip ranking is asked again. A reply without a balance (a refusal, say)
-/// changes neither, so a refusal never empties the balance. True when the record changed.
-bool apply_first_reward(const std::optional<RequestData>& reply);
+/// Applies a tutorial reward reply to the player's record. Whatever the server answers counts:
+/// the reward is taken (`score` 1), the lobby's chip label follows and page 1 of the friends'
+/// and of the world's chip ranking is asked again. The balance takes the reply's `goldCoin`; a
+/// reply without one (a refusal, say, or a body that does not decode) keeps the balance, so that
+/// a refusal never empties it.
+void apply_first_reward(const std::optional<RequestData>& reply);
 
 /// Asks for the tutorial reward; `then` runs after the reply was applied, whatever it held. With
 /// a `throttle` a second request inside that window is refused (and `then` never runs). A failed
@@ -29,9 +29,8 @@ void claim_first_reward(GuideEnd end, std::optional<Seconds> throttle = std::nul
                         std::function<void()> then = {});
 
 /// One user record of the tutorial table: head path, coins, name, seat, id, VIP, status, the two
-/// bets, the stack and the three flags. The record's fields are joined by ",", so a name or a head
-/// path that holds one would shift every field after it: a name loses its commas (the own seat
-/// shows the player's name from the player record anyway) and such a head path is left empty.
+/// bets, the stack and the three flags. The record's fields are joined by ",": the name may hold
+/// one, as it is read from both ends, but a head path that holds one is left empty.
 std::string guide_user_record(std::string_view head_path, std::string_view name, int seat,
                               std::int64_t user_id);
 

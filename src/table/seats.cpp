@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "core/text_util.h"
+#include "core/text_records.h"
 #include "engine/log.h"
 
 namespace zerov {
@@ -83,8 +83,15 @@ std::optional<UserRecord> parse_user_record(std::span<const std::string> fields)
   };
 }
 
+std::optional<std::vector<std::string>> user_record_fields(std::string_view text) {
+  auto fields = fields_from_both_ends(text, kUserRecordFields, Nickname);
+  if (!fields) log_warning(fmt::format("user record '{}' skipped: too few fields", text));
+  return fields;
+}
+
 std::optional<UserRecord> parse_user_record(std::string_view text) {
-  return parse_user_record(split(text, ","));
+  const auto fields = user_record_fields(text);
+  return fields ? parse_user_record(*fields) : std::nullopt;
 }
 
 }  // namespace zerov

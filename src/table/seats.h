@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/game_data.h"
 #include "engine/geometry.h"
@@ -61,11 +62,15 @@ inline constexpr int kStatusPlaying = 3;
 inline constexpr int kStatusWaiting = 2;
 inline constexpr std::size_t kUserRecordFields = 13;
 
-/// Reads a record already split at ",". None, with a log line, for fewer than thirteen fields, a
-/// seat outside 1 to 7, or a number field that holds no whole number (empty optional fields are
-/// absent, an empty VIP level is 0).
+/// The thirteen fields of a user record's text. Nothing is escaped, so a nickname may hold ",":
+/// the fields before it are read from the front and those after it from the back. None for
+/// fewer than thirteen fields.
+std::optional<std::vector<std::string>> user_record_fields(std::string_view text);
+/// Reads a record already split into its fields. None, with a log line, for fewer than thirteen
+/// fields, a seat outside 1 to 7, or a number field that holds no whole number (empty optional
+/// fields are absent, an empty VIP level is 0).
 std::optional<UserRecord> parse_user_record(std::span<const std::string> fields);
-/// The same from the whole text.
+/// The same from the whole text (`user_record_fields`).
 std::optional<UserRecord> parse_user_record(std::string_view text);
 
 }  // namespace zerov

@@ -61,7 +61,7 @@ std::optional<FriendRecord> parse_friend(std::string_view record) {
   return FriendRecord{.user_id = *id,
                       .name = std::string(field(Name)),
                       .head = std::string(field(Head)),
-                      .sex = number_of<int>(field(Sex)).value_or(1),
+                      .sex = number_of<int>(field(Sex)),
                       .is_play = number_of<int>(field(IsPlay)) == 1,
                       .chips = number_of<Chips>(field(Chips_)).value_or(0)};
 }
@@ -152,8 +152,9 @@ void UIInvite::fill(const std::string& body) {
     Node& added = list->add(std::move(row));
     if (auto* head = dynamic_cast<Image*>(added.get_child("head"))) {
       // A fresh record: the list's address and sex replace what was known.
-      the<UserInfoUtil>().show_head(*head, record->user_id,
-                                    {.headImageUrl = record->head, .sex = record->sex});
+      the<UserInfoUtil>().show_head(
+          *head, record->user_id,
+          {.headImageUrl = record->head, .sex = record->sex.value_or(male)});
     }
   }
   if (count == 0 && empty_text) {

@@ -18,11 +18,12 @@ struct FriendRecord {
   std::int64_t user_id = 0;
   std::string name;
   std::string head;
-  int sex = 1;
-  bool is_play = false;  ///< at a table now: cannot be invited
+  std::optional<int> sex;  ///< 1 male; any other value, or none, shows the female mark
+  bool is_play = false;    ///< at a table now: cannot be invited
   Chips chips = 0;
 };
-/// A friend record; none without a numeric id. A missing or non-numeric field reads its default.
+/// A friend record; none without a numeric id. A missing or non-numeric field reads its default
+/// (no sex at all for the sex).
 std::optional<FriendRecord> parse_friend(std::string_view record);
 /// A friend's name on the list: longer than 8 bytes, cut to 7 bytes of whole characters and "...".
 std::string invite_name(std::string_view name);

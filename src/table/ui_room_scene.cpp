@@ -320,10 +320,10 @@ void UIRoomScene::init_room(const game& msg) {
   if (!is_game && !is_sng && !is_guide && wait_panel) wait_panel->set_visible(true);
 
   for (const std::string& text : msg.user_list()) {
-    const std::vector<std::string> record = split(text, ",");
-    const auto parsed = parse_user_record(record);
+    const auto record = user_record_fields(text);
+    const auto parsed = record ? parse_user_record(*record) : std::nullopt;
     if (!parsed) continue;
-    add_player(record, parsed->seat, is_game);
+    add_player(*record, parsed->seat, is_game);
   }
   if (sit_player_list.size() >= static_cast<std::size_t>(kSeats)) show_full_table_dialog();
   mark_blinds(msg);

@@ -17,16 +17,6 @@ namespace {
 /// A pot lies at depth 7 - n, so that a lower pot covers a higher one at the centre.
 constexpr int pot_order(int pool_id) { return kMaxPots - pool_id; }
 
-/// The pot list without the pots past the seventh, which have no slot.
-std::vector<Chips> pots_that_fit(std::span<const Chips> pool_list) {
-  if (pool_list.size() > std::size_t{kMaxPots}) {
-    log_warning(
-        fmt::format("{} pots; those past the {}th are skipped", pool_list.size(), kMaxPots));
-  }
-  const std::size_t kept = std::min(pool_list.size(), std::size_t{kMaxPots});
-  return {pool_list.begin(), pool_list.begin() + static_cast<std::ptrdiff_t>(kept)};
-}
-
 class TableSeats final : public SeatHost {
  public:
   Chips big_blind() const override { return shown() ? table().b_blind_chip : 0; }
@@ -57,7 +47,8 @@ SeatHost& table_seat_host() {
 void UIRoomScene::updata_chip_pool(std::span<const Chips> pool_list) {
   if (!chip_pool_node) return;
   // Waits until every seat's bets have reached the pot; a later update drops this one.
-  chip_pool_node->poll(0, [this, pots = pots_that_fit(pool_list)] {
+  const std::span<const Chips> fit = pots_with_slots(pool_list);
+  chip_pool_node->poll(0, [this, pots = std::vector<Chips>(fit.begin(), fit.end())] {
     if (!player_chip_complete()) return false;
     Node& layer = *chip_pool_node;
     const bool empty = chip_pool_list.empty();
@@ -68,6 +59,11 @@ void UIRoomScene::updata_chip_pool(std::span<const Chips> pool_list) {
     }
     for (std::size_t i = 0; i < pots.size(); ++i) {
       const int number = static_cast<int>(i) + 1;
+      // A pot of nothing draws nothing and would never report complete, holding the payout up.
+      if (pots[i] <= 0) {
+        log_trace(fmt::format("pot {} of {} is not drawn", number, pots[i]));
+        continue;
+      }
       const auto found = chip_pool_list.find(number);
       if (found != chip_pool_list.end() && found->second) {
         found->second->updata_chip(pots[i]);

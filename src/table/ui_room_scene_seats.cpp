@@ -104,8 +104,8 @@ void UIRoomScene::sit_down(const game& msg) {
   }
   std::vector<std::vector<std::string>> records;
   for (const std::string& text : msg.user_list()) {
-    std::vector<std::string> fields = split(text, ",");
-    if (parse_user_record(fields)) records.push_back(std::move(fields));
+    std::optional<std::vector<std::string>> fields = user_record_fields(text);
+    if (fields && parse_user_record(*fields)) records.push_back(std::move(*fields));
   }
   for (const auto& fields : records) {
     const UserRecord record = *parse_user_record(fields);

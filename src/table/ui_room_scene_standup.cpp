@@ -195,10 +195,9 @@ void UIRoomScene::resume(const game& message) {
     if (!present.contains(seat)) gone.push_back(seat);
   }
   for (const int seat : gone) remove_player(seat);
-  if (!gone.empty()) {
-    updata_btn_sitdown();
-    updata_btn_invite();
-  }
+  // Seats taken while the socket was down need their buttons gone too, not only emptied ones.
+  updata_btn_sitdown();
+  updata_btn_invite();
   // The hand's bookkeeping, which the server's reply alone now knows.
   is_game = message.next_user() > 0 || (!bein_player_list.empty() && round_num > 0);
   if (round_num != street) round_raise_chip = b_blind_chip;
@@ -221,12 +220,12 @@ std::set<int> UIRoomScene::resume_seats(const game& message) {
   bein_player_list.clear();
   round_chip = 0;
   for (const std::string& text : message.user_list()) {
-    const std::vector<std::string> fields = split(text, ",");
-    const auto record = parse_user_record(fields);
+    const auto fields = user_record_fields(text);
+    const auto record = fields ? parse_user_record(*fields) : std::nullopt;
     if (!record) continue;
     present.insert(record->seat);
     if (!sit_player_list.contains(record->seat) || !sit_player_list[record->seat]) {
-      add_player(fields, position_of(record->seat));
+      add_player(*fields, position_of(record->seat));
     }
     const auto found = sit_player_list.find(record->seat);
     if (found == sit_player_list.end() || !found->second) continue;

@@ -169,6 +169,41 @@ TEST_P(HandTest, FromTheDealToThePayout) {
   EXPECT_TRUE(table().desk_cards.empty());
 }
 
+TEST_P(HandTest, APotOfNothingHoldsNoPayoutUp) {
+  struct Case {
+    std::vector<Chips> flop_pots;
+    std::vector<std::string> winners;  ///< one text a pot
+  };
+  const Case cases[] = {
+      {{200, 0}, {"3,200"}},         // a pot of 0 on the street
+      {{200, -5}, {"3,200"}},        // and one below 0
+      {{200}, {"3,200", ""}},        // a pot of nothing at the hand's end
+      {{200, 0}, {"3,200", "3,0"}},  // both, with a share of nothing
+  };
+  for (const Case& c : cases) {
+    receive(hand_start());
+    for (const int folded : {4, 5, 6, 7, 1}) receive(action(Cmd::Fold, folded, 0, folded % 7 + 1));
+    receive(action(Cmd::Call, 2, 50, 3));
+    receive(action(Cmd::Check, 3, 0, 0));
+    receive(street(2, {0, 14, 28}, c.flop_pots, 0));
+    game over = message(Cmd::GameOver);
+    for (const std::string& text : c.winners) over.add_user_list(text);
+    receive(over);
+    client.wait(2);
+    EXPECT_EQ(table().chip_pool_list.size(), 1u) << "no pot of nothing is drawn";
+    client.wait(7);  // paid at the first tick once the board has turned, over at the next
+    EXPECT_FALSE(table().allocation_chip) << "the payout is over";
+    // Seat 3 wins the blinds back with seat 2's call; every stack is the server's.
+    const std::pair<int, Chips> stacks[] = {{1, 5000}, {2, 900},  {3, 250}, {4, 2000},
+                                            {5, 5000}, {6, 3000}, {7, 3000}};
+    for (const auto& [number, chips] : stacks) {
+      EXPECT_EQ(seat(number).get_chip(), chips) << "seat " << number;
+      EXPECT_EQ(stack_label(number), conventNumToStingWith2(chips).text) << "seat " << number;
+    }
+    client.wait(3);  // the table is cleared for the next hand
+  }
+}
+
 TEST_P(HandTest, AHandStartWithUnequalListsSkipsTheExtraAndPlaysOn) {
   LogLines log;
   game start = message(Cmd::StartGame);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/ui_common.h"
 #include "engine/slider.h"
 #include "lobby/menu_scene.h"
@@ -300,6 +302,26 @@ TEST_F(Panels, AResumeRebuildsTheHandsBookkeepingAndEmptiesTheFlipQueue) {
   table().round_raise_chip = 400;
   receive(reply);
   EXPECT_EQ(table().round_raise_chip, 400);
+}
+
+TEST_F(Panels, AResumeTakesTheInviteButtonOffASeatTakenMeanwhile) {
+  enter(room_state({record(1, 10, "Lucy")}));
+  seat_me();
+  const auto invite_on = [this](int seat) {
+    return std::ranges::any_of(table().btn_invite_list,
+                               [seat](const auto& button) { return button->tag() == seat; });
+  };
+  ASSERT_TRUE(invite_on(3));
+  // No seat is emptied: Bo has only taken seat 3 while the socket was down.
+  game reply = message(Cmd::Resume);
+  reply.set_is_success(true);
+  reply.add_user_list(record(1, 10, "Lucy"));
+  reply.add_user_list(record(3, 11, "Bo"));
+  reply.add_user_list("me.png,42000,x,6,4711,0,2,,,1900,,,");
+  receive(reply);
+  ASSERT_TRUE(table().sit_player_list.contains(3));
+  EXPECT_FALSE(invite_on(3));
+  EXPECT_TRUE(invite_on(2));
 }
 
 TEST_F(Panels, AReconnectionResumesASeatedPlayerAndSendsAWatcherToTheLobby) {

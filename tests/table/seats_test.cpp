@@ -50,6 +50,21 @@ TEST(UserRecord, ReadsTheThirteenFields) {
   EXPECT_TRUE(folded->out);
 }
 
+TEST(UserRecord, ANicknameMayHoldTheSeparator) {
+  for (const char* name : {"Lu,cy", ",", "a,,b,", ",Bo"}) {
+    const std::string text = std::string("h/a.png,10000,") + name + ",2,10010,15,3,,40,1000,1,,";
+    const auto record = parse_user_record(text);
+    ASSERT_TRUE(record) << text;
+    EXPECT_EQ(record->nickname, name);
+    EXPECT_EQ(record->head_image, "h/a.png");
+    EXPECT_EQ(record->seat, 2);
+    EXPECT_EQ(record->vip_level, 15);
+    EXPECT_EQ(record->street_bet, 40);
+    EXPECT_EQ(record->table_chips, 1000);
+    EXPECT_TRUE(record->folded);
+  }
+}
+
 TEST(UserRecord, SkipsBadRecords) {
   const char* bad[] = {
       "",                                             // one empty field

@@ -186,6 +186,23 @@ TEST_F(Social, InviteListAndInvitations) {
   Node* playing = list->item(1).get_child("btn_invite");
   ASSERT_TRUE(playing);
   EXPECT_FALSE(playing->touch_enabled());
+  // The male mark for sex 1 alone; any other sex, a missing one among them, shows the female.
+  RequestData sexes;
+  for (const char* row :
+       {"50,Al,,1,0,1", "51,Bea,,0,0,1", "52,Cal,,x,0,1", "53,Dot,,,0,1", "54,Ed", "55,Flo,,2,0,1"})
+    sexes.add_arr(row);
+  table().back_touch();
+  client.wait(3.5);
+  client.tap("UIRoomScene.btn_invite");
+  client.http().answer("FriendList", {200, reply_body(sexes)});
+  client.wait(0.1);
+  list = dynamic_cast<ListView*>(client.find("UIInvite.bg.list"));
+  ASSERT_TRUE(list && list->item_count() == 6);
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(list->item(row).get_child("sex")->picture(),
+              row == 0 ? "Invite_male.png" : "invite_female.png")
+        << sexes.arr(row);
+  }
   std::vector<game> invites;
   for (const game& message : sent()) {
     if (message.cmd() == static_cast<int>(Cmd::Invite)) invites.push_back(message);

@@ -212,6 +212,22 @@ TEST_F(TableTest, SittingDownTurnsTheViewToTheOwnSeat) {
   EXPECT_EQ(invites, (std::map<int, int>{{2, 7}, {4, 2}, {5, 3}, {7, 5}}));
 }
 
+TEST_F(TableTest, ANameHoldingACommaIsSeatedAndSoIsTheOwnPlayerWithOne) {
+  enter(room_state({record(2, 10, "Lu, cy"), record(3, 11, ",")}));
+  ASSERT_EQ(table().sit_player_list.size(), 2u);
+  EXPECT_EQ(table().sit_player_list.at(2)->get_name(), "Lu, cy");
+  EXPECT_EQ(table().sit_player_list.at(3)->get_name(), ",");
+  std::set<int> free;
+  for (const auto& button : table().btn_sitdown_list) free.insert(button->tag());
+  EXPECT_EQ(free, (std::set<int>{1, 4, 5, 6, 7}));
+  // The server has taken the buy-in: the client sits down.
+  receive(sit_down_reply({"me.png,42000,A,n,n,6,4711,0,2,,,2000,,,"}));
+  EXPECT_FALSE(table().is_stand);
+  EXPECT_EQ(table().seat_id, 6);
+  EXPECT_EQ(UserInfo().goldCoin, 42000);
+  EXPECT_EQ(table().sit_player_list.at(6)->get_pos_id(), kOwnPosition);
+}
+
 TEST_F(TableTest, AnotherPlayerSittingDownWhileWatchingTakesTheSeatAsItIs) {
   enter(room_state({}));
   receive(sit_down_reply({record(3, 11, "Bo")}));

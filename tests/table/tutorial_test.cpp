@@ -185,14 +185,16 @@ TEST_F(Tutorial, TheOfferStartsOrSkipsOnceAndOnlyTheReplyTakesTheReward) {
   EXPECT_FALSE(client.find("UIGuide"));
 }
 
-TEST_F(Tutorial, ARefusalNeitherEmptiesTheBalanceNorTakesTheReward) {
-  const std::size_t rank_pages = pending_urls("action=UserRank&").size();
+TEST_F(Tutorial, AReplyWithoutABalanceTakesTheRewardAndKeepsTheBalance) {
   for (const bool undecodable : {false, true}) {
+    UserInfo().score = 0;
+    const std::size_t rank_pages = pending_urls("action=UserRank&").size();
     apply_first_reward(undecodable ? std::nullopt : std::optional(RequestData{}));
-    EXPECT_EQ(UserInfo().goldCoin, kBalance);
-    EXPECT_EQ(UserInfo().score, 0);
+    EXPECT_EQ(UserInfo().goldCoin, kBalance) << undecodable;
+    EXPECT_EQ(UserInfo().score, 1) << undecodable;
+    EXPECT_EQ(rankings_asked(rank_pages), (std::vector<std::string>{"0/1", "1/1"}));
   }
-  EXPECT_TRUE(rankings_asked(rank_pages).empty());
+  UserInfo().score = 0;
   // Leaving the tutorial table: confirmed, the claim is refused, and the player still leaves.
   client.tap("UIGuide.btn_start");
   client.wait(0.5);
@@ -208,17 +210,23 @@ TEST_F(Tutorial, ARefusalNeitherEmptiesTheBalanceNorTakesTheReward) {
   client.wait(0.5);
   EXPECT_FALSE(the<UIRoomScene>().is_up());
   EXPECT_EQ(UserInfo().goldCoin, kBalance);
-  EXPECT_EQ(UserInfo().score, 0);
-  // The lobby offers the tutorial again.
-  EXPECT_TRUE(client.find("UIGuide.btn_start"));
+  EXPECT_EQ(UserInfo().score, 1);
+  // The lobby offers the tutorial no more, at this showing or the next.
+  EXPECT_TRUE(the<MenuScene>().is_up());
+  EXPECT_FALSE(client.find("UIGuide"));
+  Scene::create();
+  the<MenuScene>().show(false);
+  client.wait(0.5);
+  EXPECT_FALSE(client.find("UIGuide"));
 }
 
 TEST_F(Tutorial, ACommaInTheNameOrTheHeadPathShiftsNoField) {
   for (const auto& [head, name] : std::vector<std::pair<std::string, std::string>>{
            {"heads/a,b.png", "Ann"}, {"heads/ab.png", "Ann, Lee"}, {",", ",,,"}}) {
     const std::string record = guide_user_record(head, name, 4, kOwnId);
-    const auto parsed = parse_user_record(split(record, ","));
+    const auto parsed = parse_user_record(record);
     ASSERT_TRUE(parsed) << record;
+    EXPECT_EQ(parsed->nickname, name);
     EXPECT_EQ(parsed->seat, 4);
     EXPECT_EQ(parsed->user_id, kOwnId);
     EXPECT_EQ(parsed->table_chips, 1000);
@@ -423,7 +431,7 @@ TEST_F(Tutorial, AtTheEndARefusalStillOpensTheDialogAndTheQuickStartJoins) {
   ASSERT_TRUE(client.http().answer("FirstReward", reward_reply(std::nullopt)));
   client.wait(0.5);
   EXPECT_EQ(UserInfo().goldCoin, kBalance);
-  EXPECT_EQ(UserInfo().score, 0);
+  EXPECT_EQ(UserInfo().score, 1) << "whatever the reply holds, the reward is taken";
   ASSERT_TRUE(client.find("UICommon.btn_shop"));
   client.tap("UICommon.btn_shop");
   client.wait(0.2);
