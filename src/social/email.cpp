@@ -379,9 +379,7 @@ void Email::show_receipt(const Emailstruct& mail) {
   } else if (goods->diamond) {
     setContentString(format_text(Text::PurchaseMail, String_table(goods->diamond->name_id)));
   } else if (goods->chip) {
-    setContentString(format_text(
-        Text::PurchaseMail,
-        std::string(goods->chip->name) + std::string(String_table(Text::Str_store_chip))));
+    setContentString(format_text(Text::PurchaseMail, chip_pack_name(*goods->chip)));
   }
 }
 

@@ -447,6 +447,32 @@ TEST_F(Mail, AnAllowanceIsCollectedAlsoWhenTheMailboxClosedMeanwhile) {
   EXPECT_EQ(UserInfo().goldCoin, 116000);
 }
 
+TEST_F(Mail, AReceiptNamesItsGoodsAsTheStoreDoes) {
+  struct Case {
+    const char* goods_id;
+    std::string content;
+  };
+  const std::vector<Case> cases{
+      {"1", format_text(Text::PurchaseMail, "60K Chips")},
+      {"14", format_text(Text::PurchaseMail, String_table(Text::VipCardSilver))},
+      {"201", std::string(String_table(UIFirstpay::des_id))},
+  };
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    records.push_back(record(int(i) + 1, Codes::BuyGoodsSucess, Codes::Read, 30 - int(i)));
+  }
+  hold(records, Codes::system_type);
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    store.set_email_context(int(i) + 1, cases[i].goods_id);
+  open_mailbox();
+  client.tap("Email.system");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    client.tap("Email.email" + std::to_string(i + 1));
+    EXPECT_EQ(client.find("Email.emailInfo.content")->children().back()->text(), cases[i].content)
+        << cases[i].goods_id;
+  }
+}
+
 TEST_F(Mail, TheComposePanelCountsBlinksAndSendsOnce) {
   the<EmailSend>().show(77, "Ann");
   client.wait(0.85);
