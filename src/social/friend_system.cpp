@@ -9,7 +9,6 @@
 #include "core/node_helpers.h"
 #include "core/scene.h"
 #include "core/services.h"
-#include "core/text_records.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui.h"
@@ -47,6 +46,9 @@ constexpr double kCardNameWidth = 100;
 constexpr double kMorePull = 100;
 constexpr int kFriendsPage = 10;
 constexpr std::int64_t kLowestPlayerId = 1000;
+/// A player record: id, name, head address, sex, and maybe more that is not read.
+constexpr std::size_t kPlayerFields = 4;
+constexpr std::size_t kHeadField = 2;
 constexpr double kCardGap = 200;
 constexpr double kCardsCentre = 485;
 constexpr double kCardsY = 90;
@@ -104,12 +106,26 @@ void draw_head(Node& holder, std::int64_t user_id, const std::string& head, int 
 }  // namespace
 
 std::optional<PlayerRecord> player_record(std::string_view record) {
-  const auto fields = fields_from_both_ends(record, 4, 1);
-  if (!fields) return std::nullopt;
-  const auto id = whole((*fields)[0]);
+  const std::vector<std::string> fields = split(record, ",");
+  if (fields.size() < kPlayerFields) return std::nullopt;
+  const auto id = whole(fields[0]);
   if (!id) return std::nullopt;
-  return PlayerRecord{
-      .user_id = *id, .name = (*fields)[1], .head = (*fields)[2], .sex = whole_or((*fields)[3], 1)};
+  // The name may hold "," and further fields may follow the sex. The name ends where a head
+  // address and a sex come next; where no fields say so, they stand where they are given.
+  std::size_t head = kHeadField;
+  for (std::size_t at = kHeadField; at + 1 < fields.size(); ++at) {
+    const bool address = fields[at].empty() || head_file_name(fields[at]);
+    if (address && whole(fields[at + 1])) {
+      head = at;
+      break;
+    }
+  }
+  std::string name = fields[1];
+  for (std::size_t at = 2; at < head; ++at) name += "," + fields[at];
+  return PlayerRecord{.user_id = *id,
+                      .name = std::move(name),
+                      .head = fields[head],
+                      .sex = whole_or(fields[head + 1], 1)};
 }
 
 RequestTargets request_targets(const std::vector<CardChoice>& cards, std::int64_t own_id) {

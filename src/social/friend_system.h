@@ -15,7 +15,8 @@ class ListView;
 class TextField;
 struct FriendRecord;
 
-/// A player found or recommended: "id,name,head,sex"; the name may hold ",".
+/// A player found or recommended: "id,name,head,sex", and maybe further fields. A name that
+/// holds "," is read whole where a head address and a sex after it say where it ends.
 struct PlayerRecord {
   std::int64_t user_id = 0;
   std::string name;

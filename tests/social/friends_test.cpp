@@ -26,11 +26,31 @@ TEST(FriendRecords, NamesWithCommasAndTheRequestTargets) {
   EXPECT_EQ(mate->name, "Ann, the Bold");
   EXPECT_EQ(mate->head, "http://h/a.png");
   EXPECT_TRUE(mate->is_play);
-  const auto found = player_record("1300,Bo,b,,http://h/b.png,0");
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->name, "Bo,b,");
-  EXPECT_EQ(found->sex, 0);
-  EXPECT_FALSE(player_record("x,Bo,h,1"));
+  struct PlayerCase {
+    const char* record;
+    const char* name;
+    const char* head;
+    int sex;
+  };
+  // The fields stand where they are given unless a head address and a sex after them end the name.
+  for (const PlayerCase& test : {
+           PlayerCase{"1300,Bo,http://h/b.png,0", "Bo", "http://h/b.png", 0},
+           {"1300,Bo,b,,http://h/b.png,0", "Bo,b,", "http://h/b.png", 0},
+           {"1300,Bo,http://h/b.png,0,7,x", "Bo", "http://h/b.png", 0},
+           {"1300,Bo, Jr,http://h/b.png,0,7,x", "Bo, Jr", "http://h/b.png", 0},
+           {"1300,Bo, Jr,,0,7", "Bo, Jr", "", 0},
+           {"1300,Bo,,1,http://h/b.png,0", "Bo", "", 1},
+           {"1300,Bo,h,x", "Bo", "h", 1},
+           {"1300,Bo,h,x,y,z", "Bo", "h", 1},
+       }) {
+    const auto found = player_record(test.record);
+    ASSERT_TRUE(found) << test.record;
+    EXPECT_EQ(found->user_id, 1300) << test.record;
+    EXPECT_EQ(found->name, test.name) << test.record;
+    EXPECT_EQ(found->head, test.head) << test.record;
+    EXPECT_EQ(found->sex, test.sex) << test.record;
+  }
+  for (const char* broken : {"x,Bo,h,1", "1300,Bo,h"}) EXPECT_FALSE(player_record(broken));
 
   struct Case {
     const char* what;
