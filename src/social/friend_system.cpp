@@ -192,6 +192,7 @@ void FriendSystem::hide() {
   play_sound_effect(kClick);
   uMengUser_time("friend_time", "friend_System_time", now() - start_time);
   if (flag) end_tab_time(*flag);
+  stopguangbiao();
   DialogPanel::hide();
 }
 
@@ -221,6 +222,7 @@ void FriendSystem::choose(Tab tab) {
   deleteLoading(bg.get());
   const std::optional<int> previous = flag;
   mark(tab);
+  if (tab != AddTab) stopguangbiao();
   if (tab != ListTab) show_empty(std::nullopt);
   if (tab == ListTab) initFriendList();
   if (tab == AddTab) initAddFriend();
@@ -444,11 +446,23 @@ void FriendSystem::initAddFriend() {
   if (Node* search = tab.get_child("seachbtn")) search->on_tap([this](Node&) { seachFriend(); });
   if (Node* add = tab.get_child("addFriendBtn")) add->on_tap([this](Node&) { addFriend(); });
   if (Node* change = tab.get_child("change")) change->on_tap([this](Node&) { recommendFriend(); });
-  // The field draws its own caret, and its placeholder while it is empty.
-  if (auto* field = dynamic_cast<TextField*>(tab.get_child("seachbg.inputid"))) {
-    field->set_placeholder(std::string(String_table(Text::SearchPlaceholder)));
-  }
+  set_label_text(tab.get_child("seachbg.inputid.label"), String_table(Text::SearchPlaceholder));
   recommendFriend();
+  auto* inputid = dynamic_cast<TextField*>(tab.get_child("seachbg.inputid"));
+  auto* guangbiao = dynamic_cast<Label*>(tab.get_child("seachbg.inputid.guangbiao"));
+  if (!inputid || !guangbiao) return;
+  inputid->on_edit([this](TextField&, TextField::Event event) {
+    if (event == TextField::Event::Changed) sch.edited();
+  });
+  sch.start(*guangbiao, *inputid, BlinkingCursor::Typed::Follows,
+            [this](const std::string& typed) { guangbiaoshan(typed); });
+}
+
+void FriendSystem::guangbiaoshan(const std::string& typed) {
+  Node* tab = add_tab();
+  if (Node* placeholder = tab ? tab->get_child("seachbg.inputid.label") : nullptr) {
+    placeholder->set_visible(typed.empty());
+  }
 }
 
 void FriendSystem::recommendFriend() {
