@@ -26,6 +26,12 @@ class BlinkingCursor {
   /// is empty again; the search field's blinks on right after the text.
   enum class Typed { Hides, Follows };
 
+  BlinkingCursor() = default;
+  BlinkingCursor(const BlinkingCursor&) = delete;
+  BlinkingCursor& operator=(const BlinkingCursor&) = delete;
+  /// The blink ends with its owner, even while the cursor's node stays in the scene.
+  ~BlinkingCursor() { stop(); }
+
   /// Starts the blinking, first one period from now; `tick` runs after each switch with what
   /// the field holds. A running blink stops first. A following cursor stands at the caret at
   /// once.
