@@ -127,6 +127,10 @@ std::string Usd::text() const {
   return std::to_string(dollars) + "." + decimals;
 }
 
+std::string chip_pack_name(const ChipPack& pack) {
+  return std::string(pack.name) + " " + std::string(String_table(Text::Str_store_chip));
+}
+
 std::span<const ChipPack> dbs_chip() { return kChipPacks; }
 std::span<const DiamondCard> dbs_diamond() { return kDiamondRows; }
 std::span<const VipCard> dbs_vip() { return kVipCards; }

@@ -90,6 +90,8 @@ struct VipCard {
 
 /// The tables, each in ascending id order.
 std::span<const ChipPack> dbs_chip();
+/// A pack as the store, the purchase history and the receipt mail name it: "60K Chips".
+std::string chip_pack_name(const ChipPack& pack);
 std::span<const DiamondCard> dbs_diamond();
 std::span<const VipCard> dbs_vip();
 

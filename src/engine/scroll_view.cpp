@@ -179,4 +179,17 @@ void ListView::jump_to_item(std::size_t index, double in_view, double in_item) {
   jump_to(point - view_length() * in_view);
 }
 
+std::size_t ListView::lowest_in_view() const {
+  const double end = offset() + view_length();
+  std::size_t lowest = 0;
+  for (std::size_t index = 0; index < item_count(); ++index) {
+    const Node& row = item(index);
+    if (!row.visible()) continue;
+    const Rect box = row.bounding_box();
+    if ((vertical() ? size().height - box.top() : box.origin.x) >= end) break;
+    lowest = index;
+  }
+  return lowest;
+}
+
 }  // namespace zerov

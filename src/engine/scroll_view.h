@@ -82,6 +82,8 @@ class ListView : public Cloneable<ListView, ScrollView> {
   /// Moves at once so that the point `in_item` of a row (0 its start, 1 its end) stands at the
   /// point `in_view` of the view.
   void jump_to_item(std::size_t index, double in_view, double in_item);
+  /// The last row that the view shows some of; 0 for an empty list.
+  std::size_t lowest_in_view() const;
 
  protected:
   void prepare() override;

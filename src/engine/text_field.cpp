@@ -182,7 +182,9 @@ void TextField::paint(const Painter& outer) const {
     painter.text({line, options_.font}, {corner, extent}, ink);
     corner.y -= line_height();
   }
-  if (caret_lit_) painter.fill({view.caret, {kCaretWidth, line_height()}}, kCaretColor);
+  const bool drawn =
+      options_.caret == Caret::Always || (options_.caret == Caret::OverText && !value_.empty());
+  if (caret_lit_ && drawn) painter.fill({view.caret, {kCaretWidth, line_height()}}, kCaretColor);
 }
 
 }  // namespace zerov

@@ -9,6 +9,9 @@ namespace zerov {
 class TextField : public Cloneable<TextField, Image> {
  public:
   enum class Event { Began, Changed, Return, Ended };
+  /// When a focused field draws its caret: always, only once something is typed (a panel's
+  /// cursor blinks over the empty field), or never (a panel's cursor stands in for it).
+  enum class Caret { Always, OverText, Never };
   using Listener = std::function<void(TextField&, Event)>;
 
   struct Options {
@@ -20,6 +23,7 @@ class TextField : public Cloneable<TextField, Image> {
     bool masked = false;         ///< shows dots, also to `text()`
     bool multiline = false;      ///< wraps from the top left corner
     Seconds blink = 0.5;         ///< how long the caret stays on, and off
+    Caret caret = Caret::Always;
   };
 
   TextField() { set_touch_enabled(true); }
@@ -31,6 +35,8 @@ class TextField : public Cloneable<TextField, Image> {
   std::string text() const override;
   void set_placeholder(std::string text) { placeholder_ = std::move(text); }
   Options& options() { return options_; }
+  /// The caret's bottom left corner, in the field's own units, where the text scrolls to.
+  Vec2 caret_point() const { return view_with_caret_at(caret_).caret; }
   void on_edit(Listener listener) { listener_ = std::move(listener); }
 
   // For the stage.

@@ -195,24 +195,14 @@ void Email::list_return(EmailKind kind, const std::string& body) {
 void Email::list_arrived(EmailKind kind) {
   ListView* list = view(kind);
   if (!list) return;
-  const std::size_t lowest = [&] {
-    // The lowest row in view: the one whose bottom lies at or above the view's bottom.
-    const double bottom = list->offset() + list->view_length();
-    std::size_t index = 0;
-    double used = 0;
-    for (; index < list->item_count(); ++index) {
-      used += list->item(index).size().height;
-      if (used >= bottom) break;
-    }
-    return std::min(index, list->item_count() == 0 ? 0 : list->item_count() - 1);
-  }();
+  const std::size_t lowest = list->lowest_in_view();
   removeLoading();
   select(nullptr);
   hide_detail();
   draw_list(kind);
   update_empty_text(cur_kind);
   if (the<Emaildata>().get_page(kind).value_or(0) > 1 && lowest < list->item_count()) {
-    list->jump_to_item(lowest, 0, 0.5);
+    list->jump_to_item(lowest, 1, 0.5);
   } else {
     list->jump_to_start();
   }
@@ -379,9 +369,7 @@ void Email::show_receipt(const Emailstruct& mail) {
   } else if (goods->diamond) {
     setContentString(format_text(Text::PurchaseMail, String_table(goods->diamond->name_id)));
   } else if (goods->chip) {
-    setContentString(format_text(
-        Text::PurchaseMail,
-        std::string(goods->chip->name) + std::string(String_table(Text::Str_store_chip))));
+    setContentString(format_text(Text::PurchaseMail, chip_pack_name(*goods->chip)));
   }
 }
 

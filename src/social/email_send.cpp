@@ -46,7 +46,11 @@ void EmailSend::ctor(Node& panel) {
   auto* field = dynamic_cast<TextField*>(bg->get_child("msg"));
   auto* cursor = dynamic_cast<Label*>(bg->get_child("msg.guangbiao"));
   if (field && cursor) {
-    cursor_.start(*cursor, *field, [this](const std::string& typed) { guangbiaoshan(typed); });
+    field->on_edit([this](TextField&, TextField::Event event) {
+      if (event == TextField::Event::Changed) cursor_.edited();
+    });
+    cursor_.start(*cursor, *field, BlinkingCursor::Typed::Hides,
+                  [this](const std::string& typed) { guangbiaoshan(typed); });
   }
 }
 

@@ -58,11 +58,23 @@ void Fankui::ctor(Node& panel) {
   if (Node* history = bg->get_child("feedbacklist")) {
     history->on_tap([this](Node&) { FanKuiList(); });
   }
-  // The field draws its own caret, and the hint while it is empty.
-  if (TextField* field = field_of(bg.get())) {
-    field->set_placeholder(std::string(String_table(Text::FeedbackHint)));
-    field->on_edit([this](TextField&, TextField::Event) { count(); });
+  set_label_text(bg->get_child("text"), String_table(Text::FeedbackHint));
+  TextField* field = field_of(bg.get());
+  if (field) {
+    field->on_edit([this](TextField&, TextField::Event event) {
+      if (event == TextField::Event::Changed) sch.edited();
+    });
   }
+  auto* cursor = dynamic_cast<Label*>(field ? field->get_child("guangbiao") : nullptr);
+  if (cursor) {
+    sch.start(*cursor, *field, BlinkingCursor::Typed::Hides,
+              [this](const std::string& typed) { guangbiaoshan(typed); });
+  }
+  count();
+}
+
+void Fankui::guangbiaoshan(const std::string& typed) {
+  if (Node* hint = bg ? bg->get_child("text") : nullptr) hint->set_visible(typed.empty());
   count();
 }
 
@@ -89,6 +101,7 @@ void Fankui::hide() {
   if (!_panel || std::exchange(hiding_, true)) return;
   sendContent.clear();
   play_sound_effect(kClick);
+  sch.stop();
   uMengUser_time("feedback_time", "feedback_scene_time", services().clock().now() - start_time);
   DialogPanel::hide();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/blinking_cursor.h"
 #include "core/panel.h"
 
 namespace zerov {
@@ -29,16 +30,21 @@ class Fankui : public DialogPanel {
   void FanKuiList();
   /// The box, which the history grows back when it closes.
   Node* box() const { return bg.get(); }
+  /// A scene change takes the panel: the cursor stops with it.
+  void remove_fun() override { sch.stop(); }
 
  protected:
   void ctor(Node& panel) override;
 
  private:
+  /// The cursor's tick: the hint shows only over an empty box; the count follows the text.
+  void guangbiaoshan(const std::string& typed);
   void count();
 
   std::string sendContent;
   Seconds start_time = 0;
   bool hiding_ = false;
+  BlinkingCursor sch;
 };
 
 }  // namespace zerov

@@ -9,7 +9,6 @@
 #include "core/node_helpers.h"
 #include "core/scene.h"
 #include "core/services.h"
-#include "core/text_records.h"
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui.h"
@@ -47,6 +46,9 @@ constexpr double kCardNameWidth = 100;
 constexpr double kMorePull = 100;
 constexpr int kFriendsPage = 10;
 constexpr std::int64_t kLowestPlayerId = 1000;
+/// A player record: id, name, head address, sex, and maybe more that is not read.
+constexpr std::size_t kPlayerFields = 4;
+constexpr std::size_t kHeadField = 2;
 constexpr double kCardGap = 200;
 constexpr double kCardsCentre = 485;
 constexpr double kCardsY = 90;
@@ -104,12 +106,26 @@ void draw_head(Node& holder, std::int64_t user_id, const std::string& head, int 
 }  // namespace
 
 std::optional<PlayerRecord> player_record(std::string_view record) {
-  const auto fields = fields_from_both_ends(record, 4, 1);
-  if (!fields) return std::nullopt;
-  const auto id = whole((*fields)[0]);
+  const std::vector<std::string> fields = split(record, ",");
+  if (fields.size() < kPlayerFields) return std::nullopt;
+  const auto id = whole(fields[0]);
   if (!id) return std::nullopt;
-  return PlayerRecord{
-      .user_id = *id, .name = (*fields)[1], .head = (*fields)[2], .sex = whole_or((*fields)[3], 1)};
+  // The name may hold "," and further fields may follow the sex. The name ends where a head
+  // address and a sex come next; where no fields say so, they stand where they are given.
+  std::size_t head = kHeadField;
+  for (std::size_t at = kHeadField; at + 1 < fields.size(); ++at) {
+    const bool address = fields[at].empty() || head_file_name(fields[at]);
+    if (address && whole(fields[at + 1])) {
+      head = at;
+      break;
+    }
+  }
+  std::string name = fields[1];
+  for (std::size_t at = 2; at < head; ++at) name += "," + fields[at];
+  return PlayerRecord{.user_id = *id,
+                      .name = std::move(name),
+                      .head = fields[head],
+                      .sex = whole_or(fields[head + 1], 1)};
 }
 
 RequestTargets request_targets(const std::vector<CardChoice>& cards, std::int64_t own_id) {
@@ -176,6 +192,7 @@ void FriendSystem::hide() {
   play_sound_effect(kClick);
   uMengUser_time("friend_time", "friend_System_time", now() - start_time);
   if (flag) end_tab_time(*flag);
+  stopguangbiao();
   DialogPanel::hide();
 }
 
@@ -205,6 +222,7 @@ void FriendSystem::choose(Tab tab) {
   deleteLoading(bg.get());
   const std::optional<int> previous = flag;
   mark(tab);
+  if (tab != AddTab) stopguangbiao();
   if (tab != ListTab) show_empty(std::nullopt);
   if (tab == ListTab) initFriendList();
   if (tab == AddTab) initAddFriend();
@@ -429,11 +447,23 @@ void FriendSystem::initAddFriend() {
   if (Node* search = tab.get_child("seachbtn")) search->on_tap([this](Node&) { seachFriend(); });
   if (Node* add = tab.get_child("addFriendBtn")) add->on_tap([this](Node&) { addFriend(); });
   if (Node* change = tab.get_child("change")) change->on_tap([this](Node&) { recommendFriend(); });
-  // The field draws its own caret, and its placeholder while it is empty.
-  if (auto* field = dynamic_cast<TextField*>(tab.get_child("seachbg.inputid"))) {
-    field->set_placeholder(std::string(String_table(Text::SearchPlaceholder)));
-  }
+  set_label_text(tab.get_child("seachbg.inputid.label"), String_table(Text::SearchPlaceholder));
   recommendFriend();
+  auto* inputid = dynamic_cast<TextField*>(tab.get_child("seachbg.inputid"));
+  auto* guangbiao = dynamic_cast<Label*>(tab.get_child("seachbg.inputid.guangbiao"));
+  if (!inputid || !guangbiao) return;
+  inputid->on_edit([this](TextField&, TextField::Event event) {
+    if (event == TextField::Event::Changed) sch.edited();
+  });
+  sch.start(*guangbiao, *inputid, BlinkingCursor::Typed::Follows,
+            [this](const std::string& typed) { guangbiaoshan(typed); });
+}
+
+void FriendSystem::guangbiaoshan(const std::string& typed) {
+  Node* tab = add_tab();
+  if (Node* placeholder = tab ? tab->get_child("seachbg.inputid.label") : nullptr) {
+    placeholder->set_visible(typed.empty());
+  }
 }
 
 void FriendSystem::recommendFriend() {

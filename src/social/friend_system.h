@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/blinking_cursor.h"
 #include "core/panel.h"
 #include "engine/timer.h"
 
@@ -15,7 +16,8 @@ class ListView;
 class TextField;
 struct FriendRecord;
 
-/// A player found or recommended: "id,name,head,sex"; the name may hold ",".
+/// A player found or recommended: "id,name,head,sex", and maybe further fields. A name that
+/// holds "," is read whole where a head address and a sex after it say where it ends.
 struct PlayerRecord {
   std::int64_t user_id = 0;
   std::string name;
@@ -55,7 +57,12 @@ class FriendSystem : public DialogPanel {
   /// Forgets the cached page and the latest request, shrinks the box away, reports the times.
   void hide() override;
   /// A scene change forgets the cached pages: the next opening asks for page 1 again.
-  void remove_fun() override { friend_arr.reset(); }
+  void remove_fun() override {
+    friend_arr.reset();
+    stopguangbiao();
+  }
+  /// Stops the search field's cursor.
+  void stopguangbiao() { sch.stop(); }
 
   /// The box, which the panels opened over it grow back.
   Node* box() const { return bg.get(); }
@@ -104,6 +111,8 @@ class FriendSystem : public DialogPanel {
   void guanzhan(std::int64_t user_id);
   void deleteFriend(std::int64_t user_id);
   Node* add_tab() const;
+  /// The search cursor's tick: the placeholder shows only over an empty field.
+  void guangbiaoshan(const std::string& typed);
   void setAddFriendPlayer(const std::vector<std::string>& records);
   std::vector<CardChoice> cards() const;
   bool tab_is(Tab tab) const;
@@ -127,6 +136,7 @@ class FriendSystem : public DialogPanel {
   Seconds invitation_starttime = 0;
   std::string addPlayId;
   bool hiding_ = false;
+  BlinkingCursor sch;
 };
 
 }  // namespace zerov

@@ -86,9 +86,7 @@ std::string goods_name(int goods_id) {
   const auto goods = find_goods(goods_id);
   if (!goods) return {};
   switch (goods->kind) {
-    case GoodsKind::Chips:
-      // A blank between the amount and the word, as on the store's own tiles.
-      return std::string(goods->chip->name) + " " + std::string(String_table(Text::Str_store_chip));
+    case GoodsKind::Chips: return chip_pack_name(*goods->chip);
     case GoodsKind::Diamond: return std::string(String_table(goods->diamond->name_id));
     case GoodsKind::Vip: return std::string(String_table(goods->vip->name_id));
     case GoodsKind::FirstPurchase: return std::string(String_table(Text::FirstPurchaseName));
@@ -316,8 +314,7 @@ void MarketScene::initChip() {
   for (const ChipPack& pack : dbs_chip()) {
     if (shown++ == kStoreChipRows) break;
     Node& tile = add_tile(std::to_string(pack.id));
-    set_label_text(tile.get_child("title"),
-                   std::string(pack.name) + " " + std::string(String_table(Text::Str_store_chip)));
+    set_label_text(tile.get_child("title"), chip_pack_name(pack));
     set_visible(tile.get_child("badge"), false);
     if (pack.price.cents == 0 && !pack.off_icon.empty()) {
       set_image_picture(tile.get_child("badge"), pack.off_icon);

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "RequestData.pb.h"
 #include "account/user_info.h"
 #include "core/scene.h"
+#include "core/texts.h"
 #include "engine/button.h"
 #include "engine/scroll_view.h"
 #include "engine/text_field.h"
 #include "lobby/play_info.h"
 #include "social/email_send.h"
+#include "social/fankui.h"
 #include "social/friend_system.h"
 #include "support/test_app.h"
 #include "table/ui_invite.h"
@@ -26,11 +29,31 @@ TEST(FriendRecords, NamesWithCommasAndTheRequestTargets) {
   EXPECT_EQ(mate->name, "Ann, the Bold");
   EXPECT_EQ(mate->head, "http://h/a.png");
   EXPECT_TRUE(mate->is_play);
-  const auto found = player_record("1300,Bo,b,,http://h/b.png,0");
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->name, "Bo,b,");
-  EXPECT_EQ(found->sex, 0);
-  EXPECT_FALSE(player_record("x,Bo,h,1"));
+  struct PlayerCase {
+    const char* record;
+    const char* name;
+    const char* head;
+    int sex;
+  };
+  // The fields stand where they are given unless a head address and a sex after them end the name.
+  for (const PlayerCase& test : {
+           PlayerCase{"1300,Bo,http://h/b.png,0", "Bo", "http://h/b.png", 0},
+           {"1300,Bo,b,,http://h/b.png,0", "Bo,b,", "http://h/b.png", 0},
+           {"1300,Bo,http://h/b.png,0,7,x", "Bo", "http://h/b.png", 0},
+           {"1300,Bo, Jr,http://h/b.png,0,7,x", "Bo, Jr", "http://h/b.png", 0},
+           {"1300,Bo, Jr,,0,7", "Bo, Jr", "", 0},
+           {"1300,Bo,,1,http://h/b.png,0", "Bo", "", 1},
+           {"1300,Bo,h,x", "Bo", "h", 1},
+           {"1300,Bo,h,x,y,z", "Bo", "h", 1},
+       }) {
+    const auto found = player_record(test.record);
+    ASSERT_TRUE(found) << test.record;
+    EXPECT_EQ(found->user_id, 1300) << test.record;
+    EXPECT_EQ(found->name, test.name) << test.record;
+    EXPECT_EQ(found->head, test.head) << test.record;
+    EXPECT_EQ(found->sex, test.sex) << test.record;
+  }
+  for (const char* broken : {"x,Bo,h,1", "1300,Bo,h"}) EXPECT_FALSE(player_record(broken));
 
   struct Case {
     const char* what;
@@ -226,6 +249,63 @@ TEST_F(Friends, AddingSendsOneRequestToTheCheckedCardsOnce) {
   ASSERT_EQ(asked("SearchFriend").size(), 1u);
   EXPECT_NE(asked("SearchFriend")[0].find("&search_id=Mi+ra%261&"), std::string::npos);
   client.driver().run("shot friends_add.png");  // into the build folder, to look at
+}
+
+// The three fields with a cursor of their own: the mail's and the feedback's blink only over an
+// empty field, the search's blinks on after the text. The hint never stands over typed text.
+TEST_F(Friends, TheComposeAndSearchFieldsBlinkTheirOwnCursor) {
+  struct Case {
+    const char* field;
+    std::function<void()> open, close;
+    bool follows;
+  };
+  const std::vector<Case> cases{
+      {"EmailSend.msg", [] { the<EmailSend>().show(77, "Ann"); }, [] { the<EmailSend>().hide(); },
+       false},
+      {"Fankui.content", [] { the<Fankui>().show(); }, [] { the<Fankui>().hide(); }, false},
+      {"FriendSystem.seachbg.inputid", [this] { panel.show(1); }, [this] { panel.hide(); }, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.field);
+    test.open();
+    client.wait(0.2);
+    auto* field = dynamic_cast<TextField*>(client.find(test.field));
+    ASSERT_TRUE(field);
+    const std::string cursor = std::string(test.field) + ".guangbiao";
+    const std::string panel_name =
+        std::string(test.field).substr(0, std::string(test.field).find('.'));
+    const std::string hint =
+        test.follows ? std::string(test.field) + ".label" : panel_name + ".text";
+    const auto shown = [&](const std::string& path) { return client.find(path) != nullptr; };
+    const auto cursor_text = [&] {
+      return shown(cursor) ? client.find(cursor)->text() : "(hidden)";
+    };
+    EXPECT_EQ(cursor_text(), "");
+    client.wait(0.8);
+    EXPECT_EQ(cursor_text(), "|");
+    client.wait(0.8);
+    EXPECT_EQ(cursor_text(), "") << "blinked off";
+    EXPECT_TRUE(shown(hint));
+    const double start = shown(cursor) ? client.find(cursor)->position().x : -1;
+
+    field->insert("42");
+    EXPECT_FALSE(shown(hint)) << "at once";
+    EXPECT_EQ(shown(cursor), test.follows);
+    if (test.follows) {
+      EXPECT_GT(client.find(cursor)->position().x, start + 10) << "after the text";
+      client.wait(0.8);
+      EXPECT_EQ(cursor_text(), "|") << "blinking on";
+    }
+    field->key(Key::Backspace);
+    field->key(Key::Backspace);
+    EXPECT_TRUE(shown(hint)) << "back at once over the empty field";
+    EXPECT_TRUE(shown(cursor));
+    if (test.follows) {
+      EXPECT_DOUBLE_EQ(client.find(cursor)->position().x, start);
+    }
+    test.close();
+    client.wait(0.3);
+  }
 }
 
 }  // namespace

@@ -411,6 +411,35 @@ TEST_F(Mail, ADeleteThatLeavesFewRowsAsksForTheNextPageAndScrollingAsksOnce) {
   EXPECT_EQ(the<Email>().view(Codes::actor_type)->item(0).tag(), 20);
 }
 
+// A list reply keeps the lowest row in view where it was: its centre on the view's bottom edge.
+TEST_F(Mail, AListReplyScrollsTheNotedRowsCentreToTheBottomEdge) {
+  std::vector<std::string> records;
+  for (int id = 1; id <= 15; ++id) records.push_back(record(id, Codes::General, 1, 100 - id));
+  store.request_actor_data(1);
+  answer_list(0, 1, page({records.begin(), records.begin() + 10}, 2));
+  store.request_actor_data(2);
+  answer_list(0, 2, page({records.begin() + 10, records.end()}, 2));
+  open_mailbox();
+  ListView& rows = *the<Email>().view(Codes::actor_type);
+  rows.jump_to(rows.item(0).size().height * 3.4);
+  client.wait(0.05);
+  const double bottom = rows.screen_box().origin.y;
+  const auto straddling = [&] {
+    for (std::size_t i = 0; i < rows.item_count(); ++i) {
+      const Rect box = rows.item(i).screen_box();
+      if (box.origin.y < bottom && box.top() >= bottom) return rows.item(i).tag();
+    }
+    return -1;
+  }();
+  ASSERT_NE(straddling, -1);
+  for (int reply = 1; reply <= 2; ++reply) {
+    store.request_actor_data(2);
+    answer_list(0, 2, page({records.begin() + 10, records.end()}, 2));
+    const Rect box = rows.get_child_by_tag(straddling)->screen_box();
+    EXPECT_NEAR(box.origin.y + box.size.height / 2, bottom, 0.5) << "reply " << reply;
+  }
+}
+
 TEST_F(Mail, AnAllowanceIsCollectedAlsoWhenTheMailboxClosedMeanwhile) {
   hold({record(1, Codes::MallDiamond, Codes::Read, 10), record(2, Codes::MallDiamond, 1, 5)},
        Codes::system_type);
@@ -445,6 +474,32 @@ TEST_F(Mail, AnAllowanceIsCollectedAlsoWhenTheMailboxClosedMeanwhile) {
   answer_action(10, collected);
   EXPECT_EQ(store.get_email(2)->mail.email_statu, Codes::Received) << "the server paid it";
   EXPECT_EQ(UserInfo().goldCoin, 116000);
+}
+
+TEST_F(Mail, AReceiptNamesItsGoodsAsTheStoreDoes) {
+  struct Case {
+    const char* goods_id;
+    std::string content;
+  };
+  const std::vector<Case> cases{
+      {"1", format_text(Text::PurchaseMail, "60K Chips")},
+      {"14", format_text(Text::PurchaseMail, String_table(Text::VipCardSilver))},
+      {"201", std::string(String_table(UIFirstpay::des_id))},
+  };
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    records.push_back(record(int(i) + 1, Codes::BuyGoodsSucess, Codes::Read, 30 - int(i)));
+  }
+  hold(records, Codes::system_type);
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    store.set_email_context(int(i) + 1, cases[i].goods_id);
+  open_mailbox();
+  client.tap("Email.system");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    client.tap("Email.email" + std::to_string(i + 1));
+    EXPECT_EQ(client.find("Email.emailInfo.content")->children().back()->text(), cases[i].content)
+        << cases[i].goods_id;
+  }
 }
 
 TEST_F(Mail, TheComposePanelCountsBlinksAndSendsOnce) {
