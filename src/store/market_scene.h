@@ -61,7 +61,7 @@ class MarketScene : public DialogPanel {
   void closePayList();
   /// Adds the entries that the panel lacks, while it is open.
   void showShopList(std::span<const Shopstruct> list);
-  /// A history request failed: the panel's spinner stops.
+  /// A history request failed, or its reply did not read: the panel's spinner stops.
   void history_failed();
   /// The panel's list was scrolled: a pull past its end loads the next page.
   void ScrollViewEventListener();

@@ -221,6 +221,23 @@ TEST_F(History, ThePanelWaitsForPageOneThenShowsTheListOrItsEmptyNotice) {
   EXPECT_FALSE(store().paylist_flag);
 }
 
+TEST_F(History, AFailedOrUnreadableReplyOnlyStopsTheSpinner) {
+  history().init();
+  open_store();
+  for (const HttpResponse& end : {HttpResponse{500, ""}, HttpResponse{200, "\xff\xff\xff"}}) {
+    client.tap("MarketScene.rail.btn_history");
+    client.wait(0.4);
+    ASSERT_TRUE(visible("MarketScene.paylist.loading"));
+    ASSERT_TRUE(client.http().answer("Buy_list", end));
+    client.wait(0.05);
+    EXPECT_FALSE(visible("MarketScene.paylist.loading")) << end.status;
+    EXPECT_FALSE(visible("MarketScene.paylist.empty")) << "no notice without a page";
+    EXPECT_TRUE(history().getShopList().empty());
+    client.tap("MarketScene.rail.btn_history");
+    client.wait(0.4);
+  }
+}
+
 TEST_F(History, APullPastTheEndAsksForTheNextPageWhileTheTotalIsAhead) {
   std::vector<std::string> ten;
   for (int index = 0; index < 10; ++index) {
