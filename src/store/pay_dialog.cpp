@@ -123,7 +123,7 @@ void PayDialog::getPurchaseID() {
 void PayDialog::deal_unconsume_purchase(const std::string& text) { take_purchase(text, false); }
 
 void PayDialog::take_purchase(const std::string& text, bool wait_sign) {
-  const auto purchase = parse_consumed_purchase(text);
+  const auto purchase = parse_consumed_purchase(text, UserInfo().userId);
   if (!purchase) {
     hide_wait();
     return log_warning(

@@ -63,6 +63,18 @@ TEST(PayDialogReplies, ABadTextSendsNothingAndARepeatCreditsNothing) {
   EXPECT_NE(client.http().pending()[0].request.url.find("googleData=B"), std::string::npos);
 }
 
+// The payload's buyer is not needed to send a purchase: one that does not read is never lost.
+TEST(PayDialogReplies, APaidPurchaseWhoseBuyerDoesNotReadGoesOutForTheSignedInPlayer) {
+  TestApp client({}, true);
+  UserInfo().userId = 42;
+  the<PayDialog>().deal_unconsume_purchase("4x2,3,1,&googleData=C");
+  client.wait(0.05);
+  EXPECT_EQ(client.store().get_text("googleData_userid42"), "42_3_1");
+  ASSERT_EQ(client.http().pending().size(), 1u);
+  EXPECT_NE(client.http().pending()[0].request.url.find("id=42&goodsId=3&googleData=C"),
+            std::string::npos);
+}
+
 // The host finds a paid purchase left unconsumed only among the products registered with it, and
 // only while it is told of them: once a login, at the first lobby opening.
 TEST(ProductRegistration, OnceALoginWithEveryProductButTheDiamondCards) {
