@@ -11,6 +11,7 @@
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/util.h"
+#include "engine/files.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "lobby/login_reward.h"
@@ -285,6 +286,16 @@ TEST_F(PhoneStore, AWatchedVideoIsRewardedAndTheBalanceFollows) {
   EXPECT_FALSE(shower_shown());
   client.wait(1.1);
   EXPECT_TRUE(shower_shown()) << "the chip shower follows a second later";
+}
+
+TEST_F(PhoneStore, WithNoVideoReadyTheTileShowsItsCoverAndOnlyExplains) {
+  ASSERT_TRUE(write_file(client.data_dir() + "/host/no_video", ""));
+  open_store();
+  EXPECT_TRUE(visible("MarketScene.tilearea.1.Image_72"));
+  client.tap("MarketScene.tilearea.1");
+  client.wait(1.2);
+  EXPECT_EQ(banner(client), String_table(Text::VideoNotReady));
+  EXPECT_TRUE(requests().empty()) << "no video started, no reward asked for";
 }
 
 TEST_F(PhoneStore, AVideoNotWatchedOrARefusedRewardGivesNothing) {
