@@ -65,10 +65,6 @@ constexpr int kChipTab = 0;
 constexpr int kPropTab = 1;
 constexpr int kVipTab = 2;
 
-void set_visible(Node* node, bool visible) {
-  if (node) node->set_visible(visible);
-}
-
 std::string dollar_text(Usd price) { return "$" + price.text(); }
 
 Seconds now() { return services().clock().now(); }

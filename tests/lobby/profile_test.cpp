@@ -62,6 +62,13 @@ class Profile : public ::testing::Test {
     reply.set_msg(kStatistics);
     return reply;
   }
+  /// Closes the profile, then opens it for `id`, grown.
+  void reopen(PlayInfo::Who who, std::int64_t id) {
+    profile.hide();
+    client.wait(0.3);
+    profile.show(who, id);
+    client.wait(0.3);
+  }
   std::string text(std::string_view path) {
     auto* label = dynamic_cast<Label*>(client.find(path));
     return label ? label->text() : "(none)";
@@ -107,20 +114,14 @@ TEST_F(Profile, AnotherPlayersReplyFillsOnlyTheShowingThatAskedForIt) {
   client.wait(0.3);
   EXPECT_EQ(client.find("PlayInfo.infobg.ucid"), nullptr);
   EXPECT_EQ(client.find("PlayInfo.infobg.edit_check"), nullptr);
-  profile.hide();
-  client.wait(0.3);
-  profile.show(PlayInfo::MySelf, kPlayer);
-  client.wait(0.3);
+  reopen(PlayInfo::MySelf, kPlayer);
   // The late reply of the closed showing comes while the own profile is up.
   answer(3, other_reply());
   EXPECT_EQ(UserInfo().userName, "Ann");
   EXPECT_EQ(UserInfo().goldCoin, 5000);
   EXPECT_EQ(name().value(), "Ann");
 
-  profile.hide();
-  client.wait(0.3);
-  profile.show(PlayInfo::Another, kOther);
-  client.wait(0.3);
+  reopen(PlayInfo::Another, kOther);
   answer(3, other_reply());
   EXPECT_EQ(name().value(), "Otto");
   EXPECT_EQ(profile.user.sex, female);
@@ -133,6 +134,33 @@ TEST_F(Profile, AnotherPlayersReplyFillsOnlyTheShowingThatAskedForIt) {
   // Its sex icon never flips, however the own profile was left.
   profile.changeSex();
   EXPECT_EQ(profile.sex, male);
+}
+
+TEST_F(Profile, AnotherPlayersCardClaimsNothingBeforeItsReplyNorAfterAFailure) {
+  const auto empty_card = [&] {
+    EXPECT_EQ(text("PlayInfo.infobg.idname"), "ID:77") << "the one thing known";
+    for (const char* part : {"sex_image", "chipicon", "coinnum", "addchip"}) {
+      EXPECT_EQ(client.find(std::string("PlayInfo.infobg.") + part), nullptr) << part;
+    }
+  };
+  // A list drew this player before: the head it knows is true already.
+  the<UserInfoUtil>().UserInfoList[kOther] = {.headImageUrl = "", .sex = female};
+  profile.show(PlayInfo::Another, kOther);
+  client.wait(0.3);
+  empty_card();
+  EXPECT_EQ(client.find("PlayInfo.infobg.clipnode.headimage")->picture(),
+            "res/temp/woman_oneself.png");
+  ASSERT_TRUE(client.http().answer("type=3", {500, ""}));
+  client.wait(0.05);
+  empty_card();
+  EXPECT_EQ(client.find("PlayInfo.infobg.loading"), nullptr);
+
+  reopen(PlayInfo::Another, kOther);
+  answer(3, other_reply());
+  EXPECT_EQ(client.find("PlayInfo.infobg.sex_image")->picture(),
+            "res/zavqres/invite_sex_women.png");
+  EXPECT_EQ(text("PlayInfo.infobg.coinnum"), "123");
+  EXPECT_EQ(client.find("PlayInfo.infobg.addchip"), nullptr) << "never in another's card";
 }
 
 TEST_F(Profile, AnEditSavesTheNameOnceAndAFailedSaveGoesBack) {
