@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,12 @@
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "engine/button.h"
+#include "engine/image.h"
 #include "engine/label.h"
 #include "engine/text_field.h"
 #include "lobby/play_info.h"
 #include "lobby/play_infochi.h"
+#include "platform/display.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -260,6 +263,36 @@ TEST_F(Profile, APickedPictureBecomesThePendingHeadWithoutAnUploadOffTheLobby) {
   EXPECT_EQ(entry.sex, female);
   client.wait(0.1);
   EXPECT_TRUE(asked("UploadImage").empty());
+}
+
+// The host may write every picture under one path: a picture picked again is read again.
+TEST_F(Profile, APicturePickedAgainUnderTheSamePathShowsItsNewContent) {
+  namespace fs = std::filesystem;
+  const std::string path = client.data_dir() + "/picked.png";
+  const auto pick = [&](const char* picture) {
+    fs::copy_file(picture, path, fs::copy_options::overwrite_existing);
+  };
+  const auto place = [&](const std::string& picture, Vec2 corner) {
+    auto image = std::make_unique<Image>(picture);
+    image->set_anchor({0, 0});
+    image->set_size({124, 124});  // a file of its own has no packaged density
+    image->set_position(corner);
+    client.app().stage().scene()->add(std::move(image));
+  };
+  constexpr Vec2 kPicked{100, 100};
+  constexpr Vec2 kBeside{300, 100};
+  constexpr Vec2 kEdge{12, 62};  // the background by the edge of the disc
+  pick("res/temp/men_oneself.png");
+  place(path, kPicked);
+  place("res/temp/woman_oneself.png", kBeside);
+  client.wait(0.05);
+  const Color woman = client.display().color_at(kBeside + kEdge);
+  ASSERT_NE(client.display().color_at(kPicked + kEdge), woman);
+
+  pick("res/temp/woman_oneself.png");
+  the<PlayInfochi>().changeimage(path);
+  client.wait(0.05);
+  EXPECT_EQ(client.display().color_at(kPicked + kEdge), woman);
 }
 
 }  // namespace
