@@ -31,4 +31,8 @@ void set_image_picture(Node* node, std::string_view path) {
   if (auto* image = dynamic_cast<Image*>(node)) image->set_picture(std::string(path));
 }
 
+void set_visible(Node* node, bool visible) {
+  if (node) node->set_visible(visible);
+}
+
 }  // namespace zerov

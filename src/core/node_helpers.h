@@ -28,4 +28,7 @@ void set_label_text(Node* node, std::string_view text);
 /// Sets the picture of an image, or nothing when the node is missing or no image.
 void set_image_picture(Node* node, std::string_view path);
 
+/// Shows or hides the node, or nothing when it is missing.
+void set_visible(Node* node, bool visible);
+
 }  // namespace zerov

@@ -39,10 +39,10 @@ void Panel::close() {
 
 void Panel::hide() { close(); }
 
-void DialogPanel::bind_box(Node& panel, std::string_view box_path) {
+void DialogPanel::bind_box(Node& panel, std::string_view box_path, PopIn pop_in) {
   bg = panel.get_child(box_path);
   moveCenter(bg.get());
-  showDialog(bg.get());
+  showDialog(bg.get(), std::move(pop_in));
   closing_ = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/module.h"
 #include "core/scene.h"
+#include "core/ui.h"
 
 namespace zerov {
 
@@ -78,7 +79,7 @@ class DialogPanel : public Panel {
 
  protected:
   /// Finds the box at `box_path`, centres it and pops it in.
-  void bind_box(Node& panel, std::string_view box_path = "bg");
+  void bind_box(Node& panel, std::string_view box_path = "bg", PopIn pop_in = {});
 
   Handle<> bg;
 

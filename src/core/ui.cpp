@@ -15,10 +15,12 @@ void moveCenter(Node* node) {
                       screen.height / 2 + box.size.height * (anchor.y - 0.5)});
 }
 
-void showDialog(Node* box, Seconds duration) {
+void showDialog(Node* box, PopIn pop_in) {
   if (!box) return;
   box->set_scale(kDialogSmallScale);
-  box->run(act::scale_to(duration, 1.0, Ease::BackOut));
+  auto growth = act::scale_to(pop_in.duration, 1.0, Ease::BackOut);
+  if (pop_in.grown) growth = act::sequence({growth, act::call(std::move(pop_in.grown))});
+  box->run(std::move(growth));
 }
 
 }  // namespace zerov

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/node.h"
 
 namespace zerov {
@@ -17,7 +19,13 @@ Size screenSize();
 /// box, the panel that spans the screen from the origin). A null node: nothing.
 void moveCenter(Node* node);
 
-/// Grows the box from 0.3 of its size to its whole size.
-void showDialog(Node* box, Seconds duration = kDialogPopIn);
+/// How a box pops in: the length of its growth, and what runs once it has grown.
+struct PopIn {
+  Seconds duration = kDialogPopIn;
+  std::function<void()> grown;
+};
+
+/// Grows the box from 0.3 of its size to its whole size. Nothing runs for a null box.
+void showDialog(Node* box, PopIn pop_in = {});
 
 }  // namespace zerov

@@ -74,6 +74,8 @@ class Canvas {
   virtual void draw(const DrawList& list) = 0;
   /// Forgets the pictures it has read, because the files have changed.
   virtual void reload() = 0;
+  /// Forgets what it has read of one picture, whose file has been written again.
+  virtual void reload_picture(const std::string& path) = 0;
 };
 
 }  // namespace zerov

@@ -25,6 +25,8 @@ constexpr char kLaterBox[] = "res/zavqres/days_box.png";
 /// The box sits a little below the centre, under the title.
 constexpr double kBoxLowered = 40;
 constexpr double kDoneLabelSize = 26;
+/// The dialog grows in more slowly than other boxes.
+constexpr Seconds kGrowth = 0.3;
 /// The calendar scrolls so that today's row is in view: this much a day beyond the third.
 constexpr int kDaysInView = 3;
 constexpr double kScrollPerDay = 220;
@@ -50,7 +52,8 @@ void LoginReward::show(int shown_day) {
 void LoginReward::ctor(Node& panel) {
   bgb = panel;
   set_image_picture(panel.get_child("bg"), kBox);
-  bind_box(panel);
+  // The calendar is filled once the box has grown.
+  bind_box(panel, "bg", {.duration = kGrowth, .grown = [this] { initdata(); }});
   if (bg) bg->set_y(bg->position().y - kBoxLowered);
   set_label_text(panel.get_child("bg.head"), String_table(Text::SignInTitle));
   auto* claim = dynamic_cast<Button*>(panel.get_child("bg.btn_getbonus"));
@@ -60,7 +63,6 @@ void LoginReward::ctor(Node& panel) {
     claim->set_title(String_table(Text::Str_loginreward_btntext1));
     set_touch_end(claim, [this](Node&) { getBonus(); });
   }
-  initdata();
 }
 
 void LoginReward::initdata() {

@@ -54,6 +54,10 @@ constexpr Seconds kBehindStep = 0.1;
 constexpr Seconds kAddFriendWindow = 3;
 constexpr double kPercent = 100;
 constexpr Seconds kHeadLookAgain = 2;
+/// The card's parts that tell what only the record knows.
+constexpr std::string_view kRecordParts[] = {"sex_image", "chipicon", "coinnum"};
+
+std::string id_text(std::int64_t id) { return "ID:" + std::to_string(id); }
 
 /// The box of a panel that opened the profile, while it is up, to that scale.
 template <class Opener>
@@ -139,7 +143,20 @@ void PlayInfo::initAnother() {
   set_label_text(child("addfriendbtn.label"), String_table(Text::Str_friend_Addfriend));
   user = UserInfoTable{};
   user.userId = userId;
+  draw_empty_card();
   request(Another);
+}
+
+void PlayInfo::draw_empty_card() {
+  // Until the reply, and for good after a failed request, the card claims nothing that it does
+  // not know: only the id, which the opener gave.
+  for (const std::string_view part : kRecordParts) set_visible(child(part), false);
+  set_visible(child("addchip"), false);
+  set_label_text(child("idname"), id_text(userId));
+  // The head that a list drew of this player is true already; without one the default stays.
+  auto& players = the<UserInfoUtil>();
+  auto* head = dynamic_cast<Image*>(child("headimage"));
+  if (head && players.UserInfoList.contains(userId)) players.addClipHead(userId, *head);
 }
 
 void PlayInfo::request(Who who) {
@@ -248,7 +265,8 @@ void PlayInfo::updateUserInfo() {
     add->set_visible(built_who_ == MySelf);
     if (built_who_ == MySelf) set_touch_end(add, [this] { addChip(); });
   }
-  set_label_text(child("idname"), "ID:" + std::to_string(record.userId));
+  set_label_text(child("idname"), id_text(record.userId));
+  for (const std::string_view part : kRecordParts) set_visible(child(part), true);
   draw_sex(record.sex);
   if (Node* icon = child("sex_image")) set_touch_end(icon, [this] { changeSex(); });
   if (Node* frame = child("sex_image_bg")) frame->set_visible(false);

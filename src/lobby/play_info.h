@@ -90,6 +90,8 @@ class PlayInfo : public DialogPanel {
   TextField* name_field() const;
   void initMySelf();
   void initAnother();
+  /// Another player's card before its reply.
+  void draw_empty_card();
   void request(Who who);
   void on_reply(std::int64_t asked, Who who, const std::string& body);
   void draw_vip(const UserInfoTable& record);

@@ -63,6 +63,8 @@ void PlayInfochi::btn_changeHeadimage_bypohto() {
 }
 
 void PlayInfochi::changeimage(const std::string& path) {
+  // The host may write every picture under the same path: the old one must not stay in view.
+  stage().canvas().reload_picture(path);
   auto& players = the<UserInfoUtil>();
   const std::int64_t own = UserInfo().userId;
   if (auto entry = players.UserInfoList.find(own); entry != players.UserInfoList.end()) {
@@ -72,6 +74,7 @@ void PlayInfochi::changeimage(const std::string& path) {
     players.UserInfoList[own] = {.headImageUrl = "", .sex = UserInfo().sex, .temp_tex = path};
   }
   stage().root().after(0, [path] {
+    stage().canvas().reload_picture(path);
     if (the<MenuScene>().panel()) the<UserInfoUtil>().saveMyHeadImage(path);
   });
   hide();

@@ -230,31 +230,21 @@ void TaskScene::add_row(ListView& rows, const TaskState& task) {
 // Claiming
 
 void TaskScene::receive(Node& button) {
-  if (!receiveTask_flag) return;
+  if (!receiveTask_flag()) return;
   const auto id = whole_number(button.name());
   if (!id) return;
-  receiveTask_flag = false;
-  const int serial = ++claim_serial_;
   // A reply that the client drops unanswered must not block claims for the rest of the run.
-  claim_limit_ = Timer::after(kClaimGuardLimit, [this, serial] { release_claim(serial); });
+  const int ticket = claim_guard_.take();
   const int task_id = static_cast<int>(*id);
   const int showing = showing_;
   ApiQuery query("GetReward", "task");
   query.add("taskId", task_id).add("id", UserInfo().userId);
   the<HttpUtil>().php_send(query, {.on_reply =
-                                       [this, task_id, serial, showing](const std::string& body) {
-                                         if (!release_claim(serial)) return;
+                                       [this, task_id, ticket, showing](const std::string& body) {
+                                         if (!claim_guard_.release(ticket)) return;
                                          on_claim(task_id, showing, body);
                                        },
-                                   .on_failure = [this, serial] { release_claim(serial); }});
-}
-
-bool TaskScene::release_claim(int serial) {
-  // Only the claim in flight releases the guard: one given up on stays silent.
-  if (serial != claim_serial_ || receiveTask_flag) return false;
-  receiveTask_flag = true;
-  claim_limit_.reset();
-  return true;
+                                   .on_failure = [this, ticket] { claim_guard_.release(ticket); }});
 }
 
 void TaskScene::on_claim(int task_id, int showing, const std::string& body) {

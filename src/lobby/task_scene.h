@@ -6,8 +6,7 @@
 
 #include "core/game_data.h"
 #include "core/panel.h"
-#include "engine/timer.h"
-#include "net/http_util.h"
+#include "net/request_guard.h"
 
 namespace zerov {
 
@@ -68,11 +67,8 @@ class TaskScene : public DialogPanel {
   /// The tag of the latest list request; 0 while closed.
   double curTime = 0;
   /// False while a claim is in flight, across showings.
-  bool receiveTask_flag = true;
+  bool receiveTask_flag() const { return !claim_guard_.held(); }
 
-  /// A claim whose reply never comes releases the guard after this long: the request's
-  /// time-out, and a margin for a reply already on its way.
-  static constexpr Seconds kClaimGuardLimit = HttpUtil::kRequestTimeout + 5;
   /// The list's task type: the daily tasks.
   static constexpr int kDailyTaskType = 4;
 
@@ -88,8 +84,6 @@ class TaskScene : public DialogPanel {
   /// What every way of closing does before the panel goes.
   void closing();
   void update_empty_label();
-  /// True when this claim was the one in flight, whose end now frees the guard.
-  bool release_claim(int serial);
   ListView* list() const;
 
   Handle<> bgb;
@@ -98,10 +92,8 @@ class TaskScene : public DialogPanel {
   double last_tag_ = 0;
   /// Counts the showings: a claim changes the rows of its own showing only.
   int showing_ = 0;
-  /// Counts the claims, so that only the claim in flight frees the guard.
-  int claim_serial_ = 0;
-  /// Frees the guard of a claim whose reply never came; it outlives the panel.
-  Timer claim_limit_;
+  /// The claim in flight; it outlives the panel.
+  RequestGuard claim_guard_;
   bool hiding_ = false;
 };
 

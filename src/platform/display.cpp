@@ -133,6 +133,11 @@ void Display::reload() {
   state_->stale = true;
 }
 
+void Display::reload_picture(const std::string& path) {
+  state_->textures->forget(path);
+  state_->stale = true;
+}
+
 void Display::pump_events(Stage& stage) {
   State& state = *state_;
   for (SDL_Event event; !stage.quitting() && SDL_PollEvent(&event);) {

@@ -30,6 +30,7 @@ class Display final : public Canvas {
   double text_width(std::string_view line, const Font& font) override;
   void draw(const DrawList& list) override;
   void reload() override;
+  void reload_picture(const std::string& path) override;
 
   /// Hands the window's input to the stage: the mouse is the finger, Escape the back key.
   void pump_events(Stage& stage);

@@ -101,7 +101,7 @@ void StandInHost::_showRateDialog(int with_adverts) { note("_showRateDialog {}",
 
 std::optional<bool> StandInHost::isAdReady(const std::string& kind) {
   note("isAdReady {}", kind);
-  return true;
+  return !file_exists(folder_ + "/no_video");
 }
 
 void StandInHost::startvideo(const std::string& kind, Video callbacks) {

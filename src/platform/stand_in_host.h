@@ -42,7 +42,8 @@ class StandInHost : public PhoneHost {
   void _showExitAdv(Callback on_done) override;
   void _showfullScreenAdv() override;
   void _showRateDialog(int with_adverts) override;
-  /// A video is always ready, and counts as watched to the end without being shown.
+  /// A video is ready unless the data folder holds "host/no_video", and counts as watched to the
+  /// end without being shown.
   std::optional<bool> isAdReady(const std::string& kind) override;
   void startvideo(const std::string& kind, Video callbacks) override;
 

@@ -98,6 +98,15 @@ bool TextureCache::end_frame(double budget) {
   return !earlier_zooms_.empty();
 }
 
+void TextureCache::forget(const std::string& path) {
+  files_.erase(path);
+  std::erase_if(entries_, [&](const auto& item) {
+    const bool of_path = item.first.picture.path == path;
+    if (of_path) bytes_ -= bytes_of(item.second);
+    return of_path;
+  });
+}
+
 void TextureCache::clear() {
   files_.clear();
   entries_.clear();

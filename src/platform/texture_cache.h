@@ -37,6 +37,8 @@ class TextureCache {
   /// another frame would be sharper than this one.
   bool end_frame(double budget);
   void clear();
+  /// Drops the file and the textures of one picture, so that they are read again.
+  void forget(const std::string& path);
   /// How many textures were made since the start: a picture or a text drawn for the first time
   /// at its size.
   long textures_made() const { return made_; }

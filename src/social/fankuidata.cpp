@@ -167,7 +167,8 @@ void Fankuidata::take_page(std::int64_t asker, const std::string& body) {
   // Another player's history never enters this one's store.
   if (asker != user_id || asker != UserInfo().userId) return;
   const auto reply = probufData(body);
-  if (!reply) return;
+  // A page that does not read ends as a failure does.
+  if (!reply) return the<FankuiList>().request_failed();
   total_page = reply->totalnum();
   total_num = reply->winnum();
   for (const std::string& record : reply->arr()) add_fankui_data(add_fankui_with_str(record));

@@ -65,10 +65,6 @@ constexpr int kChipTab = 0;
 constexpr int kPropTab = 1;
 constexpr int kVipTab = 2;
 
-void set_visible(Node* node, bool visible) {
-  if (node) node->set_visible(visible);
-}
-
 std::string dollar_text(Usd price) { return "$" + price.text(); }
 
 Seconds now() { return services().clock().now(); }
@@ -323,14 +319,14 @@ void MarketScene::initChip() {
     if (shown == 1) set_visible(tile.get_child("Image_72"), !ready);
     draw_prices(tile, pack.price, pack.off_price, pack.off_icon);
     set_image_picture(tile.get_child("icon"), pack.icon);
-    set_touch_end(&tile, [this, &pack] { chip_touch(pack); });
+    set_touch_end(&tile, [this, &pack](Node& tapped) { chip_touch(pack, tapped); });
   }
   list->jump_to_start();
   prop_flag = Tiles::Chips;
 }
 
-void MarketScene::chip_touch(const ChipPack& pack) {
-  if (!for_sale(pack.shop_id, pack.google_id)) return free_chips_touch();
+void MarketScene::chip_touch(const ChipPack& pack, const Node& tile) {
+  if (!for_sale(pack.shop_id, pack.google_id)) return free_chips_touch(tile);
   the<PayDialog>().buy_shop(pack.id, static_cast<int>(GoodsKind::Chips));
   uMengUser(fmt::format("store_chip{}num", pack.shop_id));
 }
@@ -404,8 +400,8 @@ void MarketScene::vip_buy_touch(const VipCard& card) {
 
 // The video reward
 
-void MarketScene::free_chips_touch() {
-  Node* cover = store_child("tilearea.1.Image_72");
+void MarketScene::free_chips_touch(const Node& tile) {
+  const Node* cover = tile.get_child("Image_72");
   PhoneHost* host = services().host();
   if (!host || (cover && cover->visible())) {
     return the<UIShowString>().show_game_tip(std::string(String_table(Text::VideoNotReady)));

@@ -49,8 +49,8 @@ class MarketScene : public DialogPanel {
 
   // The video reward
 
-  /// A tap on the free pack's tile.
-  void free_chips_touch();
+  /// A tap on the free pack's tile, which shows its not-ready cover while no video is ready.
+  void free_chips_touch(const Node& tile);
   /// The host's last word on the video: "succeed" when it was watched to the end.
   void video_finished(const std::string& result);
 
@@ -61,7 +61,7 @@ class MarketScene : public DialogPanel {
   void closePayList();
   /// Adds the entries that the panel lacks, while it is open.
   void showShopList(std::span<const Shopstruct> list);
-  /// A history request failed: the panel's spinner stops.
+  /// A history request failed, or its reply did not read: the panel's spinner stops.
   void history_failed();
   /// The panel's list was scrolled: a pull past its end loads the next page.
   void ScrollViewEventListener();
@@ -81,7 +81,7 @@ class MarketScene : public DialogPanel {
   void select_tab_buttons(int tab);
   void show_tiles(bool visible);
   void initChip();
-  void chip_touch(const ChipPack& pack);
+  void chip_touch(const ChipPack& pack, const Node& tile);
   void prop_touch(const DiamondCard& card);
   void vip_buy_touch(const VipCard& card);
   void report_tiles_left(Tiles previous);

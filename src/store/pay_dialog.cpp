@@ -123,7 +123,7 @@ void PayDialog::getPurchaseID() {
 void PayDialog::deal_unconsume_purchase(const std::string& text) { take_purchase(text, false); }
 
 void PayDialog::take_purchase(const std::string& text, bool wait_sign) {
-  const auto purchase = parse_consumed_purchase(text);
+  const auto purchase = parse_consumed_purchase(text, UserInfo().userId);
   if (!purchase) {
     hide_wait();
     return log_warning(
@@ -147,20 +147,19 @@ PendingPurchases PayDialog::pending() { return PendingPurchases(services().store
 void PayDialog::start_round() {
   const std::int64_t session = the<UserInfoUtil>().session();
   // A round of an earlier player ended with that player: its replies are dropped.
-  if (round_running_ && round_session_ == session) return;
-  round_running_ = true;
+  if (round_request_.held() && round_session_ == session) return;
   round_session_ = session;
   round_sent_.clear();
   send_next();
 }
 
 void PayDialog::send_next() {
+  if (round_session_ != the<UserInfoUtil>().session()) return;
   const auto waiting = pending().of(UserInfo().userId);
   const auto next = std::ranges::find_if(waiting, [this](const PendingPurchase& purchase) {
     return std::ranges::find(round_sent_, purchase) == round_sent_.end();
   });
   if (next == waiting.end()) {
-    round_running_ = false;
     round_sent_.clear();
     return hide_wait();
   }
@@ -169,13 +168,24 @@ void PayDialog::send_next() {
 }
 
 void PayDialog::send(const PendingPurchase& purchase) {
+  // However the request ends the round goes on, also when the reply is dropped unanswered: a
+  // round held for good would refuse every purchase for the rest of the login.
+  const int ticket = round_request_.take([this] { google_pay_fails(); });
   ApiQuery query("GooglePay", "var");
   query.add("id", purchase.user_id).add("goodsId", purchase.goods_id).append_raw(purchase.data);
   the<HttpUtil>().php_send(query, {.on_reply =
-                                       [purchase](const std::string& body) {
-                                         the<PayDialog>().google_pay_result(purchase, body);
+                                       [purchase, ticket](const std::string& body) {
+                                         auto& flow = the<PayDialog>();
+                                         if (!flow.round_request_.release(ticket)) return;
+                                         flow.google_pay_result(purchase, body);
                                        },
-                                   .on_failure = [] { the<PayDialog>().google_pay_fails(); }});
+                                   .on_failure =
+                                       [ticket] {
+                                         auto& flow = the<PayDialog>();
+                                         if (flow.round_request_.release(ticket)) {
+                                           flow.google_pay_fails();
+                                         }
+                                       }});
 }
 
 void PayDialog::send_desktop(int goods_id) {

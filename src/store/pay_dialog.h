@@ -6,6 +6,7 @@
 
 #include "core/goods.h"
 #include "core/panel.h"
+#include "net/request_guard.h"
 #include "store/pending_purchases.h"
 
 class RequestData;
@@ -87,7 +88,8 @@ class PayDialog : public DialogPanel {
 
   /// The purchases sent in the running round, which belongs to one signed-in player.
   std::vector<PendingPurchase> round_sent_;
-  bool round_running_ = false;
+  /// Held while the round has a request out.
+  RequestGuard round_request_;
   std::int64_t round_session_ = 0;
 };
 

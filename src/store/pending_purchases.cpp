@@ -41,15 +41,15 @@ std::string developer_payload(std::int64_t user_id, int goods_id, int goods_kind
   return fmt::format("{},{},{}", user_id, goods_id, goods_kind);
 }
 
-std::optional<PendingPurchase> parse_consumed_purchase(std::string_view text) {
+std::optional<PendingPurchase> parse_consumed_purchase(std::string_view text,
+                                                       std::int64_t signed_in) {
   const auto mark = text.find(kDataMark);
   if (mark == std::string_view::npos) return std::nullopt;
   // The payload's numbers stand before the data, which may hold commas of its own.
   const auto numbers = split(text.substr(0, mark), ",", as_numbers);
-  if (numbers.size() < kPayloadFields || !numbers[0] || !numbers[1] || !numbers[2]) {
-    return std::nullopt;
-  }
-  return PendingPurchase{.user_id = *numbers[0],
+  if (numbers.size() < kPayloadFields || !numbers[1] || !numbers[2]) return std::nullopt;
+  // The purchase is paid and consumed by now: a buyer that does not read never loses it.
+  return PendingPurchase{.user_id = numbers[0].value_or(signed_in),
                          .goods_id = static_cast<int>(*numbers[1]),
                          .goods_kind = static_cast<int>(*numbers[2]),
                          .data = std::string(text.substr(mark))};

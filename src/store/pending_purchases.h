@@ -28,9 +28,10 @@ struct PendingPurchase {
 std::string developer_payload(std::int64_t user_id, int goods_id, int goods_kind);
 
 /// Reads the host's consumed-purchase text: the payload's three numbers joined by "," and the
-/// purchase data from the first "&googleData=" to the end. Nothing when the marker is missing or
-/// one of the numbers is not one.
-std::optional<PendingPurchase> parse_consumed_purchase(std::string_view text);
+/// purchase data from the first "&googleData=" to the end. A buyer that is not a number is
+/// `signed_in`. Nothing when the marker is missing or the goods id or the kind is not a number.
+std::optional<PendingPurchase> parse_consumed_purchase(std::string_view text,
+                                                       std::int64_t signed_in);
 
 /// The paid purchases that wait for the server, per player, in the key-value store. The current
 /// one is kept under two keys:

@@ -88,7 +88,8 @@ void Shopdata::request_shop_data(int page) {
                                          // Another player's history never enters this one's cache.
                                          if (asker != user_id || asker != UserInfo().userId) return;
                                          const auto reply = probufData(body);
-                                         if (!reply) return;
+                                         // A page that does not read ends as a failure does.
+                                         if (!reply) return the<MarketScene>().history_failed();
                                          total_page = reply->totalnum();
                                          tatal_num = reply->winnum();
                                          for (const std::string& record : reply->arr()) {

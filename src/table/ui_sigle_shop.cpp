@@ -25,10 +25,6 @@ constexpr double kAmountGap = 5;
 constexpr double kUnitGap = 10;
 constexpr double kStrikeScale = 1.2;
 
-void set_visible(Node* node, bool visible) {
-  if (node) node->set_visible(visible);
-}
-
 std::string dollar_text(Usd price) { return "$" + price.text(); }
 
 const ChipPack* offered_pack(std::optional<int> row) {

@@ -41,6 +41,7 @@ class FakeCanvas final : public Canvas {
   }
   void draw(const DrawList&) override {}
   void reload() override {}
+  void reload_picture(const std::string&) override {}
 };
 
 /// The update server on loopback: serves files by path below "/update/" and counts the asks.

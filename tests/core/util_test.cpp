@@ -44,6 +44,7 @@ class MeasuringCanvas : public Canvas {
   double text_width(std::string_view line, const Font&) override { return 10.0 * line.size(); }
   void draw(const DrawList&) override {}
   void reload() override {}
+  void reload_picture(const std::string&) override {}
 };
 
 /// The built res/, with the shared styles that layouts need.

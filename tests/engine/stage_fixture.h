@@ -32,6 +32,7 @@ class FakeCanvas : public Canvas {
   double text_width(std::string_view line, const Font& font) override;
   void draw(const DrawList& list) override { drawn = list; }
   void reload() override {}
+  void reload_picture(const std::string&) override {}
 };
 
 /// A stage over the fake canvas, with layouts read from a scratch folder and a virtual clock.

@@ -110,10 +110,12 @@ TEST_F(Popups, TheCalendarMarksTheDaysAndScrollsTodayIntoView) {
     SCOPED_TRACE(c.given);
     Scene::create();
     the<LoginReward>().show(c.given);
-    client.wait(0.5);
-    EXPECT_EQ(the<LoginReward>().day, c.today);
+    client.wait(0.25);
     auto* list = dynamic_cast<ListView*>(client.find("LoginReward.bg.ListDay"));
     ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->children().empty()) << "filled once the box has grown, in 0.3 s";
+    client.wait(0.25);
+    EXPECT_EQ(the<LoginReward>().day, c.today);
     ASSERT_EQ(list->children().size(), 7u);
     EXPECT_DOUBLE_EQ(list->offset(), c.scrolled);
     for (int day = 1; day <= 7; ++day) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,12 @@
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "engine/button.h"
+#include "engine/image.h"
 #include "engine/label.h"
 #include "engine/text_field.h"
 #include "lobby/play_info.h"
 #include "lobby/play_infochi.h"
+#include "platform/display.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -62,6 +65,13 @@ class Profile : public ::testing::Test {
     reply.set_msg(kStatistics);
     return reply;
   }
+  /// Closes the profile, then opens it for `id`, grown.
+  void reopen(PlayInfo::Who who, std::int64_t id) {
+    profile.hide();
+    client.wait(0.3);
+    profile.show(who, id);
+    client.wait(0.3);
+  }
   std::string text(std::string_view path) {
     auto* label = dynamic_cast<Label*>(client.find(path));
     return label ? label->text() : "(none)";
@@ -107,20 +117,14 @@ TEST_F(Profile, AnotherPlayersReplyFillsOnlyTheShowingThatAskedForIt) {
   client.wait(0.3);
   EXPECT_EQ(client.find("PlayInfo.infobg.ucid"), nullptr);
   EXPECT_EQ(client.find("PlayInfo.infobg.edit_check"), nullptr);
-  profile.hide();
-  client.wait(0.3);
-  profile.show(PlayInfo::MySelf, kPlayer);
-  client.wait(0.3);
+  reopen(PlayInfo::MySelf, kPlayer);
   // The late reply of the closed showing comes while the own profile is up.
   answer(3, other_reply());
   EXPECT_EQ(UserInfo().userName, "Ann");
   EXPECT_EQ(UserInfo().goldCoin, 5000);
   EXPECT_EQ(name().value(), "Ann");
 
-  profile.hide();
-  client.wait(0.3);
-  profile.show(PlayInfo::Another, kOther);
-  client.wait(0.3);
+  reopen(PlayInfo::Another, kOther);
   answer(3, other_reply());
   EXPECT_EQ(name().value(), "Otto");
   EXPECT_EQ(profile.user.sex, female);
@@ -133,6 +137,33 @@ TEST_F(Profile, AnotherPlayersReplyFillsOnlyTheShowingThatAskedForIt) {
   // Its sex icon never flips, however the own profile was left.
   profile.changeSex();
   EXPECT_EQ(profile.sex, male);
+}
+
+TEST_F(Profile, AnotherPlayersCardClaimsNothingBeforeItsReplyNorAfterAFailure) {
+  const auto empty_card = [&] {
+    EXPECT_EQ(text("PlayInfo.infobg.idname"), "ID:77") << "the one thing known";
+    for (const char* part : {"sex_image", "chipicon", "coinnum", "addchip"}) {
+      EXPECT_EQ(client.find(std::string("PlayInfo.infobg.") + part), nullptr) << part;
+    }
+  };
+  // A list drew this player before: the head it knows is true already.
+  the<UserInfoUtil>().UserInfoList[kOther] = {.headImageUrl = "", .sex = female};
+  profile.show(PlayInfo::Another, kOther);
+  client.wait(0.3);
+  empty_card();
+  EXPECT_EQ(client.find("PlayInfo.infobg.clipnode.headimage")->picture(),
+            "res/temp/woman_oneself.png");
+  ASSERT_TRUE(client.http().answer("type=3", {500, ""}));
+  client.wait(0.05);
+  empty_card();
+  EXPECT_EQ(client.find("PlayInfo.infobg.loading"), nullptr);
+
+  reopen(PlayInfo::Another, kOther);
+  answer(3, other_reply());
+  EXPECT_EQ(client.find("PlayInfo.infobg.sex_image")->picture(),
+            "res/zavqres/invite_sex_women.png");
+  EXPECT_EQ(text("PlayInfo.infobg.coinnum"), "123");
+  EXPECT_EQ(client.find("PlayInfo.infobg.addchip"), nullptr) << "never in another's card";
 }
 
 TEST_F(Profile, AnEditSavesTheNameOnceAndAFailedSaveGoesBack) {
@@ -232,6 +263,36 @@ TEST_F(Profile, APickedPictureBecomesThePendingHeadWithoutAnUploadOffTheLobby) {
   EXPECT_EQ(entry.sex, female);
   client.wait(0.1);
   EXPECT_TRUE(asked("UploadImage").empty());
+}
+
+// The host may write every picture under one path: a picture picked again is read again.
+TEST_F(Profile, APicturePickedAgainUnderTheSamePathShowsItsNewContent) {
+  namespace fs = std::filesystem;
+  const std::string path = client.data_dir() + "/picked.png";
+  const auto pick = [&](const char* picture) {
+    fs::copy_file(picture, path, fs::copy_options::overwrite_existing);
+  };
+  const auto place = [&](const std::string& picture, Vec2 corner) {
+    auto image = std::make_unique<Image>(picture);
+    image->set_anchor({0, 0});
+    image->set_size({124, 124});  // a file of its own has no packaged density
+    image->set_position(corner);
+    client.app().stage().scene()->add(std::move(image));
+  };
+  constexpr Vec2 kPicked{100, 100};
+  constexpr Vec2 kBeside{300, 100};
+  constexpr Vec2 kEdge{12, 62};  // the background by the edge of the disc
+  pick("res/temp/men_oneself.png");
+  place(path, kPicked);
+  place("res/temp/woman_oneself.png", kBeside);
+  client.wait(0.05);
+  const Color woman = client.display().color_at(kBeside + kEdge);
+  ASSERT_NE(client.display().color_at(kPicked + kEdge), woman);
+
+  pick("res/temp/woman_oneself.png");
+  the<PlayInfochi>().changeimage(path);
+  client.wait(0.05);
+  EXPECT_EQ(client.display().color_at(kPicked + kEdge), woman);
 }
 
 }  // namespace

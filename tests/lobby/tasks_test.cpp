@@ -15,6 +15,7 @@
 #include "lobby/menu_scene.h"
 #include "lobby/play_info.h"
 #include "lobby/task_scene.h"
+#include "net/request_guard.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -169,9 +170,9 @@ TEST_F(Tasks, ACompleteTaskIsClaimedOnceAndItsRowGoes) {
   client.tap("TaskScene.102");
   client.tap("TaskScene.102");
   EXPECT_EQ(waiting("?action=GetReward&ver=task&taskId=102&id=4711&"), 1);
-  EXPECT_FALSE(panel.receiveTask_flag);
+  EXPECT_FALSE(panel.receiveTask_flag());
   ASSERT_TRUE(answer("action=GetReward", reward(true, 1500)));
-  EXPECT_TRUE(panel.receiveTask_flag);
+  EXPECT_TRUE(panel.receiveTask_flag());
   EXPECT_EQ(UserInfo().goldCoin, 1500);
   EXPECT_TRUE(row_ids().empty());
   EXPECT_TRUE(empty_shown());
@@ -183,7 +184,7 @@ TEST_F(Tasks, ARefusedFailedOrUnansweredClaimFreesTheGuard) {
   ASSERT_TRUE(answer("action=TaskList", list({"102,5,0", "105,5,0"})));
   client.tap("TaskScene.102");
   ASSERT_TRUE(answer("action=GetReward", reward(false, 0)));
-  EXPECT_TRUE(panel.receiveTask_flag);
+  EXPECT_TRUE(panel.receiveTask_flag());
   EXPECT_TRUE(client.find("show_only"));
   EXPECT_EQ(row_ids(), (std::vector<int>{102, 105}));
   EXPECT_EQ(UserInfo().goldCoin, 1000);
@@ -191,16 +192,16 @@ TEST_F(Tasks, ARefusedFailedOrUnansweredClaimFreesTheGuard) {
   client.tap("TaskScene.102");
   ASSERT_TRUE(client.http().answer("action=GetReward", {500, ""}));
   client.wait(0.05);
-  EXPECT_TRUE(panel.receiveTask_flag);
+  EXPECT_TRUE(panel.receiveTask_flag());
   EXPECT_EQ(row_ids(), (std::vector<int>{102, 105}));
 
   // No callback at all (the body that signs the player out): the guard goes after the limit.
   client.tap("TaskScene.105");
   ASSERT_TRUE(client.http().answer("action=GetReward", {200, "logout"}));
-  client.wait(TaskScene::kClaimGuardLimit - 1);
-  EXPECT_FALSE(panel.receiveTask_flag);
+  client.wait(RequestGuard::kLimit - 1);
+  EXPECT_FALSE(panel.receiveTask_flag());
   client.wait(1.1);
-  EXPECT_TRUE(panel.receiveTask_flag);
+  EXPECT_TRUE(panel.receiveTask_flag());
 }
 
 TEST_F(Tasks, AClaimInFlightOutlivesThePanelAndChangesNoLaterRow) {
@@ -219,7 +220,7 @@ TEST_F(Tasks, AClaimInFlightOutlivesThePanelAndChangesNoLaterRow) {
   ASSERT_TRUE(answer("action=GetReward", reward(true, 1500)));
   EXPECT_EQ(UserInfo().goldCoin, 1500);
   EXPECT_EQ(row_ids(), (std::vector<int>{102, 105}));
-  EXPECT_TRUE(panel.receiveTask_flag);
+  EXPECT_TRUE(panel.receiveTask_flag());
 }
 
 TEST_F(Tasks, AListReplyOfAnEarlierRequestOrAfterClosingChangesNothing) {

@@ -146,6 +146,12 @@ TEST(FeedbackHistory, DrawsTheStoreAsksOnlyWhenEmptyAndPullsForMore) {
   ASSERT_TRUE(client.http().answer("action=backlist", {500, ""}));
   client.wait(0.05);
   EXPECT_FALSE(client.find("FankuiList.loading")) << "a failed page takes its spinner down";
+  client.driver().run("drag FankuiList.feedbackList 0 400");
+  client.wait(0.5);
+  ASSERT_TRUE(client.find("FankuiList.loading"));
+  ASSERT_TRUE(client.http().answer("action=backlist", {200, "\xff\xff\xff"}));
+  client.wait(0.05);
+  EXPECT_FALSE(client.find("FankuiList.loading")) << "and so does one that does not read";
 
   client.tap("FankuiList.close");
   client.wait(0.3);

@@ -11,6 +11,7 @@
 #include "core/text_util.h"
 #include "core/texts.h"
 #include "core/util.h"
+#include "engine/files.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "lobby/login_reward.h"
@@ -221,6 +222,23 @@ TEST_F(History, ThePanelWaitsForPageOneThenShowsTheListOrItsEmptyNotice) {
   EXPECT_FALSE(store().paylist_flag);
 }
 
+TEST_F(History, AFailedOrUnreadableReplyOnlyStopsTheSpinner) {
+  history().init();
+  open_store();
+  for (const HttpResponse& end : {HttpResponse{500, ""}, HttpResponse{200, "\xff\xff\xff"}}) {
+    client.tap("MarketScene.rail.btn_history");
+    client.wait(0.4);
+    ASSERT_TRUE(visible("MarketScene.paylist.loading"));
+    ASSERT_TRUE(client.http().answer("Buy_list", end));
+    client.wait(0.05);
+    EXPECT_FALSE(visible("MarketScene.paylist.loading")) << end.status;
+    EXPECT_FALSE(visible("MarketScene.paylist.empty")) << "no notice without a page";
+    EXPECT_TRUE(history().getShopList().empty());
+    client.tap("MarketScene.rail.btn_history");
+    client.wait(0.4);
+  }
+}
+
 TEST_F(History, APullPastTheEndAsksForTheNextPageWhileTheTotalIsAhead) {
   std::vector<std::string> ten;
   for (int index = 0; index < 10; ++index) {
@@ -268,6 +286,16 @@ TEST_F(PhoneStore, AWatchedVideoIsRewardedAndTheBalanceFollows) {
   EXPECT_FALSE(shower_shown());
   client.wait(1.1);
   EXPECT_TRUE(shower_shown()) << "the chip shower follows a second later";
+}
+
+TEST_F(PhoneStore, WithNoVideoReadyTheTileShowsItsCoverAndOnlyExplains) {
+  ASSERT_TRUE(write_file(client.data_dir() + "/host/no_video", ""));
+  open_store();
+  EXPECT_TRUE(visible("MarketScene.tilearea.1.Image_72"));
+  client.tap("MarketScene.tilearea.1");
+  client.wait(1.2);
+  EXPECT_EQ(banner(client), String_table(Text::VideoNotReady));
+  EXPECT_TRUE(requests().empty()) << "no video started, no reward asked for";
 }
 
 TEST_F(PhoneStore, AVideoNotWatchedOrARefusedRewardGivesNothing) {

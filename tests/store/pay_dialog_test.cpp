@@ -12,6 +12,7 @@
 #include "core/text_util.h"
 #include "lobby/menu_scene.h"
 #include "lobby/setting.h"
+#include "net/request_guard.h"
 #include "support/log_lines.h"
 #include "support/test_app.h"
 
@@ -61,6 +62,46 @@ TEST(PayDialogReplies, ABadTextSendsNothingAndARepeatCreditsNothing) {
   client.wait(0.05);
   ASSERT_EQ(client.http().pending().size(), 1u);
   EXPECT_NE(client.http().pending()[0].request.url.find("googleData=B"), std::string::npos);
+}
+
+// A reply that the API client drops runs no callback: the round must end all the same.
+TEST(PayDialogReplies, AReplyDroppedUnansweredHoldsTheRoundOnlyUntilTheLimit) {
+  TestApp client({}, true);
+  UserInfo().userId = 42;
+  auto& flow = the<PayDialog>();
+  const auto sent = [&] {
+    std::size_t count = 0;
+    for (const auto& pending : client.http().pending()) {
+      count += pending.request.url.find("&googleData=A") != std::string::npos;
+    }
+    return count;
+  };
+  flow.deal_unconsume_purchase("42,3,1,&googleData=A");
+  client.wait(0.05);
+  ASSERT_EQ(sent(), 1u);
+  ASSERT_TRUE(client.http().answer("googleData=A", {200, "logout"}));
+  client.wait(RequestGuard::kLimit - 1);
+  flow.dealGoogleData();
+  client.wait(0.05);
+  EXPECT_EQ(sent(), 0u) << "its request may still be answered";
+  client.wait(1.1);
+  EXPECT_EQ(sent(), 0u) << "given up on, it is not sent again at once";
+  flow.dealGoogleData();
+  client.wait(0.05);
+  EXPECT_EQ(sent(), 1u) << "the next lobby opening sends it again";
+  EXPECT_EQ(client.store().get_text("42_3_1"), "&googleData=A");
+}
+
+// The payload's buyer is not needed to send a purchase: one that does not read is never lost.
+TEST(PayDialogReplies, APaidPurchaseWhoseBuyerDoesNotReadGoesOutForTheSignedInPlayer) {
+  TestApp client({}, true);
+  UserInfo().userId = 42;
+  the<PayDialog>().deal_unconsume_purchase("4x2,3,1,&googleData=C");
+  client.wait(0.05);
+  EXPECT_EQ(client.store().get_text("googleData_userid42"), "42_3_1");
+  ASSERT_EQ(client.http().pending().size(), 1u);
+  EXPECT_NE(client.http().pending()[0].request.url.find("id=42&goodsId=3&googleData=C"),
+            std::string::npos);
 }
 
 // The host finds a paid purchase left unconsumed only among the products registered with it, and

@@ -28,23 +28,29 @@ class PendingPurchasesTest : public ::testing::Test {
 };
 
 TEST(ConsumedPurchase, ReadsThePayloadAndTheDataUnread) {
+  constexpr std::int64_t kSignedIn = 9;
   struct Case {
     std::string_view text;
     std::optional<PendingPurchase> expected;
   };
   const PendingPurchase good{
       .user_id = 7, .goods_id = 3, .goods_kind = 1, .data = "&googleData=a,b&productId=x"};
+  PendingPurchase mine = good;
+  mine.user_id = kSignedIn;
   const Case cases[] = {
       {"7,3,1,&googleData=a,b&productId=x", good},
       {"7,3,1&googleData=a,b&productId=x", good},
-      {"7,3,1", std::nullopt},                // no purchase data
+      {"7,3,1", std::nullopt},  // no purchase data
+      // A paid purchase whose buyer does not read is the signed-in player's.
+      {"seven,3,1,&googleData=a,b&productId=x", mine},
+      {",3,1,&googleData=a,b&productId=x", mine},
       {"7,x,1,&googleData=a", std::nullopt},  // goods id not a number
       {"7,3,&googleData=a", std::nullopt},    // kind missing
       {"&googleData=7,3,1", std::nullopt},    // numbers only inside the data
       {"", std::nullopt},
   };
   for (const Case& test : cases) {
-    EXPECT_EQ(parse_consumed_purchase(test.text), test.expected) << test.text;
+    EXPECT_EQ(parse_consumed_purchase(test.text, kSignedIn), test.expected) << test.text;
   }
   EXPECT_EQ(developer_payload(7, 3, 1), "7,3,1");
 }
