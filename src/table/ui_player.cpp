@@ -32,14 +32,18 @@ constexpr double kHalfOpacity = 80;
 constexpr double kOpaque = 255;
 constexpr double kArrowsSpeed = 1.2;
 constexpr Size kOwnPatterns{274, 59};
+/// Another seat's hand-result plate lies over the lower part of the head and its shown cards,
+/// as wide as the layout's plate or as its text needs.
+constexpr double kPatternsWidth = 164;
+constexpr double kPatternsPad = 28;
 
 /// The seats' places, clockwise from the top right.
 
 /// Where a seat's parts stand for each position, from the seat's place, each toward the middle
 /// of the table.
 /// The top seats hang down to the board: their name plate stands a little outward, and their
-/// all-in badge on the head, clear of the first and the last board card. The side seats' bets
-/// lie below the board's level.
+/// all-in badge and dealer button below it, clear of the first and the last board card. The side
+/// seats' bets lie below the board's level.
 struct Places {
   Vec2 bet;
   Vec2 dealer;
@@ -47,13 +51,13 @@ struct Places {
   double plate_x = 0;  ///< the name plate's offset from the head's centre line
 };
 constexpr std::array<Places, kPositions> kPlaces{{
-    {.bet = {-150, -95}, .dealer = {24, -214}, .all_in = {-55, -101}, .plate_x = 30},
+    {.bet = {-150, -95}, .dealer = {62, -214}, .all_in = {-9, -218}, .plate_x = 30},
     {.bet = {-190, -118}, .dealer = {-98, -150}, .all_in = {-80, -208}},
     {.bet = {-165, 34}, .dealer = {-92, -20}, .all_in = {-60, 8}},
     {.bet = {-200, -70}, .dealer = {-105, -40}, .all_in = {-160, -5}},
     {.bet = {165, 34}, .dealer = {92, -20}, .all_in = {70, 0}},
     {.bet = {190, -118}, .dealer = {98, -150}, .all_in = {80, -208}},
-    {.bet = {150, -95}, .dealer = {-24, -214}, .all_in = {55, -101}, .plate_x = -30},
+    {.bet = {150, -95}, .dealer = {-62, -214}, .all_in = {9, -218}, .plate_x = -30},
 }};
 
 const Places& places_of(int position) { return kPlaces[std::clamp(position, 1, kPositions) - 1]; }
@@ -275,6 +279,10 @@ void UIPlayer::set_patters_text(const std::string& hand) {
     patterns->set_size(kOwnPatterns);
     patterns->set_position(temp_back->position());
     patterns_text->set_position(kOwnPatterns.centre());
+  } else {
+    const double width = std::max(kPatternsWidth, patterns_text->size().width + kPatternsPad);
+    patterns->set_size({width, patterns->size().height});
+    patterns_text->set_position(patterns->size().centre());
   }
   patterns->set_visible(true);
 }

@@ -29,7 +29,7 @@ constexpr Vec2 kRightCards[] = {{42, -94}, {64, -96}};
 constexpr Vec2 kOwnCards[] = {{130, -104}, {192, -112}};
 // Shown cards over the head, clear of the name plate, their lower part under the hand-result
 // plate; the reveal's face-down stand-ins at the same places.
-constexpr Vec2 kShownCards[] = {{-26, -80}, {26, -84}};
+constexpr Vec2 kShownCards[] = {{-26, -74}, {26, -78}};
 
 }  // namespace
 

@@ -168,7 +168,7 @@ TEST_P(SeatCover, NothingLiesOverANameAStackOrABoardCard) {
   for (auto& [number, player] : seats) {
     player->add_open_card(10, suit_type::Diamonds, 1);
     player->add_open_card(11, suit_type::Clubs, 2);
-    player->set_patters_text("Full House");
+    player->set_patters_text("Three of a Kind wins");
   }
   client.wait(1);
   EXPECT_EQ(covers(), std::vector<std::string>{}) << "with shown cards";
