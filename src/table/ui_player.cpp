@@ -54,7 +54,7 @@ constexpr std::array<Places, kPositions> kPlaces{{
     {.bet = {-150, -95}, .dealer = {62, -214}, .all_in = {-9, -218}, .plate_x = 30},
     {.bet = {-190, -118}, .dealer = {-98, -150}, .all_in = {-80, -208}},
     {.bet = {-165, 34}, .dealer = {-92, -20}, .all_in = {-60, 8}},
-    {.bet = {-200, -70}, .dealer = {-105, -40}, .all_in = {-160, -5}},
+    {.bet = {-200, -70}, .dealer = {-105, -40}, .all_in = {-175, -28}},
     {.bet = {165, 34}, .dealer = {92, -20}, .all_in = {70, 0}},
     {.bet = {190, -118}, .dealer = {98, -150}, .all_in = {80, -208}},
     {.bet = {150, -95}, .dealer = {-62, -214}, .all_in = {9, -218}, .plate_x = -30},
