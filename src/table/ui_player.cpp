@@ -32,25 +32,32 @@ constexpr double kHalfOpacity = 80;
 constexpr double kOpaque = 255;
 constexpr double kArrowsSpeed = 1.2;
 constexpr Size kOwnPatterns{274, 59};
+/// Another seat's hand-result plate lies over the lower part of the head and its shown cards,
+/// as wide as the layout's plate or as its text needs.
+constexpr double kPatternsWidth = 164;
+constexpr double kPatternsPad = 28;
 
 /// The seats' places, clockwise from the top right.
 
 /// Where a seat's parts stand for each position, from the seat's place, each toward the middle
 /// of the table.
+/// The top seats hang down to the board: their name plate stands a little outward, and their
+/// all-in badge and dealer button below it, clear of the first and the last board card. The side
+/// seats' bets lie below the board's level.
 struct Places {
   Vec2 bet;
   Vec2 dealer;
   Vec2 all_in;
-  bool cards_left;  ///< the other players' hole cards lie left of the head
+  double plate_x = 0;  ///< the name plate's offset from the head's centre line
 };
 constexpr std::array<Places, kPositions> kPlaces{{
-    {.bet = {-150, -95}, .dealer = {24, -214}, .all_in = {-92, -200}, .cards_left = true},
-    {.bet = {-190, -80}, .dealer = {-98, -150}, .all_in = {-80, -208}, .cards_left = true},
-    {.bet = {-165, 34}, .dealer = {-92, -20}, .all_in = {-60, 8}, .cards_left = true},
-    {.bet = {-200, -70}, .dealer = {-105, -40}, .all_in = {-160, -5}, .cards_left = false},
-    {.bet = {165, 34}, .dealer = {92, -20}, .all_in = {70, 0}, .cards_left = false},
-    {.bet = {190, -80}, .dealer = {98, -150}, .all_in = {80, -208}, .cards_left = false},
-    {.bet = {150, -95}, .dealer = {-24, -214}, .all_in = {92, -200}, .cards_left = false},
+    {.bet = {-150, -95}, .dealer = {62, -214}, .all_in = {-9, -218}, .plate_x = 30},
+    {.bet = {-190, -118}, .dealer = {-98, -150}, .all_in = {-80, -208}},
+    {.bet = {-165, 34}, .dealer = {-92, -20}, .all_in = {-60, 8}},
+    {.bet = {-200, -70}, .dealer = {-105, -40}, .all_in = {-175, -28}},
+    {.bet = {165, 34}, .dealer = {92, -20}, .all_in = {70, 0}},
+    {.bet = {190, -118}, .dealer = {98, -150}, .all_in = {80, -208}},
+    {.bet = {150, -95}, .dealer = {-62, -214}, .all_in = {9, -218}, .plate_x = -30},
 }};
 
 const Places& places_of(int position) { return kPlaces[std::clamp(position, 1, kPositions) - 1]; }
@@ -132,9 +139,8 @@ std::unique_ptr<UIPlayer> UIPlayer::create(std::int64_t user_id, int seat_id, in
                                                              : std::move(name);
 
   if (own) {
-    for (Node* part :
-         {static_cast<Node*>(seat.money.get()), static_cast<Node*>(seat.text.get()),
-          static_cast<Node*>(seat.plate.get()), static_cast<Node*>(seat.patterns.get())})
+    for (Node* part : {static_cast<Node*>(seat.money.get()), static_cast<Node*>(seat.text.get()),
+                       static_cast<Node*>(seat.plate.get())})
       part->set_y(part->position().y - kOwnPlateDrop);
     stage().layouts().register_skeleton(kArrowsFile);
     auto arrows = stage().layouts().skeleton(kArrows);
@@ -207,6 +213,9 @@ void UIPlayer::set_pos_id(int position) {
 
 void UIPlayer::place_parts() {
   const Places& at = places_of(widget_pos_id);
+  for (Node* line : {static_cast<Node*>(plate.get()), static_cast<Node*>(text.get()),
+                     static_cast<Node*>(money.get())})
+    line->set_x(is_own() ? 0 : at.plate_x);
   banker->set_position(at.dealer);
   blind->set_position(at.dealer);
   all_in->set_position(at.all_in);
@@ -265,8 +274,15 @@ void UIPlayer::set_patters_text(const std::string& hand) {
   patterns_text->set_text(hand);
   patterns_text->set_outline(2, {40, 8, 16});
   if (is_own()) {
+    // The own seat's plate is wider than its head: it takes the place of the own hand's hint,
+    // above the head, where it covers neither the own cards nor the stack.
     patterns->set_size(kOwnPatterns);
+    patterns->set_position(temp_back->position());
     patterns_text->set_position(kOwnPatterns.centre());
+  } else {
+    const double width = std::max(kPatternsWidth, patterns_text->size().width + kPatternsPad);
+    patterns->set_size({width, patterns->size().height});
+    patterns_text->set_position(patterns->size().centre());
   }
   patterns->set_visible(true);
 }

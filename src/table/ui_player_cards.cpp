@@ -22,12 +22,14 @@ constexpr Seconds kWiden = 0.2;
 constexpr Seconds kSecondWait = 0.2;
 constexpr double kFlat = 0.0001;
 
-// Hole-card places from the seat's place: beside the head, toward the middle.
-constexpr Vec2 kLeftCards[] = {{-64, -112}, {-42, -116}};
-constexpr Vec2 kRightCards[] = {{42, -112}, {64, -116}};
+// Hole-card places from the seat's place: beside the head, toward the middle, and above the
+// name plate, whose first or last letters they would cover.
+constexpr Vec2 kLeftCards[] = {{-64, -94}, {-42, -96}};
+constexpr Vec2 kRightCards[] = {{42, -94}, {64, -96}};
 constexpr Vec2 kOwnCards[] = {{130, -104}, {192, -112}};
-// Shown cards over the head, and the reveal's face-down stand-ins at the same places.
-constexpr Vec2 kShownCards[] = {{-26, -90}, {26, -94}};
+// Shown cards over the head, clear of the name plate, their lower part under the hand-result
+// plate; the reveal's face-down stand-ins at the same places.
+constexpr Vec2 kShownCards[] = {{-26, -74}, {26, -78}};
 
 }  // namespace
 

@@ -44,6 +44,8 @@ constexpr Seconds kWinStill = 1;
 constexpr Seconds kWinRise = 1.5;
 constexpr double kWinLift = 80;
 constexpr double kWinFontSize = 32;
+/// The winning amount starts a little above the head's centre, clear of the hand-result plate.
+constexpr Vec2 kWinStart{0, 18};
 constexpr Color kWinColour{255, 0, 0};
 constexpr Color kFoldColour{144, 145, 147};
 constexpr double kFaceLift = 50;
@@ -285,7 +287,7 @@ void UIPlayer::win_chip(Chips amount) {
   won->set_color(kWinColour);
   won->set_outline(2, {255, 255, 255});
   Label& shown = add(std::move(won), FaceNode_order);
-  shown.set_position(head->position() + seat_node->position());
+  shown.set_position(head->position() + seat_node->position() + kWinStart);
   shown.run(
       act::sequence({act::delay(kWinStill), act::move_by(kWinRise, {0, kWinLift}), act::remove()}));
 }

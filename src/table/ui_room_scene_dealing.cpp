@@ -41,7 +41,8 @@ constexpr char kRingName[] = "progress";
 /// The own seat's head is larger, and so is its ring.
 constexpr double kOwnRingSide = 173;
 constexpr int kRingOrder = UIPlayer::TimeProgress_order;
-/// The spotlight's axis points up; it is turned a little past the seat, and narrowed for the own.
+/// The spotlight's axis points up; it is turned a little past the seat's head, and narrowed for
+/// the own seat, which stands close to it.
 constexpr double kLightExtraTurn = 3;
 constexpr double kOwnLightWidth = 0.5;
 /// The pre-action timer runs every frame; its ticks count nominal frames.
@@ -268,8 +269,11 @@ void UIRoomScene::player_start_speak(int id, std::optional<int> time,
 }
 
 void UIRoomScene::aim_light(const UIPlayer& player) {
-  if (!light) return;
-  light->set_rotation(clockwise_angle(light->position(), player.position()) + kLightExtraTurn);
+  if (!light || !light->parent()) return;
+  // The seat hangs below its place, so the place itself lies above the head, and for a side seat
+  // nearer to the next seat's head than to its own: the light aims at the head.
+  const Vec2 head = light->parent()->from_screen(player.head_point());
+  light->set_rotation(clockwise_angle(light->position(), head) + kLightExtraTurn);
   light->set_scale({player.get_pos_id() == kOwnPosition ? kOwnLightWidth : 1, 1});
 }
 

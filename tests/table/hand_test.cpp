@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "core/text_util.h"
 #include "engine/button.h"
+#include "engine/image.h"
 #include "engine/label.h"
 #include "engine/slider.h"
 #include "support/log_lines.h"
@@ -222,6 +225,31 @@ TEST_P(HandTest, AHandStartWithUnequalListsSkipsTheExtraAndPlaysOn) {
   EXPECT_EQ(stack_label(2), "950");
   EXPECT_EQ(stack_label(3), "900");
   EXPECT_TRUE(table().is_up()) << "the table plays on";
+}
+
+/// Each seat's turn lights the felt towards that seat: the spotlight has a picture, and its beam
+/// points nearer to the acting seat's head than to any other head.
+TEST_P(HandTest, TheSpotlightPointsAtEachSeatInTurn) {
+  receive(hand_start());
+  Node& light = *table().light;
+  ASSERT_TRUE(checked_picture_size(light.picture()));
+  const auto bearing = [&light](Vec2 point) {
+    const Vec2 source = light.to_screen({light.size().width / 2, 0});
+    return std::atan2(point.y - source.y, point.x - source.x);
+  };
+  const auto off_beam = [&](Vec2 point) {
+    const Vec2 tip = light.to_screen({light.size().width / 2, light.size().height});
+    return std::abs(std::remainder(bearing(point) - bearing(tip), 2 * std::numbers::pi));
+  };
+  for (int acting = 1; acting <= 7; ++acting) {
+    table().player_start_speak(acting, 12000, {});
+    ASSERT_TRUE(light.visible()) << "seat " << acting;
+    for (int other = 1; other <= 7; ++other) {
+      if (other == acting) continue;
+      EXPECT_LT(off_beam(seat(acting).head_point()), off_beam(seat(other).head_point()))
+          << "seat " << acting << " against " << other;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HandTest,

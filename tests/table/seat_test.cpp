@@ -2,7 +2,9 @@
 
 #include "engine/image.h"
 #include "table/ui_card.h"
+#include "table/ui_chip_pool.h"
 #include "table/ui_player.h"
+#include "table/ui_room_scene.h"
 #include "tests/table/widget_fixture.h"
 
 namespace zerov {
@@ -80,6 +82,101 @@ TEST_F(SeatLayout, EachPositionStandsAtItsPlaceAndOnTheScreen) {
   EXPECT_EQ(moved.position().x, seat_place(6).x);
   EXPECT_EQ(moved.child("seat.chip_node").children().size(), 3u);  // redrawn at rest
 }
+
+/// A full table at each window size: every seat with a long name, a big stack, a bet, the dealer
+/// button and the all-in badge, the board and three pots.
+class SeatCover : public testing::WidgetTable,
+                  public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  SeatCover() : WidgetTable(GetParam().first, GetParam().second) {
+    own = 4;
+    for (int position = 1; position <= 7; ++position) {
+      UIPlayer& player = seat(position == 4 ? testing::kSelf : position, position, position);
+      player.set_statu_text("Thinking Thinking");
+      player.set_money_text(888'880'000);
+      player.bet_chip(5000, false);
+      player.set_Banker(true);
+      player.set_AllIn(true);
+      player.add_cards(UICard::create(position == 4 ? 14 : std::optional<int>{}, suit_type::Spades),
+                       false);
+      player.add_cards(UICard::create(position == 4 ? 13 : std::optional<int>{}, suit_type::Hearts),
+                       false);
+    }
+    for (const Vec2 slot : UIRoomScene::table_card_pos) {
+      UICard& card = layer->add(UICard::create(12, suit_type::Clubs));
+      card.set_position(slot);
+      board.push_back(&card);
+    }
+    for (int id = 1; id <= 3; ++id) {
+      auto pot = UIChipPool::create(id, 100'000, false);
+      pot->set_position(pot_start());
+      pots.push_back(&layer->add(std::move(pot)));
+    }
+    client.wait(1.5);
+  }
+
+  /// The boxes of the visible pictures and texts at and below a node.
+  static void boxes(const Node& node, std::vector<std::pair<std::string, Rect>>& into,
+                    const std::string& path = "") {
+    if (!node.visible()) return;
+    const std::string here = path.empty() ? node.name() : path + "." + node.name();
+    if (!node.screen_box().empty()) into.emplace_back(here, node.screen_box());
+    for (const auto& child : node.children()) boxes(*child, into, here);
+  }
+
+  /// A seat's texts lie on their plate, over the head and its marks.
+  static bool under_own_texts(const std::string& part) {
+    const std::size_t body = part.find(".seat.");
+    if (body == std::string::npos) return true;
+    const std::string top = part.substr(body + 6, part.find('.', body + 6) - body - 6);
+    for (const char* below :
+         {"text", "money", "Image_14", "head", "clipnode", "flod", "vip", "out"})
+      if (top == below) return true;
+    return false;
+  }
+
+  /// Whatever lies over a name, a status or a stack, or over a board card.
+  std::vector<std::string> covers() {
+    std::vector<std::pair<std::string, Rect>> kept;  // what must stay in sight
+    std::vector<std::pair<std::string, Rect>> over;  // what is drawn above the board
+    for (std::size_t n = 0; n < board.size(); ++n)
+      kept.emplace_back("board card " + std::to_string(n + 1), board[n]->screen_box());
+    for (auto& [number, player] : seats) {
+      const std::string name = "seat " + std::to_string(number);
+      for (const char* line : {"text", "money"})
+        kept.emplace_back(name + " " + line, player->child("seat").child(line).screen_box());
+      boxes(*player, over, name);
+    }
+    for (Node* pot : pots) boxes(*pot, over, "pot");
+    std::vector<std::string> found;
+    for (const auto& [what, box] : kept) {
+      const std::string seat_of = what.substr(0, what.rfind(' '));
+      for (const auto& [part, part_box] : over) {
+        if (part.starts_with(seat_of + ".") && under_own_texts(part)) continue;
+        if (!box.intersection(part_box).empty()) found.push_back(part + " covers " + what + "\n");
+      }
+    }
+    return found;
+  }
+
+  std::vector<UICard*> board;
+  std::vector<Node*> pots;
+};
+
+TEST_P(SeatCover, NothingLiesOverANameAStackOrABoardCard) {
+  EXPECT_EQ(covers(), std::vector<std::string>{}) << "with hole cards";
+  for (auto& [number, player] : seats) {
+    player->add_open_card(10, suit_type::Diamonds, 1);
+    player->add_open_card(11, suit_type::Clubs, 2);
+    player->set_patters_text("Three of a Kind wins");
+  }
+  client.wait(1);
+  EXPECT_EQ(covers(), std::vector<std::string>{}) << "with shown cards";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SeatCover,
+                         ::testing::Values(std::pair{1280, 640}, std::pair{1280, 720},
+                                           std::pair{1024, 768}));
 
 using SeatChipsFlags = testing::WidgetTable;
 
