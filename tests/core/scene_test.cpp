@@ -87,6 +87,21 @@ TEST_F(SceneTest, ShowAfterASceneChangeBuildsAFreshPanel) {
   (void)old_panel;
 }
 
+// A panel made invisible by one over it was not found: its module built a second one, and a
+// reply for it went nowhere.
+TEST_F(SceneTest, AnInvisiblePanelIsStillUp) {
+  a.show();
+  Node* panel = MainScene().isChild("A");
+  ASSERT_NE(panel, nullptr);
+  panel->set_visible(false);
+  EXPECT_EQ(MainScene().isChild("A"), panel);
+  EXPECT_TRUE(a.is_up());
+  a.show();
+  EXPECT_EQ(MainScene().show_list().size(), 1u) << "no second panel";
+  a.hide();
+  EXPECT_FALSE(a.is_up());
+}
+
 TEST_F(SceneTest, BackdropsLeaveInAnyOrderTakingOnlyTheirOwnEntry) {
   auto& backdrops = the<null_bk>();
   Node& first = backdrops.show();
