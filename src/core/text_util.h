@@ -27,8 +27,10 @@ struct ShortAmount {
 };
 
 /// Below 10000 in plain digits; above, in K, M or B with at most two decimals: the quotient is
-/// rounded to three decimals, half up, and the third is then cut. So 12345 is 12.34K (12340) and
-/// 1239999 is 1.24M (1240000). A negative amount counts as 0. Exact for every 64-bit amount.
+/// written with three decimals as "%.3f" does, and the third is then cut. So 12345 is 12.34K
+/// (12340), 1239999 is 1.24M (1240000) and 1069500 is 1.06M. A negative amount counts as 0.
+/// Above 2^53 chips, which a double cannot hold, the quotient is rounded half up in whole
+/// numbers instead, so that every 64-bit amount is written exactly.
 ShortAmount conventNumToStingWith2(std::int64_t chips);
 
 /// The text of `conventNumToStingWith2`; `digits` is taken by the callers and changes nothing.

@@ -89,7 +89,8 @@ TEST(Betting, PotFractionsAreCutAtThePotsUnit) {
   }
   EXPECT_EQ(cut_to_unit(617283, 1, "M"), (ShortAmount{"610K", 610000}));
   EXPECT_EQ(cut_to_unit(-5, 1, "K"), (ShortAmount{"0", 0}));
-  EXPECT_EQ(blinds_bet(3, 4115), 12340);  // 12,345 in the short format
+  EXPECT_EQ(blinds_bet(3, 4115), 12340);      // 12,345 in the short format
+  EXPECT_EQ(blinds_bet(3, 356500), 1060000);  // 1,069,500: 1.06M
   EXPECT_EQ(blinds_bet(5, 100), 500);
 }
 
