@@ -51,7 +51,7 @@ void showLoading(Node* node, std::string_view name = kLoadingSign);
 /// Stops and hides the sign.
 void deleteLoading(Node* node, std::string_view name = kLoadingSign);
 
-/// Where effects go over everything on the running scene.
+/// Where effects go: the running scene, over its panels and under its banners and toasts.
 Node& effect_layer_parent();
 
 // The phone host. Off the phone, each of these does nothing.
