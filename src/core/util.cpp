@@ -70,6 +70,8 @@ void play_bk_sound(const std::string& path) {
 
 void stop_bk_sound() { services().audio().stop_music(); }
 
+std::string custom_font() { return device_language_is_english() ? kEnglishFont : kSystemFont; }
+
 void set_custom_font(Label* label) {
   if (label && device_language_is_english()) label->set_font(kEnglishFont);
 }

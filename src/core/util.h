@@ -30,7 +30,10 @@ void stop_bk_sound();
 
 inline constexpr char kEnglishFont[] = "res/fonts/mangal.ttf";
 
-/// Gives the label the English font on a device set to English; nothing for a null label.
+/// The English font on a device set to English, the system font otherwise.
+std::string custom_font();
+/// Gives the label the English font on a device set to English; nothing for a null label, nor
+/// on another device, where the label keeps its own font.
 void set_custom_font(Label* label);
 /// Sets the text of a label and gives it that font; nothing when the node is missing or no label.
 void set_text_in_custom_font(Node* node, std::string_view text);
