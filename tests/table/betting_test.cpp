@@ -79,6 +79,8 @@ TEST(Betting, PotFractionsAreCutAtThePotsUnit) {
       {1234567, "M", 610000, 820000, 1230000},
       {999999, "K", 500000, 666660, 999990},
       {2500000000, "B", 1250000000, 1660000000, 2500000000},
+      // Half of it, 1,069,500, is 1.069M as "%.3f" writes it, and so 1.06M.
+      {2139000, "M", 1060000, 1420000, 2130000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pot);
