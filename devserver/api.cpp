@@ -72,11 +72,24 @@ Api::Api(Accounts& accounts, Options options, LoginListener on_login)
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-    serve(request, response);
-  };
-  server_.Get(kApiPath, handler);
-  server_.Post(kApiPath, handler);
+  server_.Get(kApiPath, [this](const httplib::Request& request, httplib::Response& response) {
+    serve(request, {}, response);
+  });
+  // The body read here, not by the library: it refuses a form body longer than 8 KiB, and the
+  // head picture's upload is a form ("photo=" and the picture's Base64 text).
+  server_.Post(kApiPath, [this](const httplib::Request& request, httplib::Response& response,
+                                const httplib::ContentReader& read) {
+    std::string body;
+    const bool whole = read([&body](const char* bytes, std::size_t count) {
+      body.append(bytes, count);
+      return body.size() <= kLargestBody;
+    });
+    if (!whole) {
+      response.status = 413;
+      return;
+    }
+    serve(request, body, response);
+  });
   server_.Get(std::string(kPictures) + R"(([A-Za-z0-9_]{1,64}\.(png|jpg)))",
               [this](const httplib::Request& request, httplib::Response& response) {
                 serve_picture(request.matches[1], response);
@@ -140,7 +153,8 @@ const std::map<std::string, Api::Action>& Api::actions() {
   return kActions;
 }
 
-void Api::serve(const httplib::Request& request, httplib::Response& response) {
+void Api::serve(const httplib::Request& request, const std::string& body,
+                httplib::Response& response) {
   const Query query = parse_query(request.target);
   const std::string name = text(query, "action");
   const auto action = actions().find(name);
@@ -155,7 +169,7 @@ void Api::serve(const httplib::Request& request, httplib::Response& response) {
   const auto id = number(query, "id");
   const bool allowed = !action->second.signed_in || (caller && (!id || *id == caller->id));
   Reply reply;
-  if (allowed) reply = (this->*action->second.handler)({query, caller, request.body});
+  if (allowed) reply = (this->*action->second.handler)({query, caller, body});
   fmt::print(stderr, "api: {}{}\n", name, reply ? "" : " refused: no current token");
   if (reply) {
     response.set_content(reply->SerializeAsString(), "application/octet-stream");

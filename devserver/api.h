@@ -61,7 +61,7 @@ class Api {
     bool signed_in = true;  ///< asks for a current token
   };
 
-  void serve(const httplib::Request& request, httplib::Response& response);
+  void serve(const httplib::Request& request, const std::string& body, httplib::Response& response);
   void serve_picture(const std::string& name, httplib::Response& response);
   bool at_table(std::int64_t user_id) const;
   /// The whole address of a path below "/Qelva/".

@@ -47,7 +47,7 @@ class Panel : public Module {
   virtual void key_back() { hide(); }
   virtual void remove_fun() {}
 
-  /// Whether a panel of this module stands on the running scene.
+  /// Whether a panel of this module stands on the running scene, visible or not.
   bool is_up() const;
 
  protected:

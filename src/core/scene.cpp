@@ -49,7 +49,7 @@ Node& Scene::addUI(std::unique_ptr<Node> node, int order) {
 
 Node* Scene::isChild(std::string_view name) const {
   for (const auto& child : panel_layer_->children()) {
-    if (child->name() == name && child->visible_in_tree()) return child.get();
+    if (child->name() == name) return child.get();
   }
   return nullptr;
 }

@@ -25,7 +25,8 @@ class Scene : public Node {
   Node& showUI(Panel& module, int order = 1);
   /// Puts a node on the panel layer with no bookkeeping: wait spinners.
   Node& addUI(std::unique_ptr<Node> node, int order = 1);
-  /// The child of the panel layer of that name; null when there is none.
+  /// The child of the panel layer of that name, shown or made invisible by a panel over it; null
+  /// when there is none.
   Node* isChild(std::string_view name) const;
   /// With a module: drops its tear-down entry and its first show-list entry. Without: drops the
   /// entry kept under the panel's name, or else the newest. Then destroys the panel, if given.

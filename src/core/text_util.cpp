@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/label.h"
 #include "engine/log.h"
@@ -33,6 +34,9 @@ Unit unit_of(std::int64_t chips) {
   if (chips >= kMillion) return {kMillion, 'M'};
   return {kThousand, 'K'};
 }
+
+/// The largest amount that a double holds exactly, and every whole number below it: 2^53.
+constexpr std::int64_t kExactInDouble = std::int64_t{1} << 53;
 
 /// Whole, then ".", then the decimals without trailing zeros: 150 hundredths is "1.5".
 std::string hundredths_text(std::int64_t hundredths) {
@@ -92,16 +96,31 @@ std::optional<std::int64_t> whole_number(std::string_view piece) {
   return number;
 }
 
+std::int64_t short_thousandths(std::int64_t numerator, std::int64_t denominator,
+                               std::int64_t unit) {
+  if (numerator <= kExactInDouble) {
+    char printed[32];
+    const double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
+    const int length =
+        std::snprintf(printed, sizeof printed, "%.3f", quotient / static_cast<double>(unit));
+    std::int64_t thousandths = 0;
+    for (int at = 0; at < length; ++at) {
+      if (printed[at] != '.') thousandths = thousandths * 10 + (printed[at] - '0');
+    }
+    return thousandths;
+  }
+  // Whole numbers, without ever adding to `numerator`, which may be near the largest amount.
+  const std::int64_t whole = denominator * unit;
+  return numerator / whole * kRoundedTo +
+         (2 * (numerator % whole) * kRoundedTo + whole) / (2 * whole);
+}
+
 ShortAmount conventNumToStingWith2(std::int64_t chips) {
   chips = std::max<std::int64_t>(chips, 0);
   if (chips < kPlainBelow) return {std::to_string(chips), chips};
 
   const Unit unit = unit_of(chips);
-  // Thousandths of the unit, rounded half up without ever adding to `chips`, which may be near
-  // the largest amount.
-  const std::int64_t step = unit.size / kRoundedTo;
-  const std::int64_t thousandths = chips / step + (chips % step * 2 >= step ? 1 : 0);
-  const std::int64_t hundredths = thousandths / (kRoundedTo / kShownTo);
+  const std::int64_t hundredths = short_thousandths(chips, 1, unit.size) / (kRoundedTo / kShownTo);
   return {hundredths_text(hundredths) + unit.letter, hundredths * (unit.size / kShownTo)};
 }
 

@@ -26,9 +26,16 @@ struct ShortAmount {
   bool operator==(const ShortAmount&) const = default;
 };
 
+/// `numerator / denominator` in thousandths of `unit`, as "%.3f" writes the quotient: 1,069,500
+/// chips are 1069 thousandths of a million, for the double nearest 1.0695 lies just below it.
+/// Above 2^53, which a double cannot hold, the quotient is rounded half up in whole numbers
+/// instead. For positive values, and a denominator times unit that fits.
+std::int64_t short_thousandths(std::int64_t numerator, std::int64_t denominator, std::int64_t unit);
+
 /// Below 10000 in plain digits; above, in K, M or B with at most two decimals: the quotient is
-/// rounded to three decimals, half up, and the third is then cut. So 12345 is 12.34K (12340) and
-/// 1239999 is 1.24M (1240000). A negative amount counts as 0. Exact for every 64-bit amount.
+/// written with three decimals as "%.3f" does, and the third is then cut. So 12345 is 12.34K
+/// (12340), 1239999 is 1.24M (1240000) and 1069500 is 1.06M (`short_thousandths`). A negative
+/// amount counts as 0; every 64-bit amount is written exactly.
 ShortAmount conventNumToStingWith2(std::int64_t chips);
 
 /// The text of `conventNumToStingWith2`; `digits` is taken by the callers and changes nothing.

@@ -48,7 +48,7 @@ Color help_colour(const std::string& text) {
   return {part(1), part(2), part(3), part(0)};
 }
 
-TextStyle body_style(double size) { return {.font = {kEnglishFont, size}, .align = Align::Left}; }
+TextStyle body_style(double size) { return {.font = {custom_font(), size}, .align = Align::Left}; }
 
 }  // namespace
 

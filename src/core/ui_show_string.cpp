@@ -15,7 +15,6 @@ constexpr char kToastPicture[] = "res/temp/toumingdu2.png";
 constexpr char kBannerPicture[] = "res/temp/transparent1.png";
 constexpr double kToastFontSize = 24;
 constexpr double kBannerFontSize = 30;
-constexpr int kToastDepth = 999;
 constexpr double kToastWidening = 0.2;  ///< of the picture's own width
 constexpr double kShowPad = 6;
 constexpr double kShowOnlyPad = 10;
@@ -82,7 +81,7 @@ void UIShowString::show_game_tip(const std::string& text) {
   const Size screen = screenSize();
   const double half = banner->size().height / 2;
   banner->set_position({screen.width / 2, screen.height + half});
-  Node& added = scene.add(std::move(banner));
+  Node& added = scene.add(std::move(banner), kBannerDepth);
   added.run(act::sequence({act::move_to(kSlide, {screen.width / 2, screen.height - half}),
                            act::delay(kBannerStay), act::fade_out(kFade), act::remove()}));
 }

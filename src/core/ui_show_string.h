@@ -30,6 +30,12 @@ class UIShowString : public Module {
   void hide_top_ui();
 };
 
+/// Depths on the running scene itself, whose first child, the panel layer, stands at 0: reward
+/// effects go in front of the panels, banners in front of the effects, toasts in front of all.
+inline constexpr int kEffectDepth = 0;
+inline constexpr int kBannerDepth = 1;
+inline constexpr int kToastDepth = 999;
+
 /// The name of the reconnect banner on the running scene, shared with the socket's wait signs.
 inline constexpr char kReconnectBannerName[] = "net_sprite";
 /// The name of the banner of `show_game_tip`, on the scene while it shows.

@@ -6,6 +6,7 @@
 #include "core/node_helpers.h"
 #include "core/services.h"
 #include "core/text_util.h"
+#include "core/ui_show_string.h"
 #include "engine/label.h"
 #include "engine/layout.h"
 #include "engine/skeleton.h"
@@ -33,8 +34,6 @@ constexpr double kAmountBelowTop = 120;
 constexpr Seconds kAmountShown = 1.5;
 constexpr Seconds kAmountFade = 0.2;
 constexpr Seconds kSecondShower = 0.7;
-/// Above the panels of the scene.
-constexpr int kEffectOrder = 1000;
 /// The label, and one animation besides the one that ends.
 constexpr std::size_t kLastShowerChildren = 2;
 
@@ -71,6 +70,8 @@ void play_bk_sound(const std::string& path) {
 
 void stop_bk_sound() { services().audio().stop_music(); }
 
+std::string custom_font() { return device_language_is_english() ? kEnglishFont : kSystemFont; }
+
 void set_custom_font(Label* label) {
   if (label && device_language_is_english()) label->set_font(kEnglishFont);
 }
@@ -86,7 +87,7 @@ void updateScale(Node& node, double width) {
 }
 
 Node& effect_layer_parent() {
-  // The running scene: effects stand above every panel.
+  // The running scene: effects stand above every panel, at `kEffectDepth`.
   Node* scene = stage().scene();
   return scene ? *scene : stage().root();
 }
@@ -107,7 +108,7 @@ void BonusAnimalScene(std::optional<std::int64_t> amount) {
   label.run(act::sequence({act::delay(kAmountShown), act::fade_out(kAmountFade)}));
 
   start_shower(layer);
-  effect_layer_parent().add(std::move(made), kEffectOrder);
+  effect_layer_parent().add(std::move(made), kEffectDepth);
   layer.after(kSecondShower, [&layer] { start_shower(layer); });
 }
 

@@ -30,7 +30,10 @@ void stop_bk_sound();
 
 inline constexpr char kEnglishFont[] = "res/fonts/mangal.ttf";
 
-/// Gives the label the English font on a device set to English; nothing for a null label.
+/// The English font on a device set to English, the system font otherwise.
+std::string custom_font();
+/// Gives the label the English font on a device set to English; nothing for a null label, nor
+/// on another device, where the label keeps its own font.
 void set_custom_font(Label* label);
 /// Sets the text of a label and gives it that font; nothing when the node is missing or no label.
 void set_text_in_custom_font(Node* node, std::string_view text);
@@ -51,7 +54,7 @@ void showLoading(Node* node, std::string_view name = kLoadingSign);
 /// Stops and hides the sign.
 void deleteLoading(Node* node, std::string_view name = kLoadingSign);
 
-/// Where effects go over everything on the running scene.
+/// Where effects go: the running scene, over its panels and under its banners and toasts.
 Node& effect_layer_parent();
 
 // The phone host. Off the phone, each of these does nothing.

@@ -109,8 +109,7 @@ MenuScene::MenuScene() : Panel({.ui_name = "MenuScene", .layout = "res/ui/MenuSc
 // Showing
 
 void MenuScene::show(std::optional<bool> refresh) {
-  // A lobby hidden under another panel is shown all the same.
-  if (is_up() || shown()) return log_trace("MenuScene is already exits");
+  if (is_up()) return log_trace("MenuScene is already exits");
   need_updata = refresh.value_or(true);
   if (!open()) return;
   set_fankui_statu(has_new_fankui);
@@ -211,19 +210,19 @@ void MenuScene::fill_player_area() {
 }
 
 void MenuScene::initUserInfo() {
-  if (!shown()) return;
+  if (!is_up()) return;
   set_label_text(lobby_child("playname"), UserInfo().userName);
   updateMyChip();
   set_touch_end(lobby_child("chipbg.addchip"), [this] { addchips(); });
 }
 
 void MenuScene::updateMyChip() {
-  if (!shown()) return log_trace("MenuScene is nil ");
+  if (!is_up()) return log_trace("MenuScene is nil ");
   set_label_text(lobby_child("playcoinnum"), NumToString(UserInfo().goldCoin));
 }
 
 void MenuScene::updata_head() {
-  if (!shown()) return;
+  if (!is_up()) return;
   auto* head = dynamic_cast<Image*>(lobby_child("playheadimage"));
   if (!head) return;
   auto& players = the<UserInfoUtil>();
@@ -249,13 +248,13 @@ void MenuScene::updata_head() {
 }
 
 void MenuScene::updata_name_and_head() {
-  if (!shown()) return;
+  if (!is_up()) return;
   updata_head();
   set_label_text(lobby_child("playname"), UserInfo().userName);
 }
 
 void MenuScene::updateUserVip() {
-  if (!shown() || !is_vip(UserInfo().vip)) return;
+  if (!is_up() || !is_vip(UserInfo().vip)) return;
   Node* mark = lobby_child("vipicon");
   if (!mark) return;
   mark->set_visible(true);
@@ -310,7 +309,7 @@ void MenuScene::select_tab(int tab) {
 }
 
 void MenuScene::setRank(std::span<const Rankstruct> list, int tab) {
-  if (!shown() || tab != temp || !ranking) return;
+  if (!is_up() || tab != temp || !ranking) return;
   ranking->remove_children();
   const bool lonely = list.size() <= 1 && tab == FriendsTab;
   if (Node* hint = lobby_child("rankbg.label")) hint->set_visible(lonely);
@@ -390,12 +389,12 @@ void MenuScene::newEmail(int kind) {
 void MenuScene::newTaskFinish() {
   newTask_flag = true;
   newTaskFinish_data = 1;
-  if (shown()) show_task_badge(true);
+  if (is_up()) show_task_badge(true);
 }
 
 void MenuScene::stopNewTask() {
   newTask_flag = false;
-  if (shown()) show_task_badge(false);
+  if (is_up()) show_task_badge(false);
 }
 
 void MenuScene::getNewTask() {
@@ -436,12 +435,12 @@ void MenuScene::newfeedback() {
 
 void MenuScene::set_fankui_statu(std::optional<bool> value) {
   the<zerov::Fankui>().set_badge(value.value_or(false));
-  if (!shown()) return;
+  if (!is_up()) return;
   if (Node* badge = lobby_child("btnlist.fankuibtn.new")) badge->set_visible(value.value_or(false));
 }
 
 void MenuScene::updata_firstpaywidget() {
-  if (!shown() || UserInfo().first_pay != 1) return;
+  if (!is_up() || UserInfo().first_pay != 1) return;
   for (const char* path : {"btnlist.btn_first_reward", "btnlist.back"}) {
     if (Node* node = lobby_child(path)) node->set_visible(false);
   }
@@ -461,7 +460,7 @@ void MenuScene::hide_under_store() {
 }
 
 void MenuScene::show_again() {
-  if (!shown()) return;
+  if (!is_up()) return;
   store_hides.stop();
   _panel->set_visible(true);
   getNewTask();

@@ -132,8 +132,6 @@ class MenuScene : public Panel {
   void ctor(Node& panel) override;
 
  private:
-  /// Whether the lobby stands on the running scene, hidden under another panel or not.
-  bool shown() const { return static_cast<bool>(_panel); }
   void bind_buttons();
   void bind_tabs();
   void select_tab(int tab);

@@ -277,15 +277,13 @@ void UIRoomList::hide() {
     return;
   }
   close();
-  // A hidden lobby is no longer up, but its panel stands.
   if (Node* lobby = has<MenuScene>() ? the<MenuScene>().panel() : nullptr) {
     lobby->set_visible(true);
   }
 }
 
 void UIRoomList::updata_gold() {
-  // The store hides the picker but leaves it standing: its label still takes the balance.
-  if (!_panel) return;
+  if (!is_up()) return;
   set_label_text(_panel->get_child("back_ground.top_image.chip_back.chip_num"),
                  NumToString(UserInfo().goldCoin));
 }

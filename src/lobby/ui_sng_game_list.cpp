@@ -119,8 +119,7 @@ void UISNGGameList::hide() {
 }
 
 void UISNGGameList::updata_gold() {
-  // The store hides the list but leaves it standing: its label still takes the balance.
-  if (!_panel) return;
+  if (!is_up()) return;
   set_label(*_panel, kChipLabel, NumToString(UserInfo().goldCoin));
 }
 

@@ -295,7 +295,7 @@ void SocketServer::showLoading(const std::string& str) {
   const Size screen = screenSize();
   const double half = banner->size().height / 2;
   banner->set_position({screen.width / 2, screen.height + half});
-  scene.add(std::move(banner))
+  scene.add(std::move(banner), kBannerDepth)
       .run(act::move_to(kBannerSlide, {screen.width / 2, screen.height - half}));
 }
 

@@ -13,15 +13,10 @@ namespace {
 constexpr long kMostRedirects = 5;
 constexpr char kProtocols[] = "http,https";
 
-struct FreeHeaders {
-  void operator()(curl_slist* headers) const { curl_slist_free_all(headers); }
-};
-
 struct Transfer {
   HttpRequest request;
   Http::Callback done;
   HttpResponse response;
-  std::unique_ptr<curl_slist, FreeHeaders> headers;
 };
 
 std::size_t append_body(char* bytes, std::size_t, std::size_t count, void* target) {
@@ -44,10 +39,7 @@ void configure(CURL* easy, Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, append_body);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.response.body);
   if (request.body) {
-    // Bytes as they are: curl would call them a form, which a server may parse, or refuse when
-    // long.
-    transfer.headers.reset(curl_slist_append(nullptr, "Content-Type: application/octet-stream"));
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers.get());
+    // Sent as they are, under curl's own type for a POST body: a form.
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body->size()));
   }

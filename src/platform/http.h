@@ -13,7 +13,7 @@ inline constexpr std::size_t kLargestHttpBody = 16 << 20;
 
 struct HttpRequest {
   std::string url;
-  std::optional<std::string> body;  ///< makes it a POST, of application/octet-stream
+  std::optional<std::string> body;  ///< makes it a POST, of application/x-www-form-urlencoded
   Seconds timeout = 60;
 };
 

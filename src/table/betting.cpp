@@ -18,17 +18,9 @@ constexpr std::array<Unit, 3> kUnits{{
     {"M", 1'000'000, 1'000'000},
     {"K", 1'000, 10'000},
 }};
-/// Amounts are rounded to thousandths of their unit and then cut to hundredths.
+/// Amounts are written in thousandths of their unit and then cut to hundredths.
 constexpr Chips kRoundedTo = 1000;
 constexpr Chips kCutTo = 100;
-
-/// `numerator / denominator` in thousandths of `unit`, rounded half up, for positive values.
-Chips thousandths(Chips numerator, Chips denominator, Chips unit) {
-  const Chips whole = denominator * unit;
-  const Chips quotient = numerator / whole;
-  const Chips rest = numerator % whole;
-  return quotient * kRoundedTo + (2 * rest * kRoundedTo + whole) / (2 * whole);
-}
 
 }  // namespace
 
@@ -58,8 +50,8 @@ ShortAmount cut_to_unit(Chips numerator, Chips denominator, std::string_view uni
   numerator = std::max<Chips>(numerator, 0);
   const auto* start = std::ranges::find(kUnits, unit, &Unit::name);
   for (const auto* it = start; it != kUnits.end(); ++it) {
-    const Chips cut =
-        thousandths(numerator, denominator, it->size) / (kRoundedTo / kCutTo) * (it->size / kCutTo);
+    const Chips cut = short_thousandths(numerator, denominator, it->size) / (kRoundedTo / kCutTo) *
+                      (it->size / kCutTo);
     if (numerator >= it->from * denominator) return {conventNumToStingWith2(cut).text, cut};
     // Below the unit's range the cut amount is taken again at the next unit.
     numerator = cut;

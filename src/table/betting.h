@@ -61,10 +61,10 @@ constexpr bool quick_bet_allowed(Chips amount, Chips least, Chips stack) {
 /// The unit of a pot: "" below 10,000, "K" below a million, "M" below a billion, else "B".
 std::string pot_unit(Chips pot);
 
-/// `numerator / denominator` chips cut to the precision of a unit: in thousandths of it, rounded
-/// half up, then cut to hundredths; below the unit's range it passes to the next smaller unit,
-/// and without a unit it is the whole part. So a multiple of 10 for "K", 10,000 for "M",
-/// 10,000,000 for "B". The text is the short form of the number. Negative counts as 0.
+/// `numerator / denominator` chips cut to the precision of a unit: in thousandths of it, as
+/// `short_thousandths` writes them, then cut to hundredths; below the unit's range it passes to the
+/// next smaller unit, and without a unit it is the whole part. So a multiple of 10 for "K", 10,000
+/// for "M", 10,000,000 for "B". The text is the short form of the number. Negative counts as 0.
 ShortAmount cut_to_unit(Chips numerator, Chips denominator, std::string_view unit);
 
 /// The quick bets, to add. Before the flop, a multiple of the big blind in the short format.

@@ -80,12 +80,11 @@ std::string with_mention(std::string text, std::string_view previous, std::strin
 // The panel
 
 void UIChat::show() {
-  if (is_up()) {
+  if (is_up() && !closing_) {
     log_trace("UIChat is already exist!");
     return;
   }
-  // A panel that the table only hid, shrinking or not, goes with its back-key entry: a second
-  // panel beside it would leave an entry that no panel answers, and the back key dead.
+  // One shrinking away goes now, with its back-key entry, so that the button opens a fresh one.
   close();
   closing_ = false;
   at_str.clear();

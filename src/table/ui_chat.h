@@ -41,9 +41,11 @@ class UIChat : public Panel {
                .layout = "res/ui/UIChat/UIChat_1",
                .hiding = Hiding::WithModule}) {}
 
-  /// Builds and grows the panel; nothing while one is shown. One that is only hidden is built
-  /// anew, with the lines that came meanwhile.
+  /// Builds and grows the panel; nothing while one exists, shown or hidden (the table's chat
+  /// button makes a hidden one visible again as it was), unless it is shrinking away.
   void show();
+  /// Whether the panel is shrinking away after `hide`.
+  bool closing() const { return closing_; }
   /// Shrinks the panel away, then removes it.
   void hide() override;
   /// One history row for entry `index` (from 1) of the table's chat list; nothing for a muted

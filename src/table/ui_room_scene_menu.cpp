@@ -240,7 +240,7 @@ void UIRoomScene::btn_chat_touch() {
   uMengUser("play_chatnum");
   back_touch();
   // A panel that `back_touch` only hid comes back as it was, at once.
-  if (Node* chat = MainScene().isChild("UIChat")) {
+  if (Node* chat = MainScene().isChild("UIChat"); chat && !the<UIChat>().closing()) {
     chat->set_visible(true);
   } else {
     the<UIChat>().show();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/help_markup.h"
 #include "core/scene.h"
 #include "core/texts.h"
 #include "core/ui_help_and_explain.h"
+#include "core/util.h"
+#include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "support/test_app.h"
 
@@ -102,6 +106,31 @@ TEST_F(HelpViewerTest, BackKeyClosesAndAnEmptyShowKeepsTheTitle) {
   client.wait(0.1);
   EXPECT_GE(lines().size(), 6u);
   client.driver().run("shot help_viewer.png");
+}
+
+// The viewer once wrote in the English font whatever the device's language.
+TEST_F(HelpViewerTest, WritesInTheEnglishFontOnlyOnAnEnglishDevice) {
+  const char* const saved = std::getenv("LANG");
+  const std::string kept = saved ? saved : "";
+  const std::pair<const char*, const char*> cases[] = {{"en_GB.UTF-8", kEnglishFont},
+                                                       {"de_DE.UTF-8", kSystemFont}};
+  for (const auto& [language, font] : cases) {
+    setenv("LANG", language, 1);
+    viewer.show("Rule/sTa/F(0xffff0000,40)b");
+    client.wait(0.1);
+    std::vector<std::string> fonts;
+    auto* list = dynamic_cast<ListView*>(client.find("help.list"));
+    for (std::size_t i = 0; list && i < list->item_count(); ++i) {
+      for (const auto& piece : list->item(i).children()) {
+        if (const auto* label = dynamic_cast<const Label*>(piece.get())) {
+          fonts.push_back(label->style().font.path);
+        }
+      }
+    }
+    EXPECT_EQ(fonts, std::vector<std::string>(3, font)) << language;
+    viewer.hide();
+  }
+  saved ? setenv("LANG", kept.c_str(), 1) : unsetenv("LANG");
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/null_bk.h"
 #include "core/panel.h"
 #include "core/ui.h"
 #include "core/ui_common.h"
 #include "core/ui_show_string.h"
+#include "core/util.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -85,6 +88,21 @@ TEST_F(SceneTest, ShowAfterASceneChangeBuildsAFreshPanel) {
   EXPECT_TRUE(a.is_up());
   EXPECT_NE(MainScene().isChild("A"), nullptr);
   (void)old_panel;
+}
+
+// A panel made invisible by one over it was not found: its module built a second one, and a
+// reply for it went nowhere.
+TEST_F(SceneTest, AnInvisiblePanelIsStillUp) {
+  a.show();
+  Node* panel = MainScene().isChild("A");
+  ASSERT_NE(panel, nullptr);
+  panel->set_visible(false);
+  EXPECT_EQ(MainScene().isChild("A"), panel);
+  EXPECT_TRUE(a.is_up());
+  a.show();
+  EXPECT_EQ(MainScene().show_list().size(), 1u) << "no second panel";
+  a.hide();
+  EXPECT_FALSE(a.is_up());
 }
 
 TEST_F(SceneTest, BackdropsLeaveInAnyOrderTakingOnlyTheirOwnEntry) {
@@ -188,6 +206,29 @@ TEST_F(SceneTest, ToastsReplaceTheirOwnKindAndRemoveThemselves) {
   EXPECT_NE(client.find("tips"), nullptr) << "4.2 s in all";
   client.wait(1.5);
   EXPECT_EQ(client.find("tips"), nullptr);
+}
+
+// The chip shower once stood in front of the toasts, and of a banner shown before it.
+TEST_F(SceneTest, ToastsAndBannersStandInFrontOfTheChipShower) {
+  auto& toasts = the<UIShowString>();
+  toasts.show_game_tip("before");
+  toasts.show("before");
+  BonusAnimalScene(25000);
+  toasts.show_only("after");
+  const auto& children = MainScene().children();
+  const auto place = [&](std::string_view name) {
+    return std::ranges::find(children, name, [](const auto& child) { return child->name(); }) -
+           children.begin();
+  };
+  const auto shower =
+      std::ranges::find_if(children, [](const auto& child) { return child->name().empty(); }) -
+      children.begin();
+  ASSERT_LT(shower, std::ssize(children));
+  EXPECT_GT(shower, place("panel_layer"));
+  for (const char* over : {"game_tips", "tips", "show_only"}) {
+    EXPECT_LT(place(over), std::ssize(children)) << over;
+    EXPECT_GT(place(over), shower) << over;
+  }
 }
 
 TEST_F(SceneTest, GameTipSlidesInFromBehindTheTopEdge) {

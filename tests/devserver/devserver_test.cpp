@@ -587,7 +587,8 @@ TEST_F(DevServerTest, AccountsProfilesAndPicturesOutliveARestart) {
       reply("ChangeUserinfo&ver=var&nickName=Ada%20L&gender=0&id=" + id, account.sessionid());
   EXPECT_TRUE(saved.result());
 
-  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
+  // Far longer than the 8 KiB to which the HTTP library holds a form body.
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(60000, 'p');
   httplib::Client http("127.0.0.1", server->api_port());
   const auto uploaded = http.Post("/Qelva/api.php?action=UploadImage&ver=var&id=" + id +
                                       "&suffix=png&token=" + account.sessionid(),

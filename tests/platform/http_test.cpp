@@ -62,10 +62,18 @@ class HttpPeer {
       std::unique_lock lock(mutex_);
       released_.wait_for(lock, kGiveUp, [this] { return stopping_; });
     });
-    server_.Post("/echo", [this](const httplib::Request& request, httplib::Response& reply) {
+    // Read here, as the local server reads it: the library refuses a form body over 8 KiB.
+    server_.Post("/echo", [this](const httplib::Request& request, httplib::Response& reply,
+                                 const httplib::ContentReader& read) {
+      std::string body;
+      read([&body](const char* bytes, std::size_t count) {
+        body.append(bytes, count);
+        return true;
+      });
       std::lock_guard lock(mutex_);
-      posted_ = request.body;
-      reply.set_content(request.body, "application/octet-stream");
+      posted_ = body;
+      posted_type_ = request.get_header_value("Content-Type");
+      reply.set_content(body, "application/octet-stream");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -89,6 +97,10 @@ class HttpPeer {
     std::lock_guard lock(mutex_);
     return posted_;
   }
+  std::string posted_type() {
+    std::lock_guard lock(mutex_);
+    return posted_type_;
+  }
 
  private:
   std::unique_ptr<httplib::Server> owned_;
@@ -100,6 +112,7 @@ class HttpPeer {
   std::condition_variable released_;
   bool stopping_ = false;
   std::string posted_;
+  std::string posted_type_;
 };
 
 struct Fetched {
@@ -175,6 +188,8 @@ TEST_F(HttpTest, PostBodyArrivesWhole) {
   ASSERT_TRUE(fetched.response);
   EXPECT_EQ(fetched.response->status, 200);
   EXPECT_TRUE(peer.posted() == body) << peer.posted().size() << " bytes arrived";
+  // The head picture's "photo=..." is a form, whose field the operator's server reads.
+  EXPECT_EQ(peer.posted_type(), "application/x-www-form-urlencoded");
   EXPECT_TRUE(fetched.response->body == body)
       << fetched.response->body.size() << " bytes came back";
 }

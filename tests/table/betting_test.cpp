@@ -79,6 +79,8 @@ TEST(Betting, PotFractionsAreCutAtThePotsUnit) {
       {1234567, "M", 610000, 820000, 1230000},
       {999999, "K", 500000, 666660, 999990},
       {2500000000, "B", 1250000000, 1660000000, 2500000000},
+      // Half of it, 1,069,500, is 1.069M as "%.3f" writes it, and so 1.06M.
+      {2139000, "M", 1060000, 1420000, 2130000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pot);
@@ -89,7 +91,8 @@ TEST(Betting, PotFractionsAreCutAtThePotsUnit) {
   }
   EXPECT_EQ(cut_to_unit(617283, 1, "M"), (ShortAmount{"610K", 610000}));
   EXPECT_EQ(cut_to_unit(-5, 1, "K"), (ShortAmount{"0", 0}));
-  EXPECT_EQ(blinds_bet(3, 4115), 12340);  // 12,345 in the short format
+  EXPECT_EQ(blinds_bet(3, 4115), 12340);      // 12,345 in the short format
+  EXPECT_EQ(blinds_bet(3, 356500), 1060000);  // 1,069,500: 1.06M
   EXPECT_EQ(blinds_bet(5, 100), 500);
 }
 

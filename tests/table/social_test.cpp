@@ -4,6 +4,7 @@
 
 #include "RequestData.pb.h"
 #include "account/configuration.h"
+#include "engine/button.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
@@ -296,6 +297,43 @@ TEST_F(Social, EveryWayOfReopeningTheChatLeavesOneBackKeyEntry) {
   chat();
   client.wait(0.5);
   EXPECT_EQ(history_rows(), 1u);
+}
+
+// The chat button once rebuilt a chat that `back_touch` had hidden: it grew in again on the
+// phrases tab, without the typed text and the mention.
+TEST_F(Social, TheChatButtonShowsAHiddenChatAsItWas) {
+  table().btn_chat_touch();
+  client.wait(0.5);
+  client.tap("UIChat.bg.btn_at");
+  client.tap("UIChat.bg.at_panel.list_at.at_item#" + std::to_string(kBob));
+  the<UIChat>().btn_back_touch();
+  client.tap("UIChat.bg.check_record");
+  the<UIChat>().set_input_text(the<UIChat>().input_text() + "nice hand");
+  Node* panel = MainScene().panel_layer().get_child("UIChat");
+  ASSERT_TRUE(panel);
+
+  table().back_touch();
+  ASSERT_FALSE(panel->visible());
+  EXPECT_TRUE(the<UIChat>().is_up());
+  chat_line(3, "while hidden");
+  chat_line(2, "and another");
+  auto* record = dynamic_cast<ListView*>(panel->get_child("bg.list_record"));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->item_count(), 2u) << "lines reach the hidden panel";
+
+  table().btn_chat_touch();
+  EXPECT_EQ(MainScene().panel_layer().get_child("UIChat"), panel);
+  EXPECT_TRUE(panel->visible());
+  Node* box = panel->get_child("bg");
+  ASSERT_TRUE(box);
+  EXPECT_DOUBLE_EQ(box->scale().x, 1) << "no growth";
+  auto* tab = dynamic_cast<CheckBox*>(panel->get_child("bg.check_record"));
+  ASSERT_TRUE(tab);
+  EXPECT_TRUE(tab->selected());
+  EXPECT_TRUE(record->visible());
+  EXPECT_EQ(the<UIChat>().input_text(), "@Bob nice hand");
+  EXPECT_EQ(the<UIChat>().at_str, "@Bob ");
+  EXPECT_EQ(history_rows(), 2u);
 }
 
 }  // namespace
