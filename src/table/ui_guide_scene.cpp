@@ -51,6 +51,7 @@ constexpr char kBoardFrame[] = "res/temp/newbie_guide_desktop_box.png";
 constexpr char kFlopBracket[] = "res/temp/piecewise.png";
 constexpr char kCardBracket[] = "res/temp/piecewise1.png";
 constexpr char kChartFrame[] = "res/temp/newbie_guide_frame.png";
+constexpr char kTipsFont[] = "res/fonts/mangal.otf";
 constexpr double kTipsSize = 24;
 constexpr Vec2 kTipsAt{300, 110};
 /// The bubble's corners and its tail, at the lower left, keep their size when it stretches.
@@ -202,7 +203,7 @@ void UIGuideScene::start_guide() {
     temp_back = &frame;
     auto& hint = room.back->add(
         std::make_unique<Label>(String_table(Text::GuideTapHint),
-                                TextStyle{.font = {.path = kEnglishFont, .size = kTipsSize}}),
+                                TextStyle{.font = {.path = kTipsFont, .size = kTipsSize}}),
         kClickLayerOrder);
     hint.set_name("guide_tips");
     hint.set_position(kTipsAt);
