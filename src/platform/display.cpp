@@ -118,6 +118,7 @@ void Display::draw(const DrawList& list) {
   SDL_RenderSetClipRect(&renderer, nullptr);
   SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
   SDL_RenderClear(&renderer);
+  state.textures->prepare(list, state.viewport.density);
   for (const DrawCommand& command : list) {
     guarded([&] { paint_command(renderer, *state.textures, state.viewport, command); });
   }
