@@ -158,6 +158,31 @@ Vec2 Viewport::to_design(Vec2 pixel) const {
   return {point.x, design.height - point.y};
 }
 
+std::size_t first_in_sight(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
+                           const DrawList& list) {
+  SDL_Rect frame{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(&renderer, &frame.w, &frame.h);
+  const auto covers = [&](const SDL_Rect& rect) {
+    SDL_Rect common;
+    return SDL_IntersectRect(&rect, &frame, &common) && SDL_RectEquals(&common, &frame);
+  };
+  for (std::size_t n = list.size(); n-- > 0;) {
+    const DrawCommand& command = list[n];
+    if (command.color.a != 255 || command.sweep < 1 || command.transform.b != 0 ||
+        command.transform.c != 0 || !covers(viewport.to_pixels(command.clip))) {
+      continue;
+    }
+    const auto* picture = std::get_if<Picture>(&command.what);
+    const PictureFile* file = picture ? textures.picture_file(picture->path) : nullptr;
+    const bool opaque =
+        std::holds_alternative<Solid>(command.what) || (file && file->opaque && !picture->round);
+    if (opaque && covers(viewport.to_pixels(command.transform.apply(Rect{{}, command.size})))) {
+      return n;
+    }
+  }
+  return 0;
+}
+
 void paint_command(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
                    const DrawCommand& command) {
   const SDL_Rect clip = viewport.to_pixels(command.clip);

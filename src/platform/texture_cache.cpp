@@ -1,5 +1,7 @@
 #include "platform/texture_cache.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -13,6 +15,8 @@ constexpr double kLongestSide = 4096;
 constexpr double kLargestText = 400;
 constexpr double kTextSteps = 4;  // a pixel of font size
 constexpr std::size_t kRenderThreads = 4;
+/// Blocks from this size up are mapped, and handed back when freed.
+constexpr int kMappedBytes = 256 << 10;
 
 long whole_pixels(double length) { return std::lround(std::clamp(length, 1.0, kLongestSide)); }
 
@@ -29,7 +33,12 @@ std::optional<Vec2> zoom_of(const Transform& transform) {
 }
 
 TextureCache::TextureCache(SDL_Renderer& renderer, const Assets& assets)
-    : renderer_(renderer), assets_(assets), fonts_(assets) {}
+    : renderer_(renderer), assets_(assets), fonts_(assets) {
+  // The pictures rendered on other threads are freed on this one. Left to itself, the allocator
+  // raises its threshold to the largest block freed and keeps later pictures in the threads'
+  // own heaps, which it seldom hands back.
+  mallopt(M_MMAP_THRESHOLD, kMappedBytes);
+}
 
 TextureCache::~TextureCache() { settle(); }
 
@@ -66,7 +75,7 @@ TextureCache::Choice TextureCache::choose(const DrawCommand& command, double den
   return {key_of(command, plain), plain, false};
 }
 
-void TextureCache::prepare(const DrawList& list, double density) {
+void TextureCache::prepare(std::span<const DrawCommand> list, double density) {
   struct Job {
     Key key;
     PictureFile file;

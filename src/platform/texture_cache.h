@@ -3,6 +3,7 @@
 #include <future>
 #include <map>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -40,7 +41,7 @@ class TextureCache {
   /// Starts rendering the pictures of the list that no texture holds yet, on a few threads at
   /// once, so that a frame that shows many new pictures, such as the first, waits about as long
   /// as for the largest. `find` takes them up.
-  void prepare(const DrawList& list, double density);
+  void prepare(std::span<const DrawCommand> list, double density);
   /// The texture for a picture or text command drawn at `zoom` times the window's `density`.
   Found find(const DrawCommand& command, double density, Vec2 zoom);
   /// A texture in one colour and without an alpha channel, `pixels` large: the software
