@@ -2,14 +2,20 @@
 // opening within one frame, the memory after the whole tour and over a thousand hands at a
 // table, and the cost of a screen on which nothing moves. Exits non-zero when a figure is out
 // of bounds.
+//
+// A busy machine stretches what the wall clock shows: the start counts the fastest of a few,
+// each in a fresh process, and a frame counts the processor time of the client's thread. An
+// opening frame is also given in steady frames of a full table, timed in the same process, a
+// ratio that the machine's speed does not move.
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +33,12 @@ using Steady = std::chrono::steady_clock;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 constexpr Seconds kFrame = 1.0 / 40;
 
-constexpr double kStartLimitMs = 150;
-constexpr double kPanelFrameLimitMs = 25;
+constexpr double kStartLimitMs = 90;
+constexpr int kStarts = 5;
+constexpr double kPanelFrameLimitMs = 16;
+/// Of the slowest opening frame to the median painted frame at a full table.
+constexpr double kPanelFrameRatioLimit = 4;
+constexpr int kTableHands = 3;
 constexpr double kResidentLimitMb = 120;
 constexpr double kHandGrowthLimitMb = 2;
 constexpr double kIdleCoreLimit = 0.02;
@@ -49,20 +59,13 @@ bool within(const char* name, double figure, double limit, const char* unit) {
   return good;
 }
 
-/// CPU time of this thread: the client's, not the local server's.
-double thread_cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-/// From the start of the client to its login screen, drawn.
-bool start_to_login() {
+/// From the start of the client to the end of the first frame that shows its login screen, in
+/// milliseconds.
+double start_to_login() {
   tour::TourClient client({1280, 720});
-  while (!client.driver().find("LoginScene.guest_login")) client.driver().wait(kFrame);
-  return within("start to the login screen", milliseconds_since(client.launched_at()),
-                kStartLimitMs, "ms");
+  do client.driver().wait(kFrame);
+  while (!client.driver().find("LoginScene.guest_login"));
+  return milliseconds_since(client.launched_at());
 }
 
 /// The still login screen in real time, frame by frame as the client's own loop paces them.
@@ -89,36 +92,12 @@ bool idle_screen() {
          redrawn == 0;
 }
 
-/// Every stop of the tour, its slowest frame timed, then the memory after all of them.
-bool every_screen() {
-  tour::TourClient client({1280, 720});
-  std::vector<std::pair<double, std::string>> slowest;
-  bool reached = true;
-  for (const tour::Stop& stop : tour::stops()) {
-    client.driver().take_slowest_frame();
-    reached = client.go(stop) && reached;
-    const double worst = client.driver().take_slowest_frame() * 1000;
-    if (stop.one_frame) slowest.emplace_back(worst, stop.name);
-  }
-  std::ranges::sort(slowest, std::greater<>());
-  std::printf("slowest frames of the %zu stops of the tour, once their pictures are made:",
-              slowest.size());
-  for (std::size_t n = 0; n < std::min<std::size_t>(5, slowest.size()); ++n) {
-    std::printf(" %s %.1f ms%s", slowest[n].second.c_str(), slowest[n].first, n < 4 ? "," : "\n");
-  }
-  const bool frames =
-      within("slowest frame of any screen", slowest.front().first, kPanelFrameLimitMs, "ms");
-  const double resident = double(tour::resident_bytes()) / kMegabyte;
-  std::printf("%-40s %10.2f MB\n", "of which before the client started",
-              double(client.resident_before_client()) / kMegabyte);
-  const bool memory = within("resident after every screen", resident, kResidentLimitMb, "MB");
-  if (!reached) std::fprintf(stderr, "the tour did not reach every screen\n");
-  return reached && frames && memory;
-}
+/// Runs frames for that much game time.
+using Frames = std::function<void(Seconds)>;
 
 /// A quick hand at a scripted table of seven: blinds, everyone folds to the big blind, which
 /// takes the pot.
-void play_hand(testing::ScriptedClient& client, int number) {
+void play_hand(testing::ScriptedClient& client, int number, const Frames& run) {
   using testing::action;
   using testing::message;
   const auto receive = [&](const game& sent) {
@@ -141,7 +120,7 @@ void play_hand(testing::ScriptedClient& client, int number) {
   deal.add_back_card(12);
   deal.add_back_card(25);
   receive(deal);
-  client.driver().wait(0.5);
+  run(0.5);
   for (const int seat : {4, 5, 6, 7, 1, 2}) {
     receive(action(Cmd::Fold, seat, 0, seat == 2 ? 0 : seat % 7 + 1));
   }
@@ -152,12 +131,11 @@ void play_hand(testing::ScriptedClient& client, int number) {
     over.add_values(value);
   }
   receive(over);
-  client.driver().wait(3);
+  run(3);
 }
 
-/// The memory from the 100th hand to the 1,000th at a table of seven.
-bool thousand_hands() {
-  testing::ScriptedClient client({}, false, 1280, 720);
+/// The signed-in client watching a table of seven.
+void seat_seven(testing::ScriptedClient& client) {
   testing::sign_in(client);
   the<UIWaitPanel>().show();
   std::vector<std::string> players;
@@ -169,35 +147,133 @@ bool thousand_hands() {
   testing::room_state(players).SerializeToString(&body);
   client.net().receive(std::move(body));
   client.driver().wait(1);
+}
+
+/// The median processor time of a painted frame over a few hands at a table of seven, in
+/// milliseconds: the steady frame that an opening frame is measured against.
+double full_table_frame() {
+  testing::ScriptedClient client({}, false, 1280, 720);
+  seat_seven(client);
+  std::vector<double> painted;
+  const Frames timed = [&](Seconds game_time) {
+    for (Seconds waited = 0; waited < game_time - kFrame / 2; waited += kFrame) {
+      const long drawn_before = client.display().frames_drawn();
+      const double start = thread_cpu_seconds();
+      client.clock().advance(kFrame);
+      client.app().advance(kFrame);
+      client.app().draw();
+      const double work = (thread_cpu_seconds() - start) * 1000;
+      if (client.display().frames_drawn() > drawn_before) painted.push_back(work);
+    }
+  };
+  for (int hand = 1; hand <= kTableHands; ++hand) play_hand(client, hand, timed);
+  if (painted.empty()) return 0;
+  std::ranges::nth_element(painted, painted.begin() + std::ptrdiff_t(painted.size() / 2));
+  return painted[painted.size() / 2];
+}
+
+/// The memory from the 100th hand to the 1,000th at a table of seven.
+bool thousand_hands() {
+  testing::ScriptedClient client({}, false, 1280, 720);
+  seat_seven(client);
+  const Frames wait = [&](Seconds game_time) { client.driver().wait(game_time); };
   std::int64_t at_first = 0;
   for (int hand = 1; hand <= kLastHand; ++hand) {
-    play_hand(client, hand);
+    play_hand(client, hand, wait);
     if (hand == kFirstCountedHand) at_first = tour::resident_bytes();
   }
   const double growth = double(tour::resident_bytes() - at_first) / kMegabyte;
   return within("growth from hand 100 to hand 1,000", growth, kHandGrowthLimitMb, "MB");
 }
 
+/// Every stop of the tour, its slowest frame timed, then the memory after all of them, and the
+/// slowest frame against a full table's.
+bool every_screen() {
+  std::vector<std::pair<double, std::string>> slowest;
+  bool reached = true;
+  bool memory = false;
+  {
+    tour::TourClient client({1280, 720});
+    for (const tour::Stop& stop : tour::stops()) {
+      client.driver().take_slowest_frame();
+      reached = client.go(stop) && reached;
+      const double worst = client.driver().take_slowest_frame() * 1000;
+      if (stop.one_frame) slowest.emplace_back(worst, stop.name);
+    }
+    const double resident = double(tour::resident_bytes()) / kMegabyte;
+    std::printf("%-40s %10.2f MB\n", "of which before the client started",
+                double(client.resident_before_client()) / kMegabyte);
+    memory = within("resident after every screen", resident, kResidentLimitMb, "MB");
+  }
+  std::ranges::sort(slowest, std::greater<>());
+  std::printf("slowest frames of the %zu stops of the tour, once their pictures are made:",
+              slowest.size());
+  for (std::size_t n = 0; n < std::min<std::size_t>(5, slowest.size()); ++n) {
+    std::printf(" %s %.1f ms%s", slowest[n].second.c_str(), slowest[n].first, n < 4 ? "," : "\n");
+  }
+  const bool frames =
+      within("slowest frame of any screen", slowest.front().first, kPanelFrameLimitMs, "ms");
+  const double table = full_table_frame();
+  std::printf("%-40s %10.2f ms\n", "painted frame at a full table, median", table);
+  const bool ratio =
+      table > 0 && within("slowest frame of any screen, in those", slowest.front().first / table,
+                          kPanelFrameRatioLimit, "frames");
+  if (!reached) std::fprintf(stderr, "the tour did not reach every screen\n");
+  return reached && frames && ratio && memory;
+}
+
 }  // namespace
 }  // namespace zerov
 
-/// Runs the check in a process of its own, so that its start and its memory owe nothing to the
-/// checks before it; true when it passed.
-bool on_its_own(bool (*check)()) {
+/// Runs `measure` in a process of its own, so that its start and its memory owe nothing to the
+/// checks before it, and hands back its figure; nothing when the process failed.
+std::optional<double> on_its_own(const std::function<double()>& measure) {
+  int ends[2];
+  if (pipe(ends) != 0) return std::nullopt;
   std::fflush(stdout);
   const pid_t child = fork();
-  if (child == 0) _exit(check() ? 0 : 1);
+  if (child == 0) {
+    const double figure = measure();
+    _exit(write(ends[1], &figure, sizeof figure) == sizeof figure ? 0 : 1);
+  }
+  close(ends[1]);
+  double figure = 0;
+  const bool told = child > 0 && read(ends[0], &figure, sizeof figure) == sizeof figure;
+  close(ends[0]);
   int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
+  const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                     WEXITSTATUS(status) == 0;
+  return told && ended ? std::optional(figure) : std::nullopt;
+}
+
+/// True when the check passed in a process of its own.
+bool passes_on_its_own(bool (*check)()) {
+  return on_its_own([check] { return check() ? 1.0 : 0.0; }) == 1.0;
+}
+
+/// The fastest of a few starts, each in a fresh process.
+bool fastest_start() {
+  std::vector<double> starts;
+  for (int n = 0; n < zerov::kStarts; ++n) {
+    if (const auto start = on_its_own(zerov::start_to_login)) starts.push_back(*start);
+  }
+  if (starts.size() != std::size_t(zerov::kStarts)) {
+    std::fprintf(stderr, "a start failed\n");
+    return false;
+  }
+  std::printf("starts to the login screen:");
+  for (const double start : starts) std::printf(" %.1f ms", start);
+  std::printf("\n");
+  return zerov::within("start to the login screen, the fastest", std::ranges::min(starts),
+                       zerov::kStartLimitMs, "ms");
 }
 
 int main() {
   using namespace zerov;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  bool good = true;
-  for (const auto check : {start_to_login, every_screen, idle_screen, thousand_hands}) {
-    good = on_its_own(check) && good;
+  bool good = fastest_start();
+  for (const auto check : {every_screen, idle_screen, thousand_hands}) {
+    good = passes_on_its_own(check) && good;
   }
   return good ? 0 : 1;
 }

@@ -118,7 +118,10 @@ void Display::draw(const DrawList& list) {
   SDL_RenderSetClipRect(&renderer, nullptr);
   SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
   SDL_RenderClear(&renderer);
-  for (const DrawCommand& command : list) {
+  const std::span shown =
+      std::span(list).subspan(first_in_sight(renderer, *state.textures, state.viewport, list));
+  state.textures->prepare(shown, state.viewport.density);
+  for (const DrawCommand& command : shown) {
     guarded([&] { paint_command(renderer, *state.textures, state.viewport, command); });
   }
   SDL_RenderPresent(&renderer);

@@ -17,11 +17,31 @@ SDL_Vertex vertex(Vec2 pixel, Color color, Vec2 uv = {}) {
           {float(uv.x), float(uv.y)}};
 }
 
-void paint_solid(SDL_Renderer& renderer, const Viewport& viewport, const DrawCommand& command) {
+/// A translucent rectangle as a copy from a texture in its colour, at its alpha; false when
+/// there is no such texture.
+bool blend_solid(SDL_Renderer& renderer, TextureCache& textures, const SDL_Rect& rect,
+                 Color color) {
+  SDL_Rect frame{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(&renderer, &frame.w, &frame.h);
+  SDL_Rect shown;
+  if (!SDL_IntersectRect(&rect, &frame, &shown)) return true;
+  SDL_Texture* texture = textures.solid(color, Size(frame.w, frame.h)).texture.get();
+  if (!texture) return false;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  // Unstretched, which keeps it on the fast path.
+  const SDL_Rect part{0, 0, shown.w, shown.h};
+  SDL_RenderCopy(&renderer, texture, &part, &shown);
+  return true;
+}
+
+void paint_solid(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
+                 const DrawCommand& command) {
   const auto& [r, g, b, a] = command.color;
   SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
   if (command.transform.b == 0 && command.transform.c == 0) {
     const SDL_Rect rect = viewport.to_pixels(command.transform.apply(Rect{{}, command.size}));
+    if (a < 255 && blend_solid(renderer, textures, rect, command.color)) return;
     SDL_SetRenderDrawColor(&renderer, r, g, b, a);
     SDL_RenderFillRect(&renderer, &rect);
     return;
@@ -55,12 +75,31 @@ void paint_sweep(SDL_Renderer& renderer, SDL_Texture* texture, const SDL_Rect& p
   SDL_RenderGeometry(&renderer, texture, fan.data(), int(fan.size()), nullptr, 0);
 }
 
+/// An upright copy of the texture's part that falls inside the frame: the software renderer
+/// stretches a copy that reaches past the frame's edge into a scratch surface of its whole size.
+void copy_within_frame(SDL_Renderer& renderer, SDL_Texture* texture, Size pixels,
+                       const SDL_Rect& place) {
+  SDL_Rect frame{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(&renderer, &frame.w, &frame.h);
+  SDL_Rect shown;
+  if (!SDL_IntersectRect(&place, &frame, &shown)) return;
+  if (SDL_RectEquals(&shown, &place) ||
+      (place.w == whole(pixels.width) && place.h == whole(pixels.height))) {
+    SDL_RenderCopy(&renderer, texture, nullptr, &place);
+    return;
+  }
+  const Vec2 scale{pixels.width / place.w, pixels.height / place.h};
+  const SDL_Rect part{whole((shown.x - place.x) * scale.x), whole((shown.y - place.y) * scale.y),
+                      std::max(1, whole(shown.w * scale.x)), std::max(1, whole(shown.h * scale.y))};
+  SDL_RenderCopy(&renderer, texture, &part, &shown);
+}
+
 void paint_textured(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
                     const DrawCommand& command) {
   const Transform& transform = command.transform;
-  const double zoom_y = std::hypot(transform.c, transform.d);
-  if (zoom_y == 0 || transform.determinant() == 0) return;
-  const Vec2 zoom{std::abs(transform.determinant()) / zoom_y, zoom_y};
+  const auto flattened = zoom_of(transform);
+  if (!flattened) return;
+  const Vec2 zoom = *flattened;
   const auto [entry, exact] = textures.find(command, viewport.density, zoom);
   SDL_Texture* texture = entry.texture.get();
   if (!texture) return;
@@ -85,6 +124,8 @@ void paint_textured(SDL_Renderer& renderer, TextureCache& textures, const Viewpo
   SDL_SetTextureAlphaMod(texture, command.color.a);
   const double degrees = std::atan2(transform.c, transform.d) * 180 / std::numbers::pi;
   const auto flip = transform.determinant() < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  if (degrees == 0 && flip == SDL_FLIP_NONE)
+    return copy_within_frame(renderer, texture, entry.pixels, place);
   SDL_RenderCopyEx(&renderer, texture, nullptr, &place, degrees, nullptr, flip);
 }
 
@@ -117,11 +158,37 @@ Vec2 Viewport::to_design(Vec2 pixel) const {
   return {point.x, design.height - point.y};
 }
 
+std::size_t first_in_sight(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
+                           const DrawList& list) {
+  SDL_Rect frame{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(&renderer, &frame.w, &frame.h);
+  const auto covers = [&](const SDL_Rect& rect) {
+    SDL_Rect common;
+    return SDL_IntersectRect(&rect, &frame, &common) && SDL_RectEquals(&common, &frame);
+  };
+  for (std::size_t n = list.size(); n-- > 0;) {
+    const DrawCommand& command = list[n];
+    if (command.color.a != 255 || command.sweep < 1 || command.transform.b != 0 ||
+        command.transform.c != 0 || !covers(viewport.to_pixels(command.clip))) {
+      continue;
+    }
+    const auto* picture = std::get_if<Picture>(&command.what);
+    const PictureFile* file = picture ? textures.picture_file(picture->path) : nullptr;
+    const bool opaque =
+        std::holds_alternative<Solid>(command.what) || (file && file->opaque && !picture->round);
+    if (opaque && covers(viewport.to_pixels(command.transform.apply(Rect{{}, command.size})))) {
+      return n;
+    }
+  }
+  return 0;
+}
+
 void paint_command(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
                    const DrawCommand& command) {
   const SDL_Rect clip = viewport.to_pixels(command.clip);
   SDL_RenderSetClipRect(&renderer, &clip);
-  if (std::holds_alternative<Solid>(command.what)) return paint_solid(renderer, viewport, command);
+  if (std::holds_alternative<Solid>(command.what))
+    return paint_solid(renderer, textures, viewport, command);
   paint_textured(renderer, textures, viewport, command);
 }
 

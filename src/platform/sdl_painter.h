@@ -18,6 +18,11 @@ struct Viewport {
   Vec2 to_design(Vec2 pixel) const;
 };
 
+/// Where the painting of the list can begin: at the last command that covers the whole frame
+/// with an opaque picture or fill, which hides everything before it.
+std::size_t first_in_sight(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
+                           const DrawList& list);
+
 void paint_command(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
                    const DrawCommand& command);
 

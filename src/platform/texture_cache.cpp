@@ -1,5 +1,7 @@
 #include "platform/texture_cache.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -12,6 +14,9 @@ namespace {
 constexpr double kLongestSide = 4096;
 constexpr double kLargestText = 400;
 constexpr double kTextSteps = 4;  // a pixel of font size
+constexpr std::size_t kRenderThreads = 4;
+/// Blocks from this size up are mapped, and handed back when freed.
+constexpr int kMappedBytes = 256 << 10;
 
 long whole_pixels(double length) { return std::lround(std::clamp(length, 1.0, kLongestSide)); }
 
@@ -21,8 +26,21 @@ double bytes_of(const TextureCache::Entry& entry) {
 
 }  // namespace
 
+std::optional<Vec2> zoom_of(const Transform& transform) {
+  const double zoom_y = std::hypot(transform.c, transform.d);
+  if (zoom_y == 0 || transform.determinant() == 0) return std::nullopt;
+  return Vec2{std::abs(transform.determinant()) / zoom_y, zoom_y};
+}
+
 TextureCache::TextureCache(SDL_Renderer& renderer, const Assets& assets)
-    : renderer_(renderer), assets_(assets), fonts_(assets) {}
+    : renderer_(renderer), assets_(assets), fonts_(assets) {
+  // The pictures rendered on other threads are freed on this one. Left to itself, the allocator
+  // raises its threshold to the largest block freed and keeps later pictures in the threads'
+  // own heaps, which it seldom hands back.
+  mallopt(M_MMAP_THRESHOLD, kMappedBytes);
+}
+
+TextureCache::~TextureCache() { settle(); }
 
 const PictureFile* TextureCache::picture_file(const std::string& path) {
   if (const auto known = files_.find(path); known != files_.end()) return &known->second;
@@ -46,16 +64,74 @@ TextureCache::Key TextureCache::key_of(const DrawCommand& command, Vec2 density)
           picture.slice == Insets{} ? 0 : std::lround(command.size.width)};
 }
 
-TextureCache::Found TextureCache::find(const DrawCommand& command, double density, Vec2 zoom) {
+TextureCache::Choice TextureCache::choose(const DrawCommand& command, double density,
+                                          Vec2 zoom) const {
   const Vec2 plain{density, density};
   const Key wanted = key_of(command, zoom * density);
-  const std::pair zoom_key{zoom.x, zoom.y};
-  if (entries_.contains(wanted) || earlier_zooms_.contains(zoom_key) ||
+  if (entries_.contains(wanted) || earlier_zooms_.contains({zoom.x, zoom.y}) ||
       wanted == key_of(command, plain)) {
-    return {entry(wanted, command, zoom * density), true};
+    return {wanted, zoom * density, true};
   }
-  zooms_.insert(zoom_key);
-  return {entry(key_of(command, plain), command, plain), false};
+  return {key_of(command, plain), plain, false};
+}
+
+void TextureCache::prepare(std::span<const DrawCommand> list, double density) {
+  struct Job {
+    Key key;
+    PictureFile file;
+    Size box;
+    std::promise<Surface> done;
+  };
+  std::vector<Job> jobs;
+  for (const DrawCommand& command : list) {
+    const auto zoom = zoom_of(command.transform);
+    const auto* picture = std::get_if<Picture>(&command.what);
+    if (!picture || !zoom) continue;
+    const Key key = choose(command, density, *zoom).key;
+    if (entries_.contains(key) || prepared_.contains(key)) continue;
+    const PictureFile* file = picture_file(picture->path);
+    if (!file) continue;
+    prepared_.emplace(key, std::future<Surface>());
+    jobs.push_back({key, *file, command.size, {}});
+  }
+  // One picture renders as fast here as on a thread of its own.
+  if (jobs.size() < 2) {
+    for (const Job& job : jobs) prepared_.erase(job.key);
+    return;
+  }
+  // The largest first, dealt round the threads, so that they end at about the same time.
+  std::ranges::sort(jobs, std::greater<>(),
+                    [](const Job& job) { return job.key.width * job.key.height; });
+  std::vector<std::vector<Job>> shares(std::min(kRenderThreads, jobs.size()));
+  for (std::size_t n = 0; n < jobs.size(); ++n) {
+    prepared_[jobs[n].key] = jobs[n].done.get_future();
+    shares[n % shares.size()].push_back(std::move(jobs[n]));
+  }
+  for (auto& share : shares) {
+    renderers_.push_back(std::async(std::launch::async, [share = std::move(share)]() mutable {
+      for (Job& job : share) {
+        try {
+          job.done.set_value(render_picture(job.file, job.key.picture, job.box, int(job.key.width),
+                                            int(job.key.height)));
+        } catch (...) {
+          job.done.set_exception(std::current_exception());
+        }
+      }
+    }));
+  }
+}
+
+TextureCache::Found TextureCache::find(const DrawCommand& command, double density, Vec2 zoom) {
+  const Choice choice = choose(command, density, zoom);
+  if (!choice.exact) zooms_.insert({zoom.x, zoom.y});
+  return {entry(choice.key, command, choice.density), choice.exact};
+}
+
+const TextureCache::Entry& TextureCache::solid(Color color, Size pixels) {
+  const Key key{
+      {}, {},  {color.r, color.g, color.b}, whole_pixels(pixels.width), whole_pixels(pixels.height),
+      0,  true};
+  return entry(key, {}, {1, 1});
 }
 
 TextureCache::Entry& TextureCache::entry(const Key& key, const DrawCommand& command, Vec2 density) {
@@ -67,11 +143,20 @@ TextureCache::Entry& TextureCache::entry(const Key& key, const DrawCommand& comm
   ++made_;
   Surface surface;
   made.density = density;
-  if (!key.text.text.empty()) {
+  if (key.solid) {
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, int(key.width), int(key.height), 32,
+                                                 SDL_PIXELFORMAT_RGB888));
+    const Color& ink = key.color;
+    if (surface)
+      SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, ink.r, ink.g, ink.b));
+  } else if (!key.text.text.empty()) {
     made.density.x = made.density.y = key.width / kTextSteps / key.text.font.size;
     surface = fonts_.render(key.text, key.color, made.density.y);
   } else if (const PictureFile* file = picture_file(key.picture.path)) {
-    surface = render_picture(*file, key.picture, command.size, int(key.width), int(key.height));
+    auto prepared = prepared_.extract(key);
+    surface = prepared ? prepared.mapped().get()
+                       : render_picture(*file, key.picture, command.size, int(key.width),
+                                        int(key.height));
     made.opaque = file->opaque && !key.picture.round;
     if (!surface) log_error("missing or broken picture: " + key.picture.path);
   }
@@ -83,7 +168,14 @@ TextureCache::Entry& TextureCache::entry(const Key& key, const DrawCommand& comm
   return made;
 }
 
+void TextureCache::settle() {
+  for (auto& renderer : renderers_) renderer.wait();
+  renderers_.clear();
+  prepared_.clear();
+}
+
 bool TextureCache::end_frame(double budget) {
+  settle();
   while (bytes_ > budget && !entries_.empty()) {
     const auto age = [](const auto& item) { return item.second.last_frame; };
     const long oldest = age(*std::ranges::min_element(entries_, {}, age));
@@ -108,6 +200,7 @@ void TextureCache::forget(const std::string& path) {
 }
 
 void TextureCache::clear() {
+  settle();
   files_.clear();
   entries_.clear();
   bytes_ = 0;

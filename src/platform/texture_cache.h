@@ -1,12 +1,18 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <set>
+#include <span>
+#include <vector>
 
 #include "platform/fonts.h"
 #include "platform/pixels.h"
 
 namespace zerov {
+
+/// How much a transform stretches a box across and up; nothing when it flattens the box.
+std::optional<Vec2> zoom_of(const Transform& transform);
 
 /// Keeps pictures and texts as textures of exactly the pixel size at which they stand on the
 /// screen: they are sharp at any window size, and drawing one is a plain copy. Whatever is growing
@@ -27,12 +33,21 @@ class TextureCache {
   };
 
   TextureCache(SDL_Renderer& renderer, const Assets& assets);
+  ~TextureCache();
 
   const PictureFile* picture_file(const std::string& path);
   Fonts& fonts() { return fonts_; }
 
+  /// Starts rendering the pictures of the list that no texture holds yet, on a few threads at
+  /// once, so that a frame that shows many new pictures, such as the first, waits about as long
+  /// as for the largest. `find` takes them up.
+  void prepare(std::span<const DrawCommand> list, double density);
   /// The texture for a picture or text command drawn at `zoom` times the window's `density`.
   Found find(const DrawCommand& command, double density, Vec2 zoom);
+  /// A texture in one colour and without an alpha channel, `pixels` large: the software
+  /// renderer blends a part of it at a constant alpha many times faster than it fills a
+  /// translucent rectangle, such as the shade under every dialog.
+  const Entry& solid(Color color, Size pixels);
   /// Drops the textures unused the longest once they take more than `budget` bytes. True when
   /// another frame would be sharper than this one.
   bool end_frame(double budget);
@@ -40,29 +55,41 @@ class TextureCache {
   /// Drops the file and the textures of one picture, so that they are read again.
   void forget(const std::string& path);
   /// How many textures were made since the start: a picture or a text drawn for the first time
-  /// at its size.
+  /// at its size, or a colour for its shades.
   long textures_made() const { return made_; }
 
  private:
   struct Key {
     Picture picture;
     TextRun text;
-    Color color;  ///< of a text
-    long width;   ///< of a picture in pixels; for a text, its size in steps
+    Color color;  ///< of a text or a solid
+    long width;   ///< of a picture or a solid in pixels; for a text, its size in steps
     long height;
     long box_width;  ///< of a nine-slice picture
+    bool solid = false;
 
     auto operator<=>(const Key&) const = default;
   };
 
+  struct Choice {
+    Key key;
+    Vec2 density;
+    bool exact;
+  };
+
   static Key key_of(const DrawCommand& command, Vec2 density);
+  Choice choose(const DrawCommand& command, double density, Vec2 zoom) const;
   Entry& entry(const Key& key, const DrawCommand& command, Vec2 density);
+  /// Waits for the threads of `prepare` and drops what no frame took up.
+  void settle();
 
   SDL_Renderer& renderer_;
   const Assets& assets_;
   Fonts fonts_;
   std::map<std::string, PictureFile> files_;
   std::map<Key, Entry> entries_;
+  std::map<Key, std::future<Surface>> prepared_;
+  std::vector<std::future<void>> renderers_;
   std::set<std::pair<double, double>> zooms_;  ///< stretched in this frame
   std::set<std::pair<double, double>> earlier_zooms_;
   double bytes_ = 0;

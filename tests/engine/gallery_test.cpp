@@ -244,5 +244,48 @@ TEST(WidgetGallery, DrawsEveryWidgetWithTheSharedArt) {
   EXPECT_LT(empty.g, 80) << "the bar's empty part";
 }
 
+// The shade under a dialog and a translucent box past the frame's corner blend as a translucent
+// fill; a stretched picture that reaches past the frame's edge keeps to its own box.
+TEST(WidgetGallery, ShadesAndStretchedPicturesPastTheEdge) {
+  Assets assets(std::filesystem::current_path().string());
+  const auto display = Display::offscreen(assets, 1280, 720);
+  Stage stage(*display, assets);
+  Node& scene = stage.run_scene(std::make_unique<Node>(), {});
+  constexpr Color kGround{200, 100, 40};
+  scene.set_background(kGround);
+  // Opaque, 1280 by 960 units: 704 by 528 here, half of it left of the frame.
+  auto picture = std::make_unique<Image>("res/menu/menubg.jpg");
+  picture->set_scale(0.55);
+  place(scene, std::move(picture), {0, 360});
+  const auto box = [&](Vec2 at, Size size, Color color) {
+    auto node = std::make_unique<Node>();
+    node->set_anchor({0, 0});
+    node->set_size(size);
+    node->set_background(color);
+    place(scene, std::move(node), at);
+  };
+  box({0, 0}, {1280, 720}, {0, 0, 0, 128});
+  box({1180, 620}, {200, 200}, {255, 0, 0, 128});
+  stage.advance(0.1);
+  display->draw(stage.finish_frame());
+
+  const auto near = [](Color seen, Color wanted) {
+    return std::abs(seen.r - wanted.r) <= 2 && std::abs(seen.g - wanted.g) <= 2 &&
+           std::abs(seen.b - wanted.b) <= 2;
+  };
+  const auto shaded = [](int channel, int alpha, int under) {
+    return std::uint8_t((channel * alpha + under * (255 - alpha)) / 255);
+  };
+  const Color dim{shaded(0, 128, kGround.r), shaded(0, 128, kGround.g), shaded(0, 128, kGround.b)};
+  EXPECT_TRUE(near(display->color_at({1000, 300}), dim)) << "the shade";
+  const Color red{shaded(255, 128, dim.r), shaded(0, 128, dim.g), shaded(0, 128, dim.b)};
+  EXPECT_TRUE(near(display->color_at({1275, 715}), red)) << "the box past the corner";
+  EXPECT_TRUE(near(display->color_at({1175, 715}), dim)) << "beside that box";
+  EXPECT_FALSE(near(display->color_at({345, 360}), dim)) << "the picture's right edge";
+  EXPECT_TRUE(near(display->color_at({360, 360}), dim)) << "beyond the picture";
+  EXPECT_FALSE(near(display->color_at({2, 100}), dim)) << "the picture at the frame's edge";
+  EXPECT_TRUE(near(display->color_at({2, 90}), dim)) << "below the picture";
+}
+
 }  // namespace
 }  // namespace zerov

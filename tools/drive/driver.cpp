@@ -1,5 +1,7 @@
 #include "tools/drive/driver.h"
 
+#include <time.h>
+
 #include <charconv>
 #include <chrono>
 #include <sstream>
@@ -85,19 +87,26 @@ std::pair<std::string_view, std::string_view> first_word(std::string_view line) 
 
 }  // namespace
 
+Seconds thread_cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 Driver::Driver(App& app, Display& display, SteppedClock& clock, double speed)
     : app_(app), display_(display), clock_(clock), speed_(speed > 0 ? speed : 1) {}
 
 void Driver::frame() {
   const auto started = std::chrono::steady_clock::now();
+  const Seconds work_started = thread_cpu_seconds();
   clock_.advance(kFrame);
   app_.advance(kFrame);
-  const auto advanced = std::chrono::steady_clock::now();
+  const Seconds advanced = thread_cpu_seconds();
   const long textures_before = display_.textures_made();
   app_.draw();
   const bool warm = display_.textures_made() == textures_before;
-  const auto worked = (warm ? std::chrono::steady_clock::now() : advanced) - started;
-  slowest_frame_ = std::max(slowest_frame_, std::chrono::duration<Seconds>(worked).count());
+  const Seconds worked = (warm ? thread_cpu_seconds() : advanced) - work_started;
+  slowest_frame_ = std::max(slowest_frame_, worked);
   std::this_thread::sleep_until(started + std::chrono::duration<Seconds>(kFrame / speed_));
 }
 

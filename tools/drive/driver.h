@@ -10,6 +10,9 @@
 
 namespace zerov {
 
+/// The processor time that this thread has used.
+Seconds thread_cpu_seconds();
+
 /// Runs the driver's commands, one line each, against a client on an offscreen display. Each
 /// answer is one JSON object: {"ok":true,...} or {"ok":false,"error":"..."}.
 class Driver {
@@ -26,9 +29,9 @@ class Driver {
   /// when there is none.
   Node* find(std::string_view path);
 
-  /// The work of the slowest frame since the last call, without the wait that paces the clock
-  /// and without the drawing of a frame that made pictures or texts into textures, whose cost
-  /// falls once; starts again from zero.
+  /// The work of the slowest frame since the last call, in this thread's processor time (which
+  /// a busy machine does not stretch), without the drawing of a frame that made pictures or
+  /// texts into textures, whose cost falls once; starts again from zero.
   Seconds take_slowest_frame();
 
  private:

@@ -85,7 +85,6 @@ TourClient::TourClient(Size window, double speed) : folder_(fresh_folder()) {
   clock_ = std::make_unique<SteppedClock>(SystemClock().now());
   app_ = launcher_->start(*display_, *clock_);
   driver_ = std::make_unique<Driver>(*app_, *display_, *clock_, speed);
-  driver_->wait(0.1);
 }
 
 TourClient::~TourClient() {

@@ -44,7 +44,7 @@ struct Stop {
 const std::vector<Stop>& stops();
 
 /// The local server on a fresh database with the tour's player in it, and a client at that size
-/// on it, at the login screen. One lives at a time: the modules are reached globally.
+/// on it, started, before its first frame. One lives at a time: the modules are reached globally.
 class TourClient {
  public:
   /// `window` in pixels; the game clock runs `speed` times faster than real time.
