@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/figures.h"
 #include "support/scripted_client.h"
 #include "support/table_script.h"
 #include "table/ui_wait_panel.h"
@@ -47,17 +48,7 @@ constexpr int kFirstCountedHand = 100;
 constexpr int kLastHand = 1000;
 constexpr Seconds kIdleSpan = 4;
 
-double milliseconds_since(Steady::time_point start) {
-  return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
-}
-
-/// Prints one figure beside its limit; true when within it.
-bool within(const char* name, double figure, double limit, const char* unit) {
-  const bool good = figure <= limit;
-  std::printf("%-40s %10.2f %s  (limit %g %s)%s\n", name, figure, unit, limit, unit,
-              good ? "" : "  OUT OF BOUNDS");
-  return good;
-}
+using bench::within;
 
 /// From the start of the client to the end of the first frame that shows its login screen, in
 /// milliseconds.
@@ -65,7 +56,7 @@ double start_to_login() {
   tour::TourClient client({1280, 720});
   do client.driver().wait(kFrame);
   while (!client.driver().find("LoginScene.guest_login"));
-  return milliseconds_since(client.launched_at());
+  return bench::milliseconds(Steady::now() - client.launched_at());
 }
 
 /// The still login screen in real time, frame by frame as the client's own loop paces them.
@@ -105,15 +96,9 @@ void play_hand(testing::ScriptedClient& client, int number, const Frames& run) {
     sent.SerializeToString(&body);
     client.net().receive(std::move(body));
   };
-  game start = message(Cmd::StartGame);
-  for (int seat = 1; seat <= 7; ++seat) start.add_indexs(seat);
-  for (const Chips posted : {0, 50, 100, 0, 0, 0, 0}) start.add_ante_circle(posted);
+  game start = testing::hand_start();
+  start.clear_amount();
   for (const Chips stack : {5000, 4950, 4900, 5000, 5000, 5000, 5000}) start.add_amount(stack);
-  start.set_banker(1);
-  start.set_small_blind(2);
-  start.set_big_blind(3);
-  start.set_next_user(4);
-  start.set_time(12000);
   start.set_round_num(number);
   receive(start);
   game deal = message(Cmd::SendCard);
@@ -264,8 +249,8 @@ bool fastest_start() {
   std::printf("starts to the login screen:");
   for (const double start : starts) std::printf(" %.1f ms", start);
   std::printf("\n");
-  return zerov::within("start to the login screen, the fastest", std::ranges::min(starts),
-                       zerov::kStartLimitMs, "ms");
+  return zerov::bench::within("start to the login screen, the fastest", std::ranges::min(starts),
+                              zerov::kStartLimitMs, "ms");
 }
 
 int main() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RequestData.pb.h"
+#include "bench/figures.h"
 #include "core/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/stage.h"
@@ -36,9 +37,8 @@ constexpr double kOpenLimitMs = 150;
 constexpr double kDrawnMargin = 1.5;
 constexpr Seconds kScrollTime = 2;
 
-double milliseconds(Clock::duration span) {
-  return std::chrono::duration<double, std::milli>(span).count();
-}
+using bench::milliseconds;
+using bench::within;
 
 /// Mails "id,type,sender,name,time,status,stamp", half of them unread, each with a body.
 RequestData page_of(int first_id, int count) {
@@ -122,20 +122,11 @@ class Mailbox {
   testing::ScriptedClient client_;
 };
 
-/// Prints one figure beside its limit; true when within it.
-bool within(const char* name, double figure, double limit, const char* unit = "ms") {
-  const bool good = figure <= limit;
-  std::printf("%-34s %9.3f %s  (limit %7.1f %s)%s\n", name, figure, unit, limit, unit,
-              good ? "" : "  OUT OF BOUNDS");
-  return good;
-}
-
 }  // namespace
 }  // namespace zerov
 
 int main(int argc, char** argv) {
-  // --no-limits: a quick run that checks the script, for builds whose timing means nothing.
-  const bool limits = !(argc > 1 && std::string_view(argv[1]) == "--no-limits");
+  const bool limits = zerov::bench::limits_hold(argc, argv);
   using namespace zerov;
   std::size_t few_drawn = 0;
   {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/figures.h"
 #include "support/scripted_client.h"
 #include "support/table_script.h"
 #include "table/ui_player.h"
@@ -57,9 +58,8 @@ struct Timings {
 };
 std::optional<Timings> last_run;
 
-double milliseconds(Clock::duration span) {
-  return std::chrono::duration<double, std::milli>(span).count();
-}
+using bench::milliseconds;
+using bench::within;
 
 /// The client with a hand on its table, stepped a frame at a time.
 class Table {
@@ -270,14 +270,6 @@ double percentile(std::vector<double> figures, double share) {
   return figures[rank];
 }
 
-/// Prints one figure beside its limit; true when within it.
-bool within(const char* name, double figure, double limit) {
-  const bool good = figure <= limit;
-  std::printf("%-26s %8.3f ms  (limit %5.1f ms)%s\n", name, figure, limit,
-              good ? "" : "  TOO SLOW");
-  return good;
-}
-
 /// The whole frames are judged on those painted: a skipped frame costs next to nothing. Without
 /// `limits`, only that the hand ran as scripted.
 bool judge(const Timings& timings, bool limits) {
@@ -287,11 +279,11 @@ bool judge(const Timings& timings, bool limits) {
   }
   std::printf("%zu frames of the showdown and payout at %dx%d, %zu of them painted\n",
               timings.whole.size(), kWidth, kHeight, timings.drawn.size());
-  std::printf("%-26s %8.3f ms\n", "logic, median", percentile(timings.logic, 0.5));
+  std::printf("%-40s %10.3f ms\n", "logic, median", percentile(timings.logic, 0.5));
   const bool logic =
       within("logic, 99th percentile", percentile(timings.logic, 0.99), kLogicP99LimitMs);
-  std::printf("%-26s %8.3f ms\n", "every frame, median", percentile(timings.whole, 0.5));
-  std::printf("%-26s %8.3f ms\n", "every frame, 99th pct.", percentile(timings.whole, 0.99));
+  std::printf("%-40s %10.3f ms\n", "every frame, median", percentile(timings.whole, 0.5));
+  std::printf("%-40s %10.3f ms\n", "every frame, 99th pct.", percentile(timings.whole, 0.99));
   const bool median =
       within("painted frame, median", percentile(timings.drawn, 0.5), kFrameMedianLimitMs);
   const bool tail =
@@ -303,12 +295,7 @@ bool judge(const Timings& timings, bool limits) {
 }  // namespace zerov
 
 int main(int argc, char** argv) {
-  // --no-limits: a quick run that checks the script, for builds whose timing means nothing.
-  constexpr std::string_view kNoLimits = "--no-limits";
-  const auto end =
-      std::remove_if(argv + 1, argv + argc, [&](const char* word) { return word == kNoLimits; });
-  const bool limits = end == argv + argc;
-  argc = static_cast<int>(end - argv);
+  const bool limits = zerov::bench::limits_hold(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
