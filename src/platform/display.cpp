@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/stage.h"
+#include "platform/backdrop.h"
 #include "platform/sdl_painter.h"
 
 namespace zerov {
@@ -47,14 +48,16 @@ struct Display::State {
   Surface memory;
   Renderer renderer;
   std::optional<TextureCache> textures;
+  std::optional<Backdrop> backdrop;
   Viewport viewport;
   DrawList shown;
   bool stale = true;  ///< the same list would not give the same frame
   long frames_drawn = 0;
 
-  void start(SDL_Renderer* made, const Assets& assets) {
+  void start(SDL_Renderer* made, const Assets& assets, Uint32 format) {
     renderer.reset(checked(made));
     textures.emplace(*renderer, assets);
+    backdrop.emplace(*renderer, *textures, format);
     fit();
   }
 
@@ -63,6 +66,7 @@ struct Display::State {
     int height = 0;
     SDL_GetRendererOutputSize(renderer.get(), &width, &height);
     viewport = Viewport::fitted(width, height);
+    backdrop->forget();
     stale = true;
   }
 
@@ -87,14 +91,16 @@ std::unique_ptr<Display> Display::open_window(const Assets& assets, const std::s
       checked(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)));
   SDL_SetWindowMinimumSize(state->window.get(), 640, 320);
-  state->start(SDL_CreateRenderer(state->window.get(), -1, 0), assets);
+  state->start(SDL_CreateRenderer(state->window.get(), -1, 0), assets,
+               SDL_GetWindowPixelFormat(state->window.get()));
   return std::unique_ptr<Display>(new Display(std::move(state)));
 }
 
 std::unique_ptr<Display> Display::offscreen(const Assets& assets, int width, int height) {
   auto state = std::make_unique<State>();
   state->memory = make_surface(width, height);
-  state->start(SDL_CreateSoftwareRenderer(state->memory.get()), assets);
+  state->start(SDL_CreateSoftwareRenderer(state->memory.get()), assets,
+               state->memory->format->format);
   return std::unique_ptr<Display>(new Display(std::move(state)));
 }
 
@@ -111,19 +117,13 @@ double Display::text_width(std::string_view line, const Font& font) {
 
 void Display::draw(const DrawList& list) {
   State& state = *state_;
+  state.backdrop->next_frame();
   if (!state.stale && list == state.shown) return;
-  state.shown = list;
+  const DrawList before = std::exchange(state.shown, list);
 
   SDL_Renderer& renderer = *state.renderer;
-  SDL_RenderSetClipRect(&renderer, nullptr);
-  SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
-  SDL_RenderClear(&renderer);
-  const std::span shown =
-      std::span(list).subspan(first_in_sight(renderer, *state.textures, state.viewport, list));
-  state.textures->prepare(shown, state.viewport.density);
-  for (const DrawCommand& command : shown) {
-    guarded([&] { paint_command(renderer, *state.textures, state.viewport, command); });
-  }
+  const std::size_t first = first_in_sight(renderer, *state.textures, state.viewport, list);
+  state.backdrop->paint(list, before, first, state.viewport);
   SDL_RenderPresent(&renderer);
 
   const double density = std::max(1.0, state.viewport.density);
@@ -133,11 +133,13 @@ void Display::draw(const DrawList& list) {
 
 void Display::reload() {
   state_->textures->clear();
+  state_->backdrop->forget();
   state_->stale = true;
 }
 
 void Display::reload_picture(const std::string& path) {
   state_->textures->forget(path);
+  state_->backdrop->forget();
   state_->stale = true;
 }
 

@@ -75,23 +75,60 @@ void paint_sweep(SDL_Renderer& renderer, SDL_Texture* texture, const SDL_Rect& p
   SDL_RenderGeometry(&renderer, texture, fan.data(), int(fan.size()), nullptr, 0);
 }
 
+/// A copy that is both stretched and blended. The software renderer makes one in a surface that
+/// it allocates for it, which takes longer than the copy itself: this stretches into the kept
+/// scratch texture, then blends that unstretched.
+void copy(SDL_Renderer& renderer, TextureCache& textures, SDL_Texture* texture,
+          const SDL_Rect* part, const SDL_Rect& place) {
+  int width = 0;
+  int height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  const SDL_Rect from = part ? *part : SDL_Rect{0, 0, width, height};
+  SDL_BlendMode blending = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(texture, &blending);
+  SDL_Texture* scratch = blending == SDL_BLENDMODE_BLEND && (from.w != place.w || from.h != place.h)
+                             ? textures.scratch()
+                             : nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(&renderer);
+  SDL_Rect clip{0, 0, 0, 0};
+  SDL_RenderGetClipRect(&renderer, &clip);
+  if (!scratch || SDL_SetRenderTarget(&renderer, scratch) != 0) {
+    SDL_RenderCopy(&renderer, texture, &from, &place);
+    return;
+  }
+  const SDL_Rect stretched{0, 0, place.w, place.h};
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderCopy(&renderer, texture, &from, &stretched);
+  SDL_SetRenderTarget(&renderer, target);
+  SDL_RenderSetClipRect(&renderer, SDL_RectEmpty(&clip) ? nullptr : &clip);
+  SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(scratch, r, g, b);
+  SDL_SetTextureAlphaMod(scratch, a);
+  SDL_RenderCopy(&renderer, scratch, &stretched, &place);
+  SDL_SetTextureBlendMode(texture, blending);
+}
+
 /// An upright copy of the texture's part that falls inside the frame: the software renderer
 /// stretches a copy that reaches past the frame's edge into a scratch surface of its whole size.
-void copy_within_frame(SDL_Renderer& renderer, SDL_Texture* texture, Size pixels,
-                       const SDL_Rect& place) {
+void copy_within_frame(SDL_Renderer& renderer, TextureCache& textures, SDL_Texture* texture,
+                       Size pixels, const SDL_Rect& place) {
   SDL_Rect frame{0, 0, 0, 0};
   SDL_GetRendererOutputSize(&renderer, &frame.w, &frame.h);
   SDL_Rect shown;
   if (!SDL_IntersectRect(&place, &frame, &shown)) return;
   if (SDL_RectEquals(&shown, &place) ||
       (place.w == whole(pixels.width) && place.h == whole(pixels.height))) {
-    SDL_RenderCopy(&renderer, texture, nullptr, &place);
-    return;
+    return copy(renderer, textures, texture, nullptr, place);
   }
   const Vec2 scale{pixels.width / place.w, pixels.height / place.h};
   const SDL_Rect part{whole((shown.x - place.x) * scale.x), whole((shown.y - place.y) * scale.y),
                       std::max(1, whole(shown.w * scale.x)), std::max(1, whole(shown.h * scale.y))};
-  SDL_RenderCopy(&renderer, texture, &part, &shown);
+  copy(renderer, textures, texture, &part, shown);
 }
 
 void paint_textured(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
@@ -125,7 +162,7 @@ void paint_textured(SDL_Renderer& renderer, TextureCache& textures, const Viewpo
   const double degrees = std::atan2(transform.c, transform.d) * 180 / std::numbers::pi;
   const auto flip = transform.determinant() < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   if (degrees == 0 && flip == SDL_FLIP_NONE)
-    return copy_within_frame(renderer, texture, entry.pixels, place);
+    return copy_within_frame(renderer, textures, texture, entry.pixels, place);
   SDL_RenderCopyEx(&renderer, texture, nullptr, &place, degrees, nullptr, flip);
 }
 
@@ -181,6 +218,23 @@ std::size_t first_in_sight(SDL_Renderer& renderer, TextureCache& textures, const
     }
   }
   return 0;
+}
+
+SDL_Rect reach(const Viewport& viewport, const DrawCommand& command) {
+  Rect box{{}, command.size};
+  if (const auto* run = std::get_if<TextRun>(&command.what)) {
+    // A text's texture is as large as its glyphs, which may reach past the box.
+    const double margin = run->font.size / 2 + run->outline;
+    box = {box.origin - Vec2{margin, margin},
+           {box.size.width + 2 * margin, box.size.height + 2 * margin}};
+  }
+  SDL_Rect drawn = viewport.to_pixels(command.transform.apply(box));
+  // The rounding of a placed texture and the filter of a stretched one.
+  drawn = {drawn.x - 2, drawn.y - 2, drawn.w + 4, drawn.h + 4};
+  const SDL_Rect clip = viewport.to_pixels(command.clip);
+  SDL_Rect shown{0, 0, 0, 0};
+  SDL_IntersectRect(&drawn, &clip, &shown);
+  return shown;
 }
 
 void paint_command(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,

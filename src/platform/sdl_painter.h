@@ -23,6 +23,9 @@ struct Viewport {
 std::size_t first_in_sight(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
                            const DrawList& list);
 
+/// The pixels that painting the command may change, or more.
+SDL_Rect reach(const Viewport& viewport, const DrawCommand& command);
+
 void paint_command(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
                    const DrawCommand& command);
 

@@ -33,7 +33,7 @@ std::optional<Vec2> zoom_of(const Transform& transform) {
 }
 
 TextureCache::TextureCache(SDL_Renderer& renderer, const Assets& assets)
-    : renderer_(renderer), assets_(assets), fonts_(assets) {
+    : renderer_(renderer), assets_(assets), fonts_(assets), software_(is_software(renderer)) {
   // The pictures rendered on other threads are freed on this one. Left to itself, the allocator
   // raises its threshold to the largest block freed and keeps later pictures in the threads'
   // own heaps, which it seldom hands back.
@@ -75,7 +75,7 @@ TextureCache::Choice TextureCache::choose(const DrawCommand& command, double den
   return {key_of(command, plain), plain, false};
 }
 
-void TextureCache::prepare(std::span<const DrawCommand> list, double density) {
+void TextureCache::prepare(const std::vector<const DrawCommand*>& list, double density) {
   struct Job {
     Key key;
     PictureFile file;
@@ -83,16 +83,16 @@ void TextureCache::prepare(std::span<const DrawCommand> list, double density) {
     std::promise<Surface> done;
   };
   std::vector<Job> jobs;
-  for (const DrawCommand& command : list) {
-    const auto zoom = zoom_of(command.transform);
-    const auto* picture = std::get_if<Picture>(&command.what);
+  for (const DrawCommand* command : list) {
+    const auto zoom = zoom_of(command->transform);
+    const auto* picture = std::get_if<Picture>(&command->what);
     if (!picture || !zoom) continue;
-    const Key key = choose(command, density, *zoom).key;
+    const Key key = choose(*command, density, *zoom).key;
     if (entries_.contains(key) || prepared_.contains(key)) continue;
     const PictureFile* file = picture_file(picture->path);
     if (!file) continue;
     prepared_.emplace(key, std::future<Surface>());
-    jobs.push_back({key, *file, command.size, {}});
+    jobs.push_back({key, *file, command->size, {}});
   }
   // One picture renders as fast here as on a thread of its own.
   if (jobs.size() < 2) {
@@ -123,7 +123,10 @@ void TextureCache::prepare(std::span<const DrawCommand> list, double density) {
 
 TextureCache::Found TextureCache::find(const DrawCommand& command, double density, Vec2 zoom) {
   const Choice choice = choose(command, density, zoom);
-  if (!choice.exact) zooms_.insert({zoom.x, zoom.y});
+  if (!choice.exact) {
+    zooms_.insert({zoom.x, zoom.y});
+    ++stretched_;
+  }
   return {entry(choice.key, command, choice.density), choice.exact};
 }
 
@@ -132,6 +135,10 @@ const TextureCache::Entry& TextureCache::solid(Color color, Size pixels) {
       {}, {},  {color.r, color.g, color.b}, whole_pixels(pixels.width), whole_pixels(pixels.height),
       0,  true};
   return entry(key, {}, {1, 1});
+}
+
+SDL_Texture* TextureCache::scratch() {
+  return software_ ? frame_sized_target(scratch_, renderer_, kPixelFormat) : nullptr;
 }
 
 TextureCache::Entry& TextureCache::entry(const Key& key, const DrawCommand& command, Vec2 density) {
@@ -176,13 +183,21 @@ void TextureCache::settle() {
 
 bool TextureCache::end_frame(double budget) {
   settle();
-  while (bytes_ > budget && !entries_.empty()) {
-    const auto age = [](const auto& item) { return item.second.last_frame; };
-    const long oldest = age(*std::ranges::min_element(entries_, {}, age));
-    if (oldest == frame_) break;
+  if (bytes_ > budget) {
+    // The textures of whole frames, the oldest first, until the rest fit; never this frame's.
+    std::map<long, double> bytes_by_frame;
+    for (const auto& [key, entry] : entries_) bytes_by_frame[entry.last_frame] += bytes_of(entry);
+    long newest_dropped = -1;
+    double left = bytes_;
+    for (const auto& [frame, bytes] : bytes_by_frame) {
+      if (left <= budget || frame == frame_) break;
+      newest_dropped = frame;
+      left -= bytes;
+    }
     std::erase_if(entries_, [&](const auto& item) {
-      if (age(item) == oldest) bytes_ -= bytes_of(item.second);
-      return age(item) == oldest;
+      const bool dropped = item.second.last_frame <= newest_dropped;
+      if (dropped) bytes_ -= bytes_of(item.second);
+      return dropped;
     });
   }
   ++frame_;
@@ -203,6 +218,7 @@ void TextureCache::clear() {
   settle();
   files_.clear();
   entries_.clear();
+  scratch_.reset();
   bytes_ = 0;
 }
 

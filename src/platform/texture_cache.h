@@ -41,13 +41,16 @@ class TextureCache {
   /// Starts rendering the pictures of the list that no texture holds yet, on a few threads at
   /// once, so that a frame that shows many new pictures, such as the first, waits about as long
   /// as for the largest. `find` takes them up.
-  void prepare(std::span<const DrawCommand> list, double density);
+  void prepare(const std::vector<const DrawCommand*>& list, double density);
   /// The texture for a picture or text command drawn at `zoom` times the window's `density`.
   Found find(const DrawCommand& command, double density, Vec2 zoom);
   /// A texture in one colour and without an alpha channel, `pixels` large: the software
   /// renderer blends a part of it at a constant alpha many times faster than it fills a
   /// translucent rectangle, such as the shade under every dialog.
   const Entry& solid(Color color, Size pixels);
+  /// A texture as large as the frame to draw into, for the software renderer's stretched copies;
+  /// null on another renderer.
+  SDL_Texture* scratch();
   /// Drops the textures unused the longest once they take more than `budget` bytes. True when
   /// another frame would be sharper than this one.
   bool end_frame(double budget);
@@ -57,6 +60,9 @@ class TextureCache {
   /// How many textures were made since the start: a picture or a text drawn for the first time
   /// at its size, or a colour for its shades.
   long textures_made() const { return made_; }
+  /// How many times `find` handed out a texture stretched to its place, to be made sharp at a
+  /// later frame.
+  long stretched() const { return stretched_; }
 
  private:
   struct Key {
@@ -86,15 +92,18 @@ class TextureCache {
   SDL_Renderer& renderer_;
   const Assets& assets_;
   Fonts fonts_;
+  bool software_;
   std::map<std::string, PictureFile> files_;
   std::map<Key, Entry> entries_;
   std::map<Key, std::future<Surface>> prepared_;
   std::vector<std::future<void>> renderers_;
+  Texture scratch_;
   std::set<std::pair<double, double>> zooms_;  ///< stretched in this frame
   std::set<std::pair<double, double>> earlier_zooms_;
   double bytes_ = 0;
   long frame_ = 0;
   long made_ = 0;
+  long stretched_ = 0;
 };
 
 }  // namespace zerov

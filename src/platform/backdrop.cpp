@@ -1,0 +1,146 @@
+#include "platform/backdrop.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace zerov {
+namespace {
+
+/// Frames without a change before a command counts as still: more than a glow that turns every
+/// few frames stays the same for.
+constexpr int kStillFrames = 8;
+/// In frames' worth of pixels: what the picture must hold to be worth its copy, and what a new
+/// picture must add to an old one that still holds.
+constexpr double kLeastPixels = 1.5;
+constexpr double kGainedPixels = 0.5;
+
+double pixels_of(const SDL_Rect& rect) { return double(rect.w) * rect.h; }
+
+}  // namespace
+
+Backdrop::Backdrop(SDL_Renderer& renderer, TextureCache& textures, Uint32 format)
+    : renderer_(renderer),
+      textures_(textures),
+      format_(format),
+      software_(is_software(renderer) && SDL_RenderTargetSupported(&renderer)) {}
+
+void Backdrop::clear() {
+  SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(&renderer_);
+}
+
+void Backdrop::forget() {
+  picture_.reset();
+  painted_.clear();
+  kept_.clear();
+  kept_pixels_ = 0;
+}
+
+bool Backdrop::holds(const DrawList& list, std::size_t first,
+                     const std::vector<SDL_Rect>& reaches) const {
+  if (!picture_ || first != kept_first_ || kept_.empty() || kept_.back() >= list.size())
+    return false;
+  for (const std::size_t n : kept_) {
+    if (!(list[n] == painted_[n])) return false;
+  }
+  // Painted now, after the picture, a command must lie over none of those that came after it.
+  auto later = kept_.begin();
+  for (std::size_t n = first; n < kept_.back(); ++n) {
+    if (*later == n) {
+      ++later;
+      continue;
+    }
+    for (auto kept = later; kept != kept_.end(); ++kept) {
+      if (SDL_HasIntersection(&reaches[n], &reaches[*kept])) return false;
+    }
+  }
+  return true;
+}
+
+void Backdrop::remake(const DrawList& list, std::size_t first, const std::vector<std::size_t>& kept,
+                      const Viewport& viewport) {
+  SDL_Texture* picture = frame_sized_target(picture_, renderer_, format_);
+  if (!picture || SDL_SetRenderTarget(&renderer_, picture) != 0) return forget();
+  SDL_RenderSetClipRect(&renderer_, nullptr);
+  clear();
+  const long stretched = textures_.stretched();
+  for (const std::size_t n : kept) {
+    guarded([&] { paint_command(renderer_, textures_, viewport, list[n]); });
+  }
+  SDL_SetRenderTarget(&renderer_, nullptr);
+  // A picture stretched for now would stay blurred after it is made sharp.
+  if (textures_.stretched() != stretched) return forget();
+  painted_ = list;
+  kept_ = kept;
+  kept_first_ = first;
+}
+
+void Backdrop::paint(const DrawList& list, const DrawList& before, std::size_t first,
+                     const Viewport& viewport) {
+  changed_at_.resize(list.size(), frame_);
+  std::vector<SDL_Rect> reaches(list.size());
+  for (std::size_t n = 0; n < list.size(); ++n) {
+    if (n >= before.size() || !(list[n] == before[n])) changed_at_[n] = frame_;
+    reaches[n] = reach(viewport, list[n]);
+  }
+
+  bool remade = false;
+  std::vector<std::size_t> still;
+  if (software_) {
+    // The still commands that no moving one before them lies under.
+    std::vector<SDL_Rect> moving;
+    double still_pixels = 0;
+    for (std::size_t n = first; n < list.size(); ++n) {
+      const auto under = [&](const SDL_Rect& rect) {
+        return SDL_HasIntersection(&rect, &reaches[n]);
+      };
+      if (frame_ - changed_at_[n] >= kStillFrames && std::ranges::none_of(moving, under)) {
+        still.push_back(n);
+        still_pixels += pixels_of(reaches[n]);
+      } else {
+        moving.push_back(reaches[n]);
+      }
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(&renderer_, &width, &height);
+    const double frame = double(width) * height;
+    const bool held = holds(list, first, reaches);
+    remade = still_pixels >= kLeastPixels * frame &&
+             (!held || still_pixels >= kept_pixels_ + kGainedPixels * frame);
+    if (remade) {
+      kept_pixels_ = still_pixels;
+    } else if (!held) {
+      forget();
+    }
+  }
+
+  // Only what this frame paints needs its textures: those of the picture's commands may have
+  // gone from the cache since.
+  const std::vector<std::size_t>& kept = remade ? still : kept_;
+  std::vector<bool> in_picture(list.size(), false);
+  if (remade || picture_) {
+    for (const std::size_t n : kept) in_picture[n] = true;
+  }
+  std::vector<const DrawCommand*> painted;
+  for (std::size_t n = first; n < list.size(); ++n) {
+    if (remade || !in_picture[n]) painted.push_back(&list[n]);
+  }
+  textures_.prepare(painted, viewport.density);
+
+  if (remade) remake(list, first, still, viewport);
+  SDL_RenderSetClipRect(&renderer_, nullptr);
+  if (picture_) {
+    SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(&renderer_, picture_.get(), nullptr, nullptr);
+  } else {
+    clear();
+  }
+  for (std::size_t n = first; n < list.size(); ++n) {
+    if (picture_ && in_picture[n]) continue;
+    guarded([&] { paint_command(renderer_, textures_, viewport, list[n]); });
+  }
+}
+
+}  // namespace zerov

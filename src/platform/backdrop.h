@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/sdl_painter.h"
+
+namespace zerov {
+
+/// The commands of a frame that have stayed as they were for a while, painted once into a
+/// picture of the whole frame: a frame then copies that picture and paints only the rest. The
+/// software renderer blends every translucent pixel again at each frame, and the screen under
+/// a dialog cost more than the dialog. Other renderers paint every command.
+class Backdrop {
+ public:
+  /// `format`: the frame's pixels.
+  Backdrop(SDL_Renderer& renderer, TextureCache& textures, Uint32 format);
+
+  /// Paints `list` from `first` on black, with the same pixels as painting each command in
+  /// turn. `before`: the list of the frame before.
+  void paint(const DrawList& list, const DrawList& before, std::size_t first,
+             const Viewport& viewport);
+  /// How many commands the kept picture holds.
+  std::size_t kept() const { return picture_ ? kept_.size() : 0; }
+  /// Counts a frame, drawn or not.
+  void next_frame() { ++frame_; }
+  /// Drops the picture, because the textures or the frame's size have changed.
+  void forget();
+
+ private:
+  /// True when the picture holds commands of `list` and none of the others that come before one
+  /// of them lies over it.
+  bool holds(const DrawList& list, std::size_t first, const std::vector<SDL_Rect>& reaches) const;
+  void clear();
+  void remake(const DrawList& list, std::size_t first, const std::vector<std::size_t>& kept,
+              const Viewport& viewport);
+
+  SDL_Renderer& renderer_;
+  TextureCache& textures_;
+  Uint32 format_;
+  bool software_ = false;
+  Texture picture_;
+  DrawList painted_;               ///< the list the picture was painted from
+  std::vector<std::size_t> kept_;  ///< the commands of it that the picture holds, in order
+  std::size_t kept_first_ = 0;
+  double kept_pixels_ = 0;
+  long frame_ = 0;
+  std::vector<long> changed_at_;  ///< the frame at which each command of the last list changed
+};
+
+}  // namespace zerov

@@ -1,0 +1,109 @@
+// Painting from the kept picture of what stood still must give the pixels of painting every
+// command, whatever moves under, between or over the still ones.
+
+#include "platform/backdrop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace zerov {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+constexpr double kBudget = 256 << 20;
+
+struct Frame {
+  Surface pixels = make_surface(kWidth, kHeight);
+  Renderer renderer{checked(SDL_CreateSoftwareRenderer(pixels.get()))};
+  TextureCache textures;
+
+  explicit Frame(const Assets& assets) : textures(*renderer, assets) {}
+};
+
+int pixels_apart(const SDL_Surface& one, const SDL_Surface& other) {
+  int apart = 0;
+  for (int y = 0; y < one.h; ++y) {
+    const auto* a = static_cast<const Uint32*>(one.pixels) + y * one.pitch / 4;
+    const auto* b = static_cast<const Uint32*>(other.pixels) + y * other.pitch / 4;
+    for (int x = 0; x < one.w; ++x) apart += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
+  }
+  return apart;
+}
+
+/// The lobby's kind of frame: a background and translucent boxes, pictures and text, a glow that
+/// turns every third frame under a button, a box that changes once, and from frame 24 a shade and
+/// a dialog that grows in.
+DrawList scene(int frame, const Size& design) {
+  DrawList list;
+  const Rect everywhere{{}, design};
+  const auto add = [&](auto what, Rect box, Color color, Transform turn = {}) {
+    const Transform placed = Transform::translation(box.origin) * turn;
+    list.push_back({what, box.size, placed, color, everywhere});
+  };
+  add(Picture{"res/menu/menubg.jpg"}, {{0, 0}, {1280, 960}}, kWhite);
+  for (int n = 0; n < 4; ++n) {
+    const Color tint = n == 2 && frame >= 14 ? Color{200, 40, 40, 150} : Color{20, 60, 200, 120};
+    add(Solid{}, {{40.0 + 300 * n, 80}, {260, 560}}, tint);
+    add(Picture{"res/common/panel.png", {24, 24, 24, 30}}, {{60.0 + 300 * n, 120}, {220, 480}},
+        kWhite);
+    add(TextRun{"Still " + std::to_string(n), {kBoldFont, 40}}, {{80.0 + 300 * n, 500}, {180, 50}},
+        {0, 0, 0, 140});
+  }
+  // The glow, turned about its centre, then the button over it and a box beside it.
+  const Transform turn = Transform::translation({100, 100}) *
+                         Transform::rotation(6.0 * (frame / 3)) *
+                         Transform::translation({-100, -100});
+  add(Picture{"res/menu/first_reward_glow.png"}, {{500, 300}, {200, 200}}, kWhite, turn);
+  add(Picture{"res/menu/btn_first.png"}, {{560, 360}, {88, 94}}, kWhite);
+  add(Solid{}, {{900, 600}, {300, 100}}, {255, 255, 0, 100});
+  if (frame >= 24) {
+    add(Solid{}, {{0, 0}, design}, {0, 0, 0, 128});
+    const double grown = std::min(1.0, 0.3 + 0.15 * (frame - 24));
+    const Transform growth = Transform::translation({400, 240}) *
+                             Transform::scaling({grown, grown}) *
+                             Transform::translation({-400, -240});
+    add(Picture{"res/temp/head_information_box.png", {40, 40, 40, 40}}, {{0, 0}, {800, 480}},
+        kWhite, growth);
+  }
+  return list;
+}
+
+TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
+  const Assets assets(std::filesystem::current_path().string());
+  Frame kept(assets);
+  Frame plain(assets);
+  Backdrop backdrop(*kept.renderer, kept.textures, kPixelFormat);
+  const Viewport viewport = Viewport::fitted(kWidth, kHeight);
+
+  DrawList before;
+  std::size_t kept_before_the_change = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    const DrawList list = scene(frame, viewport.design);
+    backdrop.next_frame();
+    backdrop.paint(list, before, 0, viewport);
+    SDL_RenderFlush(kept.renderer.get());
+    kept.textures.end_frame(kBudget);
+
+    SDL_SetRenderDrawColor(plain.renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(plain.renderer.get());
+    for (const DrawCommand& command : list)
+      paint_command(*plain.renderer, plain.textures, viewport, command);
+    SDL_RenderFlush(plain.renderer.get());
+    plain.textures.end_frame(kBudget);
+
+    ASSERT_EQ(pixels_apart(*kept.pixels, *plain.pixels), 0) << "frame " << frame;
+    if (frame == 13) kept_before_the_change = backdrop.kept();
+    before = list;
+  }
+  // Everything but the glow and the button over it.
+  EXPECT_EQ(kept_before_the_change, scene(0, viewport.design).size() - 2);
+  // Painted again without what the changed box lay under; the shade and the dialog, over the
+  // glow, are painted at every frame.
+  EXPECT_GE(backdrop.kept(), 8u);
+}
+
+}  // namespace
+}  // namespace zerov
