@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace zerov {
 namespace {
@@ -103,6 +104,48 @@ void unpremultiply(SDL_Surface& surface) {
 }
 
 }  // namespace
+
+SDL_Rect opaque_core(const SDL_Surface& surface) {
+  const auto opaque = [&](int x, int y) {
+    const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+    return reinterpret_cast<const Pixel*>(row)[x].a == SDL_ALPHA_OPAQUE;
+  };
+  const int middle_x = surface.w / 2;
+  const int middle_y = surface.h / 2;
+  if (surface.w == 0 || surface.h == 0 || !opaque(middle_x, middle_y)) return {0, 0, 0, 0};
+  int left = middle_x;
+  while (left > 0 && opaque(left - 1, middle_y)) --left;
+  int right = middle_x + 1;
+  while (right < surface.w && opaque(right, middle_y)) ++right;
+  const auto opaque_across = [&](int y) {
+    for (int x = left; x < right; ++x) {
+      if (!opaque(x, y)) return false;
+    }
+    return true;
+  };
+  int top = middle_y;
+  while (top > 0 && opaque_across(top - 1)) --top;
+  int bottom = middle_y + 1;
+  while (bottom < surface.h && opaque_across(bottom)) ++bottom;
+  return {left, top, right - left, bottom - top};
+}
+
+bool soft_edged(const SDL_Surface& surface) {
+  constexpr int kSoftStep = 32;
+  const auto* pixels = static_cast<const Uint8*>(surface.pixels);
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const Pixel*>(pixels + y * surface.pitch);
+    const auto* above = reinterpret_cast<const Pixel*>(pixels + std::max(0, y - 1) * surface.pitch);
+    for (int x = 0; x < surface.w; ++x) {
+      const int alpha = row[x].a;
+      if (std::abs(alpha - row[std::max(0, x - 1)].a) > kSoftStep ||
+          std::abs(alpha - above[x].a) > kSoftStep) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 std::optional<PictureFile> inspect_picture(const std::string& file, bool our_own) {
   const std::unique_ptr<SDL_RWops, Freed<SDL_RWclose>> in(SDL_RWFromFile(file.c_str(), "rb"));

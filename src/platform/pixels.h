@@ -22,4 +22,13 @@ std::optional<PictureFile> inspect_picture(const std::string& file, bool our_own
 Surface render_picture(const PictureFile& file, const Picture& picture, Size box, int width,
                        int height);
 
+/// The opaque rectangle round the middle of a picture of `kPixelFormat`: the widest opaque run
+/// through the middle row, and as many rows above and below as are opaque across it. Empty when
+/// the middle is not opaque.
+SDL_Rect opaque_core(const SDL_Surface& surface);
+
+/// True when no two neighbouring pixels of a picture of `kPixelFormat` differ much in alpha:
+/// turned without a filter, it looks as it does with one.
+bool soft_edged(const SDL_Surface& surface);
+
 }  // namespace zerov

@@ -75,20 +75,48 @@ void paint_sweep(SDL_Renderer& renderer, SDL_Texture* texture, const SDL_Rect& p
   SDL_RenderGeometry(&renderer, texture, fan.data(), int(fan.size()), nullptr, 0);
 }
 
-/// A copy that is both stretched and blended. The software renderer makes one in a surface that
-/// it allocates for it, which takes longer than the copy itself: this stretches into the kept
-/// scratch texture, then blends that unstretched.
-void copy(SDL_Renderer& renderer, TextureCache& textures, SDL_Texture* texture,
-          const SDL_Rect* part, const SDL_Rect& place) {
-  int width = 0;
-  int height = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-  const SDL_Rect from = part ? *part : SDL_Rect{0, 0, width, height};
+/// A blended copy of `from` to a place of its size, the part of it that lies over `core` copied
+/// plainly: the software renderer blends an opaque pixel as slowly as any other.
+void blend_around(SDL_Renderer& renderer, SDL_Texture* texture, const SDL_Rect& from,
+                  const SDL_Rect& core, SDL_Point to) {
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  SDL_Rect inside{0, 0, 0, 0};
+  const bool plain = (r & g & b & a) == 255 && SDL_IntersectRect(&from, &core, &inside);
+  const auto put = [&](const SDL_Rect& part) {
+    if (SDL_RectEmpty(&part)) return;
+    const SDL_Rect placed{to.x + part.x - from.x, to.y + part.y - from.y, part.w, part.h};
+    SDL_RenderCopy(&renderer, texture, &part, &placed);
+  };
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (!plain) return put(from);
+  const int top = inside.y - from.y;
+  const int bottom = from.y + from.h - (inside.y + inside.h);
+  put({from.x, from.y, from.w, top});
+  put({from.x, inside.y + inside.h, from.w, bottom});
+  put({from.x, inside.y, inside.x - from.x, inside.h});
+  put({inside.x + inside.w, inside.y, from.x + from.w - (inside.x + inside.w), inside.h});
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  put(inside);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+/// Copies the texture's part `from`, whose opaque pixels lie in `core`, to `place`. A copy that
+/// is both stretched and blended goes through the kept scratch texture, stretched there and then
+/// blended unstretched: the software renderer would allocate a surface for it each time.
+void copy(SDL_Renderer& renderer, TextureCache& textures, const TextureCache::Entry& entry,
+          const SDL_Rect& from, const SDL_Rect& place) {
+  SDL_Texture* texture = entry.texture.get();
   SDL_BlendMode blending = SDL_BLENDMODE_NONE;
   SDL_GetTextureBlendMode(texture, &blending);
-  SDL_Texture* scratch = blending == SDL_BLENDMODE_BLEND && (from.w != place.w || from.h != place.h)
-                             ? textures.scratch()
-                             : nullptr;
+  const bool stretched = from.w != place.w || from.h != place.h;
+  if (blending != SDL_BLENDMODE_BLEND) {
+    SDL_RenderCopy(&renderer, texture, &from, &place);
+    return;
+  }
+  if (!stretched) return blend_around(renderer, texture, from, entry.core, {place.x, place.y});
+  SDL_Texture* scratch = textures.scratch();
   SDL_Texture* target = SDL_GetRenderTarget(&renderer);
   SDL_Rect clip{0, 0, 0, 0};
   SDL_RenderGetClipRect(&renderer, &clip);
@@ -96,39 +124,50 @@ void copy(SDL_Renderer& renderer, TextureCache& textures, SDL_Texture* texture,
     SDL_RenderCopy(&renderer, texture, &from, &place);
     return;
   }
-  const SDL_Rect stretched{0, 0, place.w, place.h};
+  const SDL_Rect whole_place{0, 0, place.w, place.h};
   Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_GetTextureColorMod(texture, &r, &g, &b);
   SDL_GetTextureAlphaMod(texture, &a);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
-  SDL_RenderCopy(&renderer, texture, &from, &stretched);
+  SDL_RenderCopy(&renderer, texture, &from, &whole_place);
+  SDL_SetTextureBlendMode(texture, blending);
   SDL_SetRenderTarget(&renderer, target);
   SDL_RenderSetClipRect(&renderer, SDL_RectEmpty(&clip) ? nullptr : &clip);
-  SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+
+  // The core as stretched, less the pixels that the filter mixed with its edge.
+  SDL_Rect core{0, 0, 0, 0};
+  if (SDL_IntersectRect(&from, &entry.core, &core)) {
+    const Vec2 scale{double(place.w) / from.w, double(place.h) / from.h};
+    const int left = int(std::ceil((core.x - from.x) * scale.x)) + 2;
+    const int top = int(std::ceil((core.y - from.y) * scale.y)) + 2;
+    const int right = int(std::floor((core.x + core.w - from.x) * scale.x)) - 2;
+    const int bottom = int(std::floor((core.y + core.h - from.y) * scale.y)) - 2;
+    core = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+  }
   SDL_SetTextureColorMod(scratch, r, g, b);
   SDL_SetTextureAlphaMod(scratch, a);
-  SDL_RenderCopy(&renderer, scratch, &stretched, &place);
-  SDL_SetTextureBlendMode(texture, blending);
+  blend_around(renderer, scratch, whole_place, core, {place.x, place.y});
 }
 
 /// An upright copy of the texture's part that falls inside the frame: the software renderer
 /// stretches a copy that reaches past the frame's edge into a scratch surface of its whole size.
-void copy_within_frame(SDL_Renderer& renderer, TextureCache& textures, SDL_Texture* texture,
-                       Size pixels, const SDL_Rect& place) {
+void copy_within_frame(SDL_Renderer& renderer, TextureCache& textures,
+                       const TextureCache::Entry& entry, const SDL_Rect& place) {
   SDL_Rect frame{0, 0, 0, 0};
   SDL_GetRendererOutputSize(&renderer, &frame.w, &frame.h);
   SDL_Rect shown;
   if (!SDL_IntersectRect(&place, &frame, &shown)) return;
-  if (SDL_RectEquals(&shown, &place) ||
-      (place.w == whole(pixels.width) && place.h == whole(pixels.height))) {
-    return copy(renderer, textures, texture, nullptr, place);
+  const Size pixels = entry.pixels;
+  const SDL_Rect all{0, 0, whole(pixels.width), whole(pixels.height)};
+  if (SDL_RectEquals(&shown, &place) || (place.w == all.w && place.h == all.h)) {
+    return copy(renderer, textures, entry, all, place);
   }
   const Vec2 scale{pixels.width / place.w, pixels.height / place.h};
   const SDL_Rect part{whole((shown.x - place.x) * scale.x), whole((shown.y - place.y) * scale.y),
                       std::max(1, whole(shown.w * scale.x)), std::max(1, whole(shown.h * scale.y))};
-  copy(renderer, textures, texture, &part, shown);
+  copy(renderer, textures, entry, part, shown);
 }
 
 void paint_textured(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
@@ -153,7 +192,8 @@ void paint_textured(SDL_Renderer& renderer, TextureCache& textures, const Viewpo
 
   const bool covers = entry.opaque && command.color.a == 255;
   SDL_SetTextureBlendMode(texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  // What grows or shrinks is stretched as fast as it can be; at rest its texture fits its place.
+  SDL_SetTextureScaleMode(texture, exact ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   if (command.sweep < 1) return paint_sweep(renderer, texture, place, command);
 
   const Color tint = text ? kWhite : command.color;  // a text is rasterised in its colour
@@ -162,7 +202,8 @@ void paint_textured(SDL_Renderer& renderer, TextureCache& textures, const Viewpo
   const double degrees = std::atan2(transform.c, transform.d) * 180 / std::numbers::pi;
   const auto flip = transform.determinant() < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   if (degrees == 0 && flip == SDL_FLIP_NONE)
-    return copy_within_frame(renderer, textures, texture, entry.pixels, place);
+    return copy_within_frame(renderer, textures, entry, place);
+  if (entry.soft) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_RenderCopyEx(&renderer, texture, nullptr, &place, degrees, nullptr, flip);
 }
 

@@ -15,6 +15,8 @@ constexpr double kLongestSide = 4096;
 constexpr double kLargestText = 400;
 constexpr double kTextSteps = 4;  // a pixel of font size
 constexpr std::size_t kRenderThreads = 4;
+/// Pixels of a picture from which its opaque core is worth finding.
+constexpr int kLeastCore = 128 * 128;
 /// Blocks from this size up are mapped, and handed back when freed.
 constexpr int kMappedBytes = 256 << 10;
 
@@ -165,6 +167,10 @@ TextureCache::Entry& TextureCache::entry(const Key& key, const DrawCommand& comm
                        : render_picture(*file, key.picture, command.size, int(key.width),
                                         int(key.height));
     made.opaque = file->opaque && !key.picture.round;
+    if (surface && !made.opaque && surface->w * surface->h >= kLeastCore) {
+      made.core = opaque_core(*surface);
+      made.soft = soft_edged(*surface);
+    }
     if (!surface) log_error("missing or broken picture: " + key.picture.path);
   }
   if (!surface) return made;

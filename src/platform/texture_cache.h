@@ -24,6 +24,8 @@ class TextureCache {
     Size pixels;
     Vec2 density;  ///< pixels a unit of the command's box
     bool opaque = false;
+    SDL_Rect core{0, 0, 0, 0};  ///< of opaque pixels, which a blended copy may copy plainly
+    bool soft = false;          ///< without hard edges, which a turn without a filter shows
     long last_frame = 0;
   };
 

@@ -1,12 +1,13 @@
-// Painting from the kept picture of what stood still must give the pixels of painting every
-// command, whatever moves under, between or over the still ones.
-
-#include "platform/backdrop.h"
+// The software renderer's shortcuts must leave the pixels as painting every command plainly
+// would: a blended picture copied in pieces, a stretched one through the scratch texture, and a
+// frame painted from the kept picture of what stood still.
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cmath>
 #include <filesystem>
+
+#include "platform/backdrop.h"
 
 namespace zerov {
 namespace {
@@ -69,6 +70,63 @@ DrawList scene(int frame, const Size& design) {
         kWhite, growth);
   }
   return list;
+}
+
+TEST(Painter, BlendsAPictureInPiecesAsOneCopyWould) {
+  const Assets assets(std::filesystem::current_path().string());
+  const Surface painted = make_surface(kWidth, kHeight);
+  const Surface copied = make_surface(kWidth, kHeight);
+  SDL_SetSurfaceBlendMode(painted.get(), SDL_BLENDMODE_NONE);
+  const Renderer renderer{checked(SDL_CreateSoftwareRenderer(painted.get()))};
+  TextureCache textures(*renderer, assets);
+  const Viewport viewport = Viewport::fitted(kWidth, kHeight);
+  const Rect everywhere{{}, viewport.design};
+
+  struct Case {
+    double zoom;
+    Color tint;
+    Vec2 at;  ///< of the box's centre
+  };
+  // Unstretched, shrunk and grown, tinted and translucent, and past the frame's corner.
+  for (const auto& [zoom, tint, at] :
+       {Case{1, kWhite, {640, 360}}, Case{0.8, kWhite, {640, 360}}, Case{1.06, kWhite, {640, 360}},
+        Case{0.7, {255, 200, 150, 180}, {640, 360}}, Case{1, kWhite, {100, 600}}}) {
+    const Size box{800, 480};
+    const Transform placed = Transform::translation(at) * Transform::scaling({zoom, zoom}) *
+                             Transform::translation({-box.width / 2, -box.height / 2});
+    const DrawCommand panel{Picture{"res/temp/head_information_box.png", {40, 40, 40, 40}}, box,
+                            placed, tint, everywhere};
+    const DrawCommand ground{Solid{}, viewport.design, {}, {40, 120, 90, 255}, everywhere};
+    const auto paint_ground = [&] {
+      SDL_RenderSetClipRect(renderer.get(), nullptr);
+      SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+      SDL_RenderClear(renderer.get());
+      paint_command(*renderer, textures, viewport, ground);
+    };
+    // Twice, so that the second frame has the texture made for this size.
+    for (int frame = 0; frame < 2; ++frame) {
+      paint_ground();
+      paint_command(*renderer, textures, viewport, panel);
+      SDL_RenderFlush(renderer.get());
+      textures.end_frame(64 << 20);
+    }
+    SDL_BlitSurface(painted.get(), nullptr, copied.get(), nullptr);
+
+    const TextureCache::Entry& entry = textures.find(panel, viewport.density, {zoom, zoom}).entry;
+    ASSERT_GT(entry.core.w * entry.core.h, entry.pixels.width * entry.pixels.height / 2);
+    paint_ground();
+    SDL_Texture* texture = entry.texture.get();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    const Size pixels{box.width * zoom * viewport.density, box.height * zoom * viewport.density};
+    const Vec2 corner = viewport.to_pixels(at) - pixels.centre();
+    const SDL_Rect place{int(std::lround(corner.x)), int(std::lround(corner.y)),
+                         int(std::lround(pixels.width)), int(std::lround(pixels.height))};
+    SDL_RenderCopy(renderer.get(), texture, nullptr, &place);
+    SDL_RenderFlush(renderer.get());
+    EXPECT_EQ(pixels_apart(*painted, *copied), 0) << "at zoom " << zoom;
+  }
 }
 
 TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
