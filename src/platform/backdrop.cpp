@@ -31,7 +31,6 @@ void Backdrop::clear() {
 }
 
 void Backdrop::forget() {
-  picture_.reset();
   painted_.clear();
   kept_.clear();
   kept_pixels_ = 0;
@@ -39,8 +38,7 @@ void Backdrop::forget() {
 
 bool Backdrop::holds(const DrawList& list, std::size_t first,
                      const std::vector<SDL_Rect>& reaches) const {
-  if (!picture_ || first != kept_first_ || kept_.empty() || kept_.back() >= list.size())
-    return false;
+  if (kept_.empty() || first != kept_first_ || kept_.back() >= list.size()) return false;
   for (const std::size_t n : kept_) {
     if (!(list[n] == painted_[n])) return false;
   }
@@ -76,6 +74,49 @@ void Backdrop::remake(const DrawList& list, std::size_t first, const std::vector
   kept_first_ = first;
 }
 
+bool Backdrop::mend(const DrawList& list, std::size_t first, const std::vector<SDL_Rect>& reaches,
+                    const std::vector<std::size_t>& still, const Viewport& viewport) {
+  if (kept_.empty() || first != kept_first_) return false;
+  // Where the commands that the picture holds differ from the still ones, which it is to hold.
+  SDL_Rect damage{0, 0, 0, 0};
+  const auto add = [&](const SDL_Rect& rect) {
+    if (SDL_RectEmpty(&rect)) return;
+    if (SDL_RectEmpty(&damage))
+      damage = rect;
+    else
+      SDL_UnionRect(&damage, &rect, &damage);
+  };
+  const std::size_t none = list.size() + painted_.size();
+  for (std::size_t was = 0, is = 0; was < kept_.size() || is < still.size();) {
+    const std::size_t held = was < kept_.size() ? kept_[was] : none;
+    const std::size_t wanted = is < still.size() ? still[is] : none;
+    const bool same = held == wanted && list[wanted] == painted_[held];
+    if (!same && held <= wanted) add(reach(viewport, painted_[held]));
+    if (!same && wanted <= held) add(reaches[wanted]);
+    was += held <= wanted;
+    is += wanted <= held;
+  }
+
+  if (SDL_SetRenderTarget(&renderer_, picture_.get()) != 0) return false;
+  SDL_RenderSetClipRect(&renderer_, &damage);
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
+  SDL_RenderFillRect(&renderer_, &damage);
+  const long stretched = textures_.stretched();
+  for (const std::size_t n : still) {
+    if (!SDL_HasIntersection(&reaches[n], &damage)) continue;
+    guarded([&] { paint_command(renderer_, textures_, viewport, list[n], &damage); });
+  }
+  SDL_SetRenderTarget(&renderer_, nullptr);
+  if (textures_.stretched() != stretched) {
+    forget();
+    return false;
+  }
+  painted_ = list;
+  kept_ = still;
+  return true;
+}
+
 void Backdrop::paint(const DrawList& list, const DrawList& before, std::size_t first,
                      const Viewport& viewport) {
   changed_at_.resize(list.size(), frame_);
@@ -107,9 +148,11 @@ void Backdrop::paint(const DrawList& list, const DrawList& before, std::size_t f
     SDL_GetRendererOutputSize(&renderer_, &width, &height);
     const double frame = double(width) * height;
     const bool held = holds(list, first, reaches);
-    remade = still_pixels >= kLeastPixels * frame &&
-             (!held || still_pixels >= kept_pixels_ + kGainedPixels * frame);
-    if (remade) {
+    const bool gains = still_pixels >= kept_pixels_ + kGainedPixels * frame;
+    if (still_pixels >= kLeastPixels * frame && (!held || gains)) {
+      // A change to what the picture holds, as a tick of the chips or a dialog that comes or
+      // goes, is mended in place.
+      remade = !mend(list, first, reaches, still, viewport);
       kept_pixels_ = still_pixels;
     } else if (!held) {
       forget();
@@ -120,7 +163,7 @@ void Backdrop::paint(const DrawList& list, const DrawList& before, std::size_t f
   // gone from the cache since.
   const std::vector<std::size_t>& kept = remade ? still : kept_;
   std::vector<bool> in_picture(list.size(), false);
-  if (remade || picture_) {
+  if (remade || !kept_.empty()) {
     for (const std::size_t n : kept) in_picture[n] = true;
   }
   std::vector<const DrawCommand*> painted;
@@ -131,14 +174,15 @@ void Backdrop::paint(const DrawList& list, const DrawList& before, std::size_t f
 
   if (remade) remake(list, first, still, viewport);
   SDL_RenderSetClipRect(&renderer_, nullptr);
-  if (picture_) {
+  const bool from_picture = !kept_.empty();
+  if (from_picture) {
     SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
     SDL_RenderCopy(&renderer_, picture_.get(), nullptr, nullptr);
   } else {
     clear();
   }
   for (std::size_t n = first; n < list.size(); ++n) {
-    if (picture_ && in_picture[n]) continue;
+    if (from_picture && in_picture[n]) continue;
     guarded([&] { paint_command(renderer_, textures_, viewport, list[n]); });
   }
 }

@@ -20,16 +20,20 @@ class Backdrop {
   void paint(const DrawList& list, const DrawList& before, std::size_t first,
              const Viewport& viewport);
   /// How many commands the kept picture holds.
-  std::size_t kept() const { return picture_ ? kept_.size() : 0; }
+  std::size_t kept() const { return kept_.size(); }
   /// Counts a frame, drawn or not.
   void next_frame() { ++frame_; }
-  /// Drops the picture, because the textures or the frame's size have changed.
+  /// Lets go of what the picture holds, because the textures or the frame's size have changed.
   void forget();
 
  private:
   /// True when the picture holds commands of `list` and none of the others that come before one
   /// of them lies over it.
   bool holds(const DrawList& list, std::size_t first, const std::vector<SDL_Rect>& reaches) const;
+  /// Paints again the part of the picture where what it holds differs from `still`, which costs
+  /// no more than painting it anew; true when it did, and the picture holds `still`.
+  bool mend(const DrawList& list, std::size_t first, const std::vector<SDL_Rect>& reaches,
+            const std::vector<std::size_t>& still, const Viewport& viewport);
   void clear();
   void remake(const DrawList& list, std::size_t first, const std::vector<std::size_t>& kept,
               const Viewport& viewport);
@@ -38,7 +42,7 @@ class Backdrop {
   TextureCache& textures_;
   Uint32 format_;
   bool software_ = false;
-  Texture picture_;
+  Texture picture_;                ///< kept from one picture to the next, as large as the frame
   DrawList painted_;               ///< the list the picture was painted from
   std::vector<std::size_t> kept_;  ///< the commands of it that the picture holds, in order
   std::size_t kept_first_ = 0;

@@ -102,24 +102,30 @@ void blend_around(SDL_Renderer& renderer, SDL_Texture* texture, const SDL_Rect& 
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
-/// Copies the texture's part `from`, whose opaque pixels lie in `core`, to `place`. A copy that
-/// is both stretched and blended goes through the kept scratch texture, stretched there and then
-/// blended unstretched: the software renderer would allocate a surface for it each time.
+/// Copies the texture's part `from`, whose opaque pixels lie in `core`, to `place`. A stretched
+/// copy that is blended or cut by the clip goes through the kept scratch texture, stretched there
+/// whole and then copied unstretched: the software renderer would allocate a surface for a
+/// blended one each time, and would stretch a cut one from a part of the texture, which moves
+/// its pixels a little.
 void copy(SDL_Renderer& renderer, TextureCache& textures, const TextureCache::Entry& entry,
           const SDL_Rect& from, const SDL_Rect& place) {
   SDL_Texture* texture = entry.texture.get();
   SDL_BlendMode blending = SDL_BLENDMODE_NONE;
   SDL_GetTextureBlendMode(texture, &blending);
+  const bool blended = blending == SDL_BLENDMODE_BLEND;
   const bool stretched = from.w != place.w || from.h != place.h;
-  if (blending != SDL_BLENDMODE_BLEND) {
+  SDL_Rect clip{0, 0, 0, 0};
+  SDL_RenderGetClipRect(&renderer, &clip);
+  SDL_Rect uncut{0, 0, 0, 0};
+  const bool cut = !SDL_RectEmpty(&clip) &&
+                   !(SDL_IntersectRect(&place, &clip, &uncut) && SDL_RectEquals(&uncut, &place));
+  if (!blended && !(stretched && cut)) {
     SDL_RenderCopy(&renderer, texture, &from, &place);
     return;
   }
   if (!stretched) return blend_around(renderer, texture, from, entry.core, {place.x, place.y});
   SDL_Texture* scratch = textures.scratch();
   SDL_Texture* target = SDL_GetRenderTarget(&renderer);
-  SDL_Rect clip{0, 0, 0, 0};
-  SDL_RenderGetClipRect(&renderer, &clip);
   if (!scratch || SDL_SetRenderTarget(&renderer, scratch) != 0) {
     SDL_RenderCopy(&renderer, texture, &from, &place);
     return;
@@ -148,7 +154,9 @@ void copy(SDL_Renderer& renderer, TextureCache& textures, const TextureCache::En
   }
   SDL_SetTextureColorMod(scratch, r, g, b);
   SDL_SetTextureAlphaMod(scratch, a);
-  blend_around(renderer, scratch, whole_place, core, {place.x, place.y});
+  if (blended) return blend_around(renderer, scratch, whole_place, core, {place.x, place.y});
+  SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(&renderer, scratch, &whole_place, &place);
 }
 
 /// An upright copy of the texture's part that falls inside the frame: the software renderer
@@ -279,8 +287,9 @@ SDL_Rect reach(const Viewport& viewport, const DrawCommand& command) {
 }
 
 void paint_command(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
-                   const DrawCommand& command) {
-  const SDL_Rect clip = viewport.to_pixels(command.clip);
+                   const DrawCommand& command, const SDL_Rect* within) {
+  SDL_Rect clip = viewport.to_pixels(command.clip);
+  if (within && !SDL_IntersectRect(&clip, within, &clip)) return;
   SDL_RenderSetClipRect(&renderer, &clip);
   if (std::holds_alternative<Solid>(command.what))
     return paint_solid(renderer, textures, viewport, command);

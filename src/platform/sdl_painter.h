@@ -26,7 +26,8 @@ std::size_t first_in_sight(SDL_Renderer& renderer, TextureCache& textures, const
 /// The pixels that painting the command may change, or more.
 SDL_Rect reach(const Viewport& viewport, const DrawCommand& command);
 
+/// Paints the command, only within `within` pixels when given.
 void paint_command(SDL_Renderer& renderer, TextureCache& textures, const Viewport& viewport,
-                   const DrawCommand& command);
+                   const DrawCommand& command, const SDL_Rect* within = nullptr);
 
 }  // namespace zerov
