@@ -56,22 +56,32 @@ bool Backdrop::holds(const DrawList& list, std::size_t first,
   return true;
 }
 
-void Backdrop::remake(const DrawList& list, std::size_t first, const std::vector<std::size_t>& kept,
-                      const Viewport& viewport) {
+bool Backdrop::repaint(const DrawList& list, std::size_t first,
+                       const std::vector<std::size_t>& kept, const std::vector<SDL_Rect>& reaches,
+                       const Viewport& viewport, const SDL_Rect* area) {
   SDL_Texture* picture = frame_sized_target(picture_, renderer_, format_);
-  if (!picture || SDL_SetRenderTarget(&renderer_, picture) != 0) return forget();
-  SDL_RenderSetClipRect(&renderer_, nullptr);
-  clear();
+  if (!picture || SDL_SetRenderTarget(&renderer_, picture) != 0) {
+    forget();
+    return false;
+  }
+  SDL_RenderSetClipRect(&renderer_, area);
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
+  SDL_RenderFillRect(&renderer_, area);
   const long stretched = textures_.stretched();
   for (const std::size_t n : kept) {
-    guarded([&] { paint_command(renderer_, textures_, viewport, list[n]); });
+    if (area && !SDL_HasIntersection(&reaches[n], area)) continue;
+    guarded([&] { paint_command(renderer_, textures_, viewport, list[n], area); });
   }
   SDL_SetRenderTarget(&renderer_, nullptr);
-  // A picture stretched for now would stay blurred after it is made sharp.
-  if (textures_.stretched() != stretched) return forget();
+  if (textures_.stretched() != stretched) {
+    forget();
+    return false;
+  }
   painted_ = list;
   kept_ = kept;
   kept_first_ = first;
+  return true;
 }
 
 bool Backdrop::mend(const DrawList& list, std::size_t first, const std::vector<SDL_Rect>& reaches,
@@ -96,25 +106,7 @@ bool Backdrop::mend(const DrawList& list, std::size_t first, const std::vector<S
     was += held <= wanted;
     is += wanted <= held;
   }
-
-  if (SDL_SetRenderTarget(&renderer_, picture_.get()) != 0) return false;
-  SDL_RenderSetClipRect(&renderer_, &damage);
-  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
-  SDL_RenderFillRect(&renderer_, &damage);
-  const long stretched = textures_.stretched();
-  for (const std::size_t n : still) {
-    if (!SDL_HasIntersection(&reaches[n], &damage)) continue;
-    guarded([&] { paint_command(renderer_, textures_, viewport, list[n], &damage); });
-  }
-  SDL_SetRenderTarget(&renderer_, nullptr);
-  if (textures_.stretched() != stretched) {
-    forget();
-    return false;
-  }
-  painted_ = list;
-  kept_ = still;
-  return true;
+  return repaint(list, first, still, reaches, viewport, &damage);
 }
 
 void Backdrop::paint(const DrawList& list, const DrawList& before, std::size_t first,
@@ -163,16 +155,14 @@ void Backdrop::paint(const DrawList& list, const DrawList& before, std::size_t f
   // gone from the cache since.
   const std::vector<std::size_t>& kept = remade ? still : kept_;
   std::vector<bool> in_picture(list.size(), false);
-  if (remade || !kept_.empty()) {
-    for (const std::size_t n : kept) in_picture[n] = true;
-  }
+  for (const std::size_t n : kept) in_picture[n] = true;
   std::vector<const DrawCommand*> painted;
   for (std::size_t n = first; n < list.size(); ++n) {
     if (remade || !in_picture[n]) painted.push_back(&list[n]);
   }
   textures_.prepare(painted, viewport.density);
 
-  if (remade) remake(list, first, still, viewport);
+  if (remade) repaint(list, first, still, reaches, viewport, nullptr);
   SDL_RenderSetClipRect(&renderer_, nullptr);
   const bool from_picture = !kept_.empty();
   if (from_picture) {

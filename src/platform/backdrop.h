@@ -34,9 +34,13 @@ class Backdrop {
   /// no more than painting it anew; true when it did, and the picture holds `still`.
   bool mend(const DrawList& list, std::size_t first, const std::vector<SDL_Rect>& reaches,
             const std::vector<std::size_t>& still, const Viewport& viewport);
+  /// Paints the `kept` commands of `list` into the picture, over all of it or only within
+  /// `area`; false, the picture holding nothing, when it could not or had to stretch a picture
+  /// for now, which would stay blurred after it is made sharp.
+  bool repaint(const DrawList& list, std::size_t first, const std::vector<std::size_t>& kept,
+               const std::vector<SDL_Rect>& reaches, const Viewport& viewport,
+               const SDL_Rect* area);
   void clear();
-  void remake(const DrawList& list, std::size_t first, const std::vector<std::size_t>& kept,
-              const Viewport& viewport);
 
   SDL_Renderer& renderer_;
   TextureCache& textures_;
