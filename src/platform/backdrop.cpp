@@ -151,14 +151,17 @@ void Backdrop::paint(const DrawList& list, const DrawList& before, std::size_t f
     }
   }
 
-  // Only what this frame paints needs its textures: those of the picture's commands may have
-  // gone from the cache since.
+  // Only what this frame paints needs its textures made; what stays on screen keeps its own,
+  // for the next mend.
   const std::vector<std::size_t>& kept = remade ? still : kept_;
   std::vector<bool> in_picture(list.size(), false);
   for (const std::size_t n : kept) in_picture[n] = true;
   std::vector<const DrawCommand*> painted;
   for (std::size_t n = first; n < list.size(); ++n) {
-    if (remade || !in_picture[n]) painted.push_back(&list[n]);
+    if (remade || !in_picture[n])
+      painted.push_back(&list[n]);
+    else
+      textures_.keep(list[n], viewport.density);
   }
   textures_.prepare(painted, viewport.density);
 

@@ -132,6 +132,14 @@ TextureCache::Found TextureCache::find(const DrawCommand& command, double densit
   return {entry(choice.key, command, choice.density), choice.exact};
 }
 
+void TextureCache::keep(const DrawCommand& command, double density) {
+  if (std::holds_alternative<Solid>(command.what)) return;
+  const auto zoom = zoom_of(command.transform);
+  if (!zoom) return;
+  if (const auto found = entries_.find(key_of(command, *zoom * density)); found != entries_.end())
+    found->second.last_frame = frame_;
+}
+
 const TextureCache::Entry& TextureCache::solid(Color color, Size pixels) {
   const Key key{
       {}, {},  {color.r, color.g, color.b}, whole_pixels(pixels.width), whole_pixels(pixels.height),

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "platform/backdrop.h"
 
@@ -129,7 +130,11 @@ TEST(Painter, BlendsAPictureInPiecesAsOneCopyWould) {
   }
 }
 
-TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
+/// Paints the frames of `scene` through a backdrop, whose textures have `budget` bytes, and by
+/// every command, and fails at the first frame where their pixels differ. Hands back how many
+/// commands the kept picture held after each frame.
+std::vector<std::size_t> paint_both_ways(const std::function<DrawList(int, const Size&)>& scene,
+                                         int frames, double budget) {
   const Assets assets(std::filesystem::current_path().string());
   Frame kept(assets);
   Frame plain(assets);
@@ -137,13 +142,13 @@ TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
   const Viewport viewport = Viewport::fitted(kWidth, kHeight);
 
   DrawList before;
-  std::size_t kept_before_the_change = 0;
-  for (int frame = 0; frame < 40; ++frame) {
+  std::vector<std::size_t> held;
+  for (int frame = 0; frame < frames; ++frame) {
     const DrawList list = scene(frame, viewport.design);
     backdrop.next_frame();
     backdrop.paint(list, before, 0, viewport);
     SDL_RenderFlush(kept.renderer.get());
-    kept.textures.end_frame(kBudget);
+    kept.textures.end_frame(budget);
 
     SDL_SetRenderDrawColor(plain.renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(plain.renderer.get());
@@ -152,15 +157,40 @@ TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
     SDL_RenderFlush(plain.renderer.get());
     plain.textures.end_frame(kBudget);
 
-    ASSERT_EQ(pixels_apart(*kept.pixels, *plain.pixels), 0) << "frame " << frame;
-    if (frame == 13) kept_before_the_change = backdrop.kept();
+    EXPECT_EQ(pixels_apart(*kept.pixels, *plain.pixels), 0) << "frame " << frame;
+    if (::testing::Test::HasFailure()) break;
+    held.push_back(backdrop.kept());
     before = list;
   }
+  return held;
+}
+
+TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
+  const auto held = paint_both_ways(scene, 40, kBudget);
+  ASSERT_EQ(held.size(), 40u);
   // Everything but the glow and the button over it.
-  EXPECT_EQ(kept_before_the_change, scene(0, viewport.design).size() - 2);
+  EXPECT_EQ(held[13], scene(0, {1280, 720}).size() - 2);
   // Painted again without what the changed box lay under; the shade and the dialog, over the
   // glow, are painted at every frame.
-  EXPECT_GE(backdrop.kept(), 8u);
+  EXPECT_GE(held.back(), 8u);
+}
+
+TEST(Backdrop, KeepsTheTexturesOfAStretchedPictureThatItHolds) {
+  // A shrunk picture under the box that changes at frame 14, and a budget that no texture
+  // outlives unless a frame uses it: the mend needs the picture's own texture, not a stretched
+  // one.
+  const auto with_shrunk = [](int frame, const Size& design) {
+    DrawList list = scene(frame, design);
+    const Transform placed = Transform::translation({560, 150}) * Transform::scaling({0.7, 0.7});
+    list.insert(list.begin() + 1,
+                {Picture{"res/menu/btn_first.png"}, {150, 150}, placed, kWhite, {{}, design}});
+    return list;
+  };
+  const auto held = paint_both_ways(with_shrunk, 20, 1);
+  ASSERT_EQ(held.size(), 20u);
+  EXPECT_GT(held[13], 0u);
+  // Mended in place, without the box and the panel, text and box that lie over it.
+  EXPECT_EQ(held[14] + 4, held[13]);
 }
 
 }  // namespace
