@@ -1,6 +1,6 @@
 // The software renderer's shortcuts must leave the pixels as painting every command plainly
-// would: a blended picture copied in pieces, a stretched one through the scratch texture, and a
-// frame painted from the kept picture of what stood still.
+// would: a blended picture copied in pieces, a stretched one through the scratch texture, a
+// frame painted from the kept picture of what stood still, and only where it changed.
 
 #include <gtest/gtest.h>
 
@@ -130,11 +130,16 @@ TEST(Painter, BlendsAPictureInPiecesAsOneCopyWould) {
   }
 }
 
-/// Paints the frames of `scene` through a backdrop, whose textures have `budget` bytes, and by
-/// every command, and fails at the first frame where their pixels differ. Hands back how many
-/// commands the kept picture held after each frame.
-std::vector<std::size_t> paint_both_ways(const std::function<DrawList(int, const Size&)>& scene,
-                                         int frames, double budget) {
+struct Painted {
+  std::size_t kept;  ///< commands that the kept picture held
+  double pixels;     ///< painted again
+};
+
+/// Paints the frames of `scene` through a backdrop, whose textures have `budget` bytes, over the
+/// frame before, and by every command on black, and fails at the first frame where their pixels
+/// differ. Hands back what the backdrop did at each frame.
+std::vector<Painted> paint_both_ways(const std::function<DrawList(int, const Size&)>& scene,
+                                     int frames, double budget) {
   const Assets assets(std::filesystem::current_path().string());
   Frame kept(assets);
   Frame plain(assets);
@@ -142,11 +147,13 @@ std::vector<std::size_t> paint_both_ways(const std::function<DrawList(int, const
   const Viewport viewport = Viewport::fitted(kWidth, kHeight);
 
   DrawList before;
-  std::vector<std::size_t> held;
+  std::vector<Painted> held;
   for (int frame = 0; frame < frames; ++frame) {
     const DrawList list = scene(frame, viewport.design);
     backdrop.next_frame();
-    backdrop.paint(list, before, 0, viewport);
+    double pixels = 0;
+    for (const SDL_Rect& area : backdrop.paint(list, before, 0, viewport))
+      pixels += double(area.w) * area.h;
     SDL_RenderFlush(kept.renderer.get());
     kept.textures.end_frame(budget);
 
@@ -159,7 +166,7 @@ std::vector<std::size_t> paint_both_ways(const std::function<DrawList(int, const
 
     EXPECT_EQ(pixels_apart(*kept.pixels, *plain.pixels), 0) << "frame " << frame;
     if (::testing::Test::HasFailure()) break;
-    held.push_back(backdrop.kept());
+    held.push_back({backdrop.kept(), pixels});
     before = list;
   }
   return held;
@@ -169,10 +176,15 @@ TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
   const auto held = paint_both_ways(scene, 40, kBudget);
   ASSERT_EQ(held.size(), 40u);
   // Everything but the glow and the button over it.
-  EXPECT_EQ(held[13], scene(0, {1280, 720}).size() - 2);
+  EXPECT_EQ(held[13].kept, scene(0, {1280, 720}).size() - 2);
   // Painted again without what the changed box lay under; the shade and the dialog, over the
   // glow, are painted at every frame.
-  EXPECT_GE(held.back(), 8u);
+  EXPECT_GE(held.back().kept, 8u);
+  // Only where the glow turns, every third frame, and nothing between.
+  const double frame = double(kWidth) * kHeight;
+  EXPECT_EQ(held[0].pixels, frame);
+  for (const int turned : {9, 12, 33, 36}) EXPECT_LT(held[turned].pixels, frame / 4) << turned;
+  for (const int still : {10, 11, 34, 35}) EXPECT_EQ(held[still].pixels, 0) << still;
 }
 
 TEST(Backdrop, KeepsTheTexturesOfAStretchedPictureThatItHolds) {
@@ -188,9 +200,9 @@ TEST(Backdrop, KeepsTheTexturesOfAStretchedPictureThatItHolds) {
   };
   const auto held = paint_both_ways(with_shrunk, 20, 1);
   ASSERT_EQ(held.size(), 20u);
-  EXPECT_GT(held[13], 0u);
+  EXPECT_GT(held[13].kept, 0u);
   // Mended in place, without the box and the panel, text and box that lie over it.
-  EXPECT_EQ(held[14] + 4, held[13]);
+  EXPECT_EQ(held[14].kept + 4, held[13].kept);
 }
 
 }  // namespace
