@@ -90,6 +90,7 @@ class TextureCache {
   };
 
   static Key key_of(const DrawCommand& command, Vec2 density);
+  static Key solid_key(Color color, Size pixels);
   Choice choose(const DrawCommand& command, double density, Vec2 zoom) const;
   Entry& entry(const Key& key, const DrawCommand& command, Vec2 density);
   /// Waits for the threads of `prepare` and drops what no frame took up.

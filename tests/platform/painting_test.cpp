@@ -133,6 +133,7 @@ TEST(Painter, BlendsAPictureInPiecesAsOneCopyWould) {
 struct Painted {
   std::size_t kept;  ///< commands that the kept picture held
   double pixels;     ///< painted again
+  long made;         ///< textures made
 };
 
 /// Paints the frames of `scene` through a backdrop, whose textures have `budget` bytes, over the
@@ -152,6 +153,7 @@ std::vector<Painted> paint_both_ways(const std::function<DrawList(int, const Siz
     const DrawList list = scene(frame, viewport.design);
     backdrop.next_frame();
     double pixels = 0;
+    const long made = kept.textures.textures_made();
     for (const SDL_Rect& area : backdrop.paint(list, before, 0, viewport))
       pixels += double(area.w) * area.h;
     SDL_RenderFlush(kept.renderer.get());
@@ -166,7 +168,7 @@ std::vector<Painted> paint_both_ways(const std::function<DrawList(int, const Siz
 
     EXPECT_EQ(pixels_apart(*kept.pixels, *plain.pixels), 0) << "frame " << frame;
     if (::testing::Test::HasFailure()) break;
-    held.push_back({backdrop.kept(), pixels});
+    held.push_back({backdrop.kept(), pixels, kept.textures.textures_made() - made});
     before = list;
   }
   return held;
@@ -190,7 +192,7 @@ TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
 TEST(Backdrop, KeepsTheTexturesOfAStretchedPictureThatItHolds) {
   // A shrunk picture under the box that changes at frame 14, and a budget that no texture
   // outlives unless a frame uses it: the mend needs the picture's own texture, not a stretched
-  // one.
+  // one, and the translucent boxes' colours.
   const auto with_shrunk = [](int frame, const Size& design) {
     DrawList list = scene(frame, design);
     const Transform placed = Transform::translation({560, 150}) * Transform::scaling({0.7, 0.7});
@@ -201,8 +203,10 @@ TEST(Backdrop, KeepsTheTexturesOfAStretchedPictureThatItHolds) {
   const auto held = paint_both_ways(with_shrunk, 20, 1);
   ASSERT_EQ(held.size(), 20u);
   EXPECT_GT(held[13].kept, 0u);
-  // Mended in place, without the box and the panel, text and box that lie over it.
+  // Mended in place, without the box and the panel, text and box that lie over it, from the
+  // textures it had but the box's new colour.
   EXPECT_EQ(held[14].kept + 4, held[13].kept);
+  EXPECT_EQ(held[14].made, 1);
 }
 
 }  // namespace
