@@ -1,7 +1,8 @@
 // The client's own speed and size: the start to the login screen, every screen of the tour
 // opening within one frame, the memory after the whole tour and over a thousand hands at a
-// table, and the cost of a screen on which nothing moves. Exits non-zero when a figure is out
-// of bounds.
+// table, the cost of a screen on which nothing moves, and of the login screen, the lobby, the
+// room list and a watched table left alone, in a window and offscreen. Exits non-zero when a
+// figure is out of bounds.
 //
 // A busy machine stretches what the wall clock shows: the start counts the fastest of a few,
 // each in a fresh process, and a frame counts the processor time of the client's thread. The
@@ -13,8 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +43,9 @@ constexpr int kTableHands = 3;
 constexpr double kResidentLimitMb = 120;
 constexpr double kHandGrowthLimitMb = 2;
 constexpr double kIdleCoreLimit = 0.02;
+
+constexpr double kRestCoreLimit = 0.10;
+constexpr Seconds kRestSpan = 10;
 
 constexpr int kFirstCountedHand = 100;
 constexpr int kLastHand = 1000;
@@ -79,6 +85,82 @@ bool idle_screen() {
   return within("still login screen, share of a core", share * 100, kIdleCoreLimit * 100, "%") &&
          redrawn == 0;
 }
+
+/// The processor time of this process, less that of the threads `others`.
+double cpu_seconds_without(const std::vector<int>& others) {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  double seconds = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+  const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+  for (const int thread : others) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The times come 11 and 12 fields after the name, which may hold spaces.
+    std::istringstream fields(line.substr(std::min(line.size(), line.rfind(')') + 1)));
+    std::string field;
+    for (int n = 0; n < 11 && fields >> field;) ++n;
+    long user = 0;
+    long system = 0;
+    if (fields >> user >> system) seconds -= double(user + system) * tick;
+  }
+  return seconds;
+}
+
+/// Leaves the client alone for a while in real time, frame by frame as its own loop paces them,
+/// and prints the share of a core that it took, the threads `others` left out.
+bool left_alone(const std::string& name, App& app, Display& display, SteppedClock& clock,
+                const std::vector<int>& others) {
+  const long drawn_before = display.frames_drawn();
+  const double cpu_before = cpu_seconds_without(others);
+  const auto start = Steady::now();
+  auto next = start;
+  while (Steady::now() - start < std::chrono::duration<Seconds>(kRestSpan)) {
+    clock.advance(kFrame);
+    app.advance(kFrame);
+    display.pump_events(app.stage());
+    app.draw();
+    next += std::chrono::duration_cast<Steady::duration>(std::chrono::duration<Seconds>(kFrame));
+    std::this_thread::sleep_until(next);
+  }
+  const double share = (cpu_seconds_without(others) - cpu_before) / kRestSpan;
+  std::printf("%-40s %10ld of %d frames drawn\n", name.c_str(),
+              display.frames_drawn() - drawn_before, int(kRestSpan / kFrame));
+  return within(name, share * 100, kRestCoreLimit * 100, "% of a core");
+}
+
+std::string rest_name(const std::string& screen, bool on_screen) {
+  return "at rest: " + screen + (on_screen ? ", window" : ", offscreen");
+}
+
+/// The login screen, the lobby and the room list left alone, reached as a player does, in a
+/// window or offscreen.
+bool tour_at_rest(bool on_screen) {
+  std::optional<tour::TourClient> client;
+  try {
+    client.emplace(Size(1280, 720), 4, on_screen);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "no window: %s (bench/run-all starts a private display)\n", error.what());
+    return false;
+  }
+  std::vector<int> server = client->threads_before_client();
+  std::erase(server, int(getpid()));
+  bool good = true;
+  for (const tour::Stop& stop : tour::stops()) {
+    if (!client->go(stop)) return false;
+    if (stop.name == "login" || stop.name == "lobby" || stop.name == "room-list") {
+      const std::string screen = stop.name == "room-list" ? "room list" : stop.name;
+      good = left_alone(rest_name(screen, on_screen), client->app(), client->display(),
+                        client->clock(), server) &&
+             good;
+    }
+    if (stop.name == "room-list") break;
+  }
+  return good;
+}
+
+bool tour_at_rest_offscreen() { return tour_at_rest(false); }
+bool tour_at_rest_in_window() { return tour_at_rest(true); }
 
 /// Runs frames for that much game time.
 using Frames = std::function<void(Seconds)>;
@@ -130,6 +212,34 @@ void seat_seven(testing::ScriptedClient& client) {
   client.net().receive(std::move(body));
   client.driver().wait(1);
 }
+
+/// A watched table of seven left alone after a hand, before the next.
+bool table_at_rest(bool on_screen) {
+  std::optional<testing::ScriptedClient> client;
+  try {
+    client.emplace(Settings{}, false, 1280, 720, on_screen);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "no window: %s (bench/run-all starts a private display)\n", error.what());
+    return false;
+  }
+  testing::sign_in(*client);
+  the<UIWaitPanel>().show();
+  std::vector<std::string> players;
+  for (int seat = 1; seat <= 7; ++seat) {
+    players.push_back(
+        testing::record(seat, 10 + seat, "Player " + std::to_string(seat), 2, ",,5000,,,"));
+  }
+  std::string body;
+  testing::room_state(players).SerializeToString(&body);
+  client->net().receive(std::move(body));
+  client->driver().wait(1);
+  play_hand(*client, 1, [&](Seconds game_time) { client->driver().wait(game_time); });
+  return left_alone(rest_name("table between hands", on_screen), client->app(), client->display(),
+                    client->clock(), {});
+}
+
+bool table_at_rest_offscreen() { return table_at_rest(false); }
+bool table_at_rest_in_window() { return table_at_rest(true); }
 
 /// The median processor time of a painted frame over a few hands at a table of seven, in
 /// milliseconds: the steady frame that an opening frame is measured against.
@@ -256,7 +366,9 @@ int main() {
   using namespace zerov;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   bool good = fastest_start();
-  for (const auto check : {every_screen, idle_screen, thousand_hands}) {
+  for (const auto check :
+       {every_screen, idle_screen, tour_at_rest_in_window, table_at_rest_in_window,
+        tour_at_rest_offscreen, table_at_rest_offscreen, thousand_hands}) {
     good = passes_on_its_own(check) && good;
   }
   return good ? 0 : 1;

@@ -15,7 +15,16 @@ constexpr int kStillFrames = 8;
 constexpr double kLeastPixels = 1.5;
 constexpr double kGainedPixels = 0.5;
 
+/// Beyond this many areas of change, their union is painted instead.
+constexpr std::size_t kMostAreas = 8;
+
 double pixels_of(const SDL_Rect& rect) { return double(rect.w) * rect.h; }
+
+bool area_is_frame(SDL_Renderer& renderer, const SDL_Rect& area) {
+  SDL_Rect frame{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(&renderer, &frame.w, &frame.h);
+  return SDL_RectEquals(&area, &frame);
+}
 
 }  // namespace
 
@@ -25,15 +34,21 @@ Backdrop::Backdrop(SDL_Renderer& renderer, TextureCache& textures, Uint32 format
       format_(format),
       software_(is_software(renderer) && SDL_RenderTargetSupported(&renderer)) {}
 
-void Backdrop::clear() {
+void Backdrop::clear(const SDL_Rect* area) {
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(&renderer_);
+  SDL_RenderFillRect(&renderer_, area);
 }
 
-void Backdrop::forget() {
+void Backdrop::drop_picture() {
   painted_.clear();
   kept_.clear();
   kept_pixels_ = 0;
+}
+
+void Backdrop::forget() {
+  drop_picture();
+  whole_ = true;
 }
 
 bool Backdrop::holds(const DrawList& list, std::size_t first,
@@ -61,7 +76,7 @@ bool Backdrop::repaint(const DrawList& list, std::size_t first,
                        const Viewport& viewport, const SDL_Rect* area) {
   SDL_Texture* picture = frame_sized_target(picture_, renderer_, format_);
   if (!picture || SDL_SetRenderTarget(&renderer_, picture) != 0) {
-    forget();
+    drop_picture();
     return false;
   }
   SDL_RenderSetClipRect(&renderer_, area);
@@ -75,7 +90,7 @@ bool Backdrop::repaint(const DrawList& list, std::size_t first,
   }
   SDL_SetRenderTarget(&renderer_, nullptr);
   if (textures_.stretched() != stretched) {
-    forget();
+    drop_picture();
     return false;
   }
   painted_ = list;
@@ -109,8 +124,8 @@ bool Backdrop::mend(const DrawList& list, std::size_t first, const std::vector<S
   return repaint(list, first, still, reaches, viewport, &damage);
 }
 
-void Backdrop::paint(const DrawList& list, const DrawList& before, std::size_t first,
-                     const Viewport& viewport) {
+std::vector<SDL_Rect> Backdrop::paint(const DrawList& list, const DrawList& before,
+                                      std::size_t first, const Viewport& viewport) {
   changed_at_.resize(list.size(), frame_);
   std::vector<SDL_Rect> reaches(list.size());
   for (std::size_t n = 0; n < list.size(); ++n) {
@@ -147,34 +162,101 @@ void Backdrop::paint(const DrawList& list, const DrawList& before, std::size_t f
       remade = !mend(list, first, reaches, still, viewport);
       kept_pixels_ = still_pixels;
     } else if (!held) {
-      forget();
+      drop_picture();
     }
   }
 
-  // Only what this frame paints needs its textures: those of the picture's commands may have
-  // gone from the cache since.
+  const std::vector<SDL_Rect> areas = changes(list, before, first, reaches, viewport);
+  whole_ = false;
+  shown_first_ = first;
+  const bool whole = areas.size() == 1 && area_is_frame(renderer_, areas.front());
+  const auto in_areas = [&](std::size_t n) {
+    return whole || std::ranges::any_of(areas, [&](const SDL_Rect& area) {
+             return SDL_HasIntersection(&area, &reaches[n]);
+           });
+  };
+
+  // Only what this frame paints needs its textures made; what stays on screen keeps its own,
+  // for the next mend or change.
   const std::vector<std::size_t>& kept = remade ? still : kept_;
   std::vector<bool> in_picture(list.size(), false);
   for (const std::size_t n : kept) in_picture[n] = true;
   std::vector<const DrawCommand*> painted;
   for (std::size_t n = first; n < list.size(); ++n) {
-    if (remade || !in_picture[n]) painted.push_back(&list[n]);
+    if (remade || (!in_picture[n] && in_areas(n)))
+      painted.push_back(&list[n]);
+    else
+      textures_.keep(list[n], viewport.density);
   }
   textures_.prepare(painted, viewport.density);
 
   if (remade) repaint(list, first, still, reaches, viewport, nullptr);
-  SDL_RenderSetClipRect(&renderer_, nullptr);
   const bool from_picture = !kept_.empty();
-  if (from_picture) {
-    SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(&renderer_, picture_.get(), nullptr, nullptr);
-  } else {
-    clear();
+  if (from_picture) SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
+  blurred_.clear();
+  for (const SDL_Rect& area : areas) {
+    const SDL_Rect* within = whole ? nullptr : &area;
+    SDL_RenderSetClipRect(&renderer_, within);
+    if (from_picture)
+      SDL_RenderCopy(&renderer_, picture_.get(), within, within);
+    else
+      clear(within);
+    for (std::size_t n = first; n < list.size(); ++n) {
+      if ((from_picture && in_picture[n]) || (within && !SDL_HasIntersection(within, &reaches[n])))
+        continue;
+      const long stretched = textures_.stretched();
+      guarded([&] { paint_command(renderer_, textures_, viewport, list[n], within); });
+      if (textures_.stretched() != stretched) blurred_.push_back(reaches[n]);
+    }
   }
-  for (std::size_t n = first; n < list.size(); ++n) {
-    if (from_picture && in_picture[n]) continue;
-    guarded([&] { paint_command(renderer_, textures_, viewport, list[n]); });
+  SDL_RenderSetClipRect(&renderer_, nullptr);
+  return areas;
+}
+
+std::vector<SDL_Rect> Backdrop::changes(const DrawList& list, const DrawList& before,
+                                        std::size_t first, const std::vector<SDL_Rect>& reaches,
+                                        const Viewport& viewport) const {
+  SDL_Rect frame{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(&renderer_, &frame.w, &frame.h);
+  if (!software_ || whole_ || first != shown_first_) return {frame};
+  std::vector<SDL_Rect> areas;
+  const auto add = [&](SDL_Rect rect) {
+    if (!SDL_IntersectRect(&rect, &frame, &rect)) return;
+    // Joined with every area it touches, so that no pixel is painted twice.
+    for (auto area = areas.begin(); area != areas.end();) {
+      if (!SDL_HasIntersection(&*area, &rect)) {
+        ++area;
+        continue;
+      }
+      SDL_UnionRect(&*area, &rect, &rect);
+      areas.erase(area);
+      area = areas.begin();
+    }
+    areas.push_back(rect);
+  };
+  // The commands that differ: those at the same place of lists as long as each other, else all
+  // between the longest common start and end.
+  const std::size_t shorter = std::min(list.size(), before.size());
+  std::size_t start = 0;
+  while (start < shorter && list[start] == before[start]) ++start;
+  std::size_t end = 0;
+  while (end < shorter - start && list[list.size() - 1 - end] == before[before.size() - 1 - end]) {
+    ++end;
   }
+  const bool aligned = list.size() == before.size();
+  for (std::size_t n = std::max(start, first); n < list.size() - end; ++n) {
+    if (!aligned || !(list[n] == before[n])) add(reaches[n]);
+  }
+  for (std::size_t n = std::max(start, first); n < before.size() - end; ++n) {
+    if (!aligned || !(list[n] == before[n])) add(reach(viewport, before[n]));
+  }
+  for (const SDL_Rect& rect : blurred_) add(rect);
+  if (areas.size() > kMostAreas) {
+    SDL_Rect all = areas.front();
+    for (const SDL_Rect& area : areas) SDL_UnionRect(&all, &area, &all);
+    return {all};
+  }
+  return areas;
 }
 
 }  // namespace zerov

@@ -16,14 +16,17 @@ class Backdrop {
   Backdrop(SDL_Renderer& renderer, TextureCache& textures, Uint32 format);
 
   /// Paints `list` from `first` on black, with the same pixels as painting each command in
-  /// turn. `before`: the list of the frame before.
-  void paint(const DrawList& list, const DrawList& before, std::size_t first,
-             const Viewport& viewport);
+  /// turn. `before`: the list of the frame before. On the software renderer only the parts of
+  /// the frame where the two lists differ are painted again, over the frame before; the parts
+  /// that changed come back, none when none did.
+  std::vector<SDL_Rect> paint(const DrawList& list, const DrawList& before, std::size_t first,
+                              const Viewport& viewport);
   /// How many commands the kept picture holds.
   std::size_t kept() const { return kept_.size(); }
   /// Counts a frame, drawn or not.
   void next_frame() { ++frame_; }
-  /// Lets go of what the picture holds, because the textures or the frame's size have changed.
+  /// Lets go of what the picture holds and paints the next frame whole, because the textures,
+  /// the frame's size or its pixels have changed.
   void forget();
 
  private:
@@ -40,7 +43,12 @@ class Backdrop {
   bool repaint(const DrawList& list, std::size_t first, const std::vector<std::size_t>& kept,
                const std::vector<SDL_Rect>& reaches, const Viewport& viewport,
                const SDL_Rect* area);
-  void clear();
+  /// Where the frame's pixels differ from the frame before, in a few areas that do not overlap.
+  std::vector<SDL_Rect> changes(const DrawList& list, const DrawList& before, std::size_t first,
+                                const std::vector<SDL_Rect>& reaches,
+                                const Viewport& viewport) const;
+  void drop_picture();
+  void clear(const SDL_Rect* area);
 
   SDL_Renderer& renderer_;
   TextureCache& textures_;
@@ -52,7 +60,10 @@ class Backdrop {
   std::size_t kept_first_ = 0;
   double kept_pixels_ = 0;
   long frame_ = 0;
-  std::vector<long> changed_at_;  ///< the frame at which each command of the last list changed
+  std::vector<long> changed_at_;   ///< the frame at which each command of the last list changed
+  bool whole_ = true;              ///< the next frame is painted whole
+  std::size_t shown_first_ = 0;    ///< where the painting of the frame before began
+  std::vector<SDL_Rect> blurred_;  ///< stretched for now in the frame before, sharp in the next
 };
 
 }  // namespace zerov

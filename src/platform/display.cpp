@@ -27,6 +27,48 @@ struct Video {
   ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
+/// Words of the OpenGL renderer's name that tell a rasteriser running on the processor, which
+/// paints every pixel of every frame; the software renderer paints only what changed.
+constexpr std::string_view kSoftwareRasterisers[] = {"llvmpipe", "softpipe", "Software Rasterizer",
+                                                     "SwiftShader"};
+
+/// The name of the OpenGL implementation behind a renderer that draws with OpenGL; empty for
+/// another renderer.
+std::string gl_renderer_name(SDL_Renderer& renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(&renderer, &info) != 0 ||
+      !std::string_view(info.name).starts_with("opengl"))
+    return {};
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+/// The renderer that SDL_RENDER_DRIVER names, else SDL's first choice, unless that is OpenGL on
+/// the processor: then the software renderer, which costs far less at rest.
+SDL_Renderer* make_renderer(SDL_Window& window) {
+  // The window's pixels go to the screen as they are, a changed part at a time, rather than
+  // through a texture of another renderer, which would copy the whole frame each time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* made = SDL_CreateRenderer(&window, -1, 0);
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!made || (asked && *asked)) return made;
+  const std::string gl = gl_renderer_name(*made);
+  const bool on_processor = std::ranges::any_of(
+      kSoftwareRasterisers, [&](std::string_view word) { return gl.find(word) != gl.npos; });
+  if (!on_processor) return made;
+  SDL_DestroyRenderer(made);
+  log_trace("OpenGL runs on the processor (" + gl + "): drawing with the software renderer");
+  for (int n = 0; n < SDL_GetNumRenderDrivers(); ++n) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(n, &info) == 0 && std::string_view(info.name) == "software")
+      return SDL_CreateRenderer(&window, n, 0);
+  }
+  return SDL_CreateRenderer(&window, -1, 0);
+}
+
 void press_key(Stage& stage, const SDL_Keysym& key) {
   static const std::map<SDL_Keycode, Key> kKeys{
       {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
@@ -53,6 +95,16 @@ struct Display::State {
   DrawList shown;
   bool stale = true;  ///< the same list would not give the same frame
   long frames_drawn = 0;
+  bool on_window_surface = false;  ///< a software renderer on the window's pixels
+
+  /// Shows the frame, or only its parts that changed when the renderer draws on the window's
+  /// pixels.
+  void present(const std::vector<SDL_Rect>& changed) {
+    if (!on_window_surface) return SDL_RenderPresent(renderer.get());
+    SDL_RenderFlush(renderer.get());
+    if (!changed.empty())
+      SDL_UpdateWindowSurfaceRects(window.get(), changed.data(), int(changed.size()));
+  }
 
   void start(SDL_Renderer* made, const Assets& assets, Uint32 format) {
     renderer.reset(checked(made));
@@ -91,8 +143,9 @@ std::unique_ptr<Display> Display::open_window(const Assets& assets, const std::s
       checked(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)));
   SDL_SetWindowMinimumSize(state->window.get(), 640, 320);
-  state->start(SDL_CreateRenderer(state->window.get(), -1, 0), assets,
+  state->start(make_renderer(*state->window), assets,
                SDL_GetWindowPixelFormat(state->window.get()));
+  state->on_window_surface = is_software(*state->renderer);
   return std::unique_ptr<Display>(new Display(std::move(state)));
 }
 
@@ -123,8 +176,7 @@ void Display::draw(const DrawList& list) {
 
   SDL_Renderer& renderer = *state.renderer;
   const std::size_t first = first_in_sight(renderer, *state.textures, state.viewport, list);
-  state.backdrop->paint(list, before, first, state.viewport);
-  SDL_RenderPresent(&renderer);
+  state.present(state.backdrop->paint(list, before, first, state.viewport));
 
   const double density = std::max(1.0, state.viewport.density);
   state.stale = state.textures->end_frame(kTextureBytes * density * density);

@@ -132,11 +132,30 @@ TextureCache::Found TextureCache::find(const DrawCommand& command, double densit
   return {entry(choice.key, command, choice.density), choice.exact};
 }
 
-const TextureCache::Entry& TextureCache::solid(Color color, Size pixels) {
-  const Key key{
+TextureCache::Key TextureCache::solid_key(Color color, Size pixels) {
+  return {
       {}, {},  {color.r, color.g, color.b}, whole_pixels(pixels.width), whole_pixels(pixels.height),
       0,  true};
-  return entry(key, {}, {1, 1});
+}
+
+void TextureCache::keep(const DrawCommand& command, double density) {
+  std::optional<Key> key;
+  if (!std::holds_alternative<Solid>(command.what)) {
+    if (const auto zoom = zoom_of(command.transform)) key = key_of(command, *zoom * density);
+  } else if (command.color.a < 255) {
+    // A translucent fill is a copy from a texture of its colour, as large as the frame.
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(&renderer_, &width, &height);
+    key = solid_key(command.color, Size(width, height));
+  }
+  if (!key) return;
+  if (const auto found = entries_.find(*key); found != entries_.end())
+    found->second.last_frame = frame_;
+}
+
+const TextureCache::Entry& TextureCache::solid(Color color, Size pixels) {
+  return entry(solid_key(color, pixels), {}, {1, 1});
 }
 
 SDL_Texture* TextureCache::scratch() {

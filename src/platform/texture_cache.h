@@ -46,6 +46,10 @@ class TextureCache {
   void prepare(const std::vector<const DrawCommand*>& list, double density);
   /// The texture for a picture or text command drawn at `zoom` times the window's `density`.
   Found find(const DrawCommand& command, double density, Vec2 zoom);
+  /// Counts the texture of a command that stays on screen without being painted again, as one
+  /// copied from a kept picture, as used in this frame: dropped, it would be stretched from
+  /// another size when that picture is mended.
+  void keep(const DrawCommand& command, double density);
   /// A texture in one colour and without an alpha channel, `pixels` large: the software
   /// renderer blends a part of it at a constant alpha many times faster than it fills a
   /// translucent rectangle, such as the shade under every dialog.
@@ -86,6 +90,7 @@ class TextureCache {
   };
 
   static Key key_of(const DrawCommand& command, Vec2 density);
+  static Key solid_key(Color color, Size pixels);
   Choice choose(const DrawCommand& command, double density, Vec2 zoom) const;
   Entry& entry(const Key& key, const DrawCommand& command, Vec2 density);
   /// Waits for the threads of `prepare` and drops what no frame took up.

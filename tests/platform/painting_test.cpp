@@ -1,11 +1,12 @@
 // The software renderer's shortcuts must leave the pixels as painting every command plainly
-// would: a blended picture copied in pieces, a stretched one through the scratch texture, and a
-// frame painted from the kept picture of what stood still.
+// would: a blended picture copied in pieces, a stretched one through the scratch texture, a
+// frame painted from the kept picture of what stood still, and only where it changed.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "platform/backdrop.h"
 
@@ -129,7 +130,17 @@ TEST(Painter, BlendsAPictureInPiecesAsOneCopyWould) {
   }
 }
 
-TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
+struct Painted {
+  std::size_t kept;  ///< commands that the kept picture held
+  double pixels;     ///< painted again
+  long made;         ///< textures made
+};
+
+/// Paints the frames of `scene` through a backdrop, whose textures have `budget` bytes, over the
+/// frame before, and by every command on black, and fails at the first frame where their pixels
+/// differ. Hands back what the backdrop did at each frame.
+std::vector<Painted> paint_both_ways(const std::function<DrawList(int, const Size&)>& scene,
+                                     int frames, double budget) {
   const Assets assets(std::filesystem::current_path().string());
   Frame kept(assets);
   Frame plain(assets);
@@ -137,13 +148,16 @@ TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
   const Viewport viewport = Viewport::fitted(kWidth, kHeight);
 
   DrawList before;
-  std::size_t kept_before_the_change = 0;
-  for (int frame = 0; frame < 40; ++frame) {
+  std::vector<Painted> held;
+  for (int frame = 0; frame < frames; ++frame) {
     const DrawList list = scene(frame, viewport.design);
     backdrop.next_frame();
-    backdrop.paint(list, before, 0, viewport);
+    double pixels = 0;
+    const long made = kept.textures.textures_made();
+    for (const SDL_Rect& area : backdrop.paint(list, before, 0, viewport))
+      pixels += double(area.w) * area.h;
     SDL_RenderFlush(kept.renderer.get());
-    kept.textures.end_frame(kBudget);
+    kept.textures.end_frame(budget);
 
     SDL_SetRenderDrawColor(plain.renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(plain.renderer.get());
@@ -152,15 +166,47 @@ TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
     SDL_RenderFlush(plain.renderer.get());
     plain.textures.end_frame(kBudget);
 
-    ASSERT_EQ(pixels_apart(*kept.pixels, *plain.pixels), 0) << "frame " << frame;
-    if (frame == 13) kept_before_the_change = backdrop.kept();
+    EXPECT_EQ(pixels_apart(*kept.pixels, *plain.pixels), 0) << "frame " << frame;
+    if (::testing::Test::HasFailure()) break;
+    held.push_back({backdrop.kept(), pixels, kept.textures.textures_made() - made});
     before = list;
   }
+  return held;
+}
+
+TEST(Backdrop, PaintsAsEveryCommandWouldWhileSomethingMoves) {
+  const auto held = paint_both_ways(scene, 40, kBudget);
+  ASSERT_EQ(held.size(), 40u);
   // Everything but the glow and the button over it.
-  EXPECT_EQ(kept_before_the_change, scene(0, viewport.design).size() - 2);
+  EXPECT_EQ(held[13].kept, scene(0, {1280, 720}).size() - 2);
   // Painted again without what the changed box lay under; the shade and the dialog, over the
   // glow, are painted at every frame.
-  EXPECT_GE(backdrop.kept(), 8u);
+  EXPECT_GE(held.back().kept, 8u);
+  // Only where the glow turns, every third frame, and nothing between.
+  const double frame = double(kWidth) * kHeight;
+  EXPECT_EQ(held[0].pixels, frame);
+  for (const int turned : {9, 12, 33, 36}) EXPECT_LT(held[turned].pixels, frame / 4) << turned;
+  for (const int still : {10, 11, 34, 35}) EXPECT_EQ(held[still].pixels, 0) << still;
+}
+
+TEST(Backdrop, KeepsTheTexturesOfAStretchedPictureThatItHolds) {
+  // A shrunk picture under the box that changes at frame 14, and a budget that no texture
+  // outlives unless a frame uses it: the mend needs the picture's own texture, not a stretched
+  // one, and the translucent boxes' colours.
+  const auto with_shrunk = [](int frame, const Size& design) {
+    DrawList list = scene(frame, design);
+    const Transform placed = Transform::translation({560, 150}) * Transform::scaling({0.7, 0.7});
+    list.insert(list.begin() + 1,
+                {Picture{"res/menu/btn_first.png"}, {150, 150}, placed, kWhite, {{}, design}});
+    return list;
+  };
+  const auto held = paint_both_ways(with_shrunk, 20, 1);
+  ASSERT_EQ(held.size(), 20u);
+  EXPECT_GT(held[13].kept, 0u);
+  // Mended in place, without the box and the panel, text and box that lie over it, from the
+  // textures it had but the box's new colour.
+  EXPECT_EQ(held[14].kept + 4, held[13].kept);
+  EXPECT_EQ(held[14].made, 1);
 }
 
 }  // namespace

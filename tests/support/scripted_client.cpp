@@ -92,10 +92,11 @@ void ScriptedNet::poll() {
   }
 }
 
-ScriptedClient::ScriptedClient(Settings settings, bool phone, int width, int height)
+ScriptedClient::ScriptedClient(Settings settings, bool phone, int width, int height, bool on_screen)
     : data_dir_(fresh_folder()),
       assets_(package_folder()),
-      display_(Display::offscreen(assets_, width, height)),
+      display_(on_screen ? Display::open_window(assets_, "Zerov", width, height)
+                         : Display::offscreen(assets_, width, height)),
       clock_(1'800'000'000),
       audio_(std::make_unique<SilentAudio>(assets_)),
       store_(std::make_unique<Store>(data_dir_ + "/store.sqlite")) {

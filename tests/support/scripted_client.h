@@ -63,9 +63,10 @@ class ScriptedNet : public NetClient {
 /// checks can drive one too.
 class ScriptedClient {
  public:
-  /// `width` and `height` are the window's pixels.
+  /// `width` and `height` are the window's pixels. `on_screen`: in a real window with the
+  /// renderer the client picks.
   explicit ScriptedClient(Settings settings = {}, bool phone = false, int width = 1280,
-                          int height = 720);
+                          int height = 720, bool on_screen = false);
   ~ScriptedClient();
 
   App& app() { return *app_; }

@@ -54,7 +54,15 @@ std::int64_t resident_bytes() {
   return 0;
 }
 
-TourClient::TourClient(Size window, double speed) : folder_(fresh_folder()) {
+std::vector<int> thread_ids() {
+  std::vector<int> ids;
+  std::error_code fault;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", fault))
+    ids.push_back(std::stoi(task.path().filename().string()));
+  return ids;
+}
+
+TourClient::TourClient(Size window, double speed, bool on_screen) : folder_(fresh_folder()) {
   const std::string database = folder_ + "/server.sqlite";
   server_ = std::make_unique<devserver::DevServer>(
       devserver::DevServerOptions{.api_port = 0,
@@ -74,6 +82,7 @@ TourClient::TourClient(Size window, double speed) : folder_(fresh_folder()) {
   std::filesystem::create_directories(data + "/host");
   write_file(data + "/host/device_id", kDevice);
   resident_before_client_ = resident_bytes();
+  threads_before_client_ = thread_ids();
   launched_at_ = std::chrono::steady_clock::now();
   LaunchOptions options;
   options.data_dir = data;
@@ -81,7 +90,10 @@ TourClient::TourClient(Size window, double speed) : folder_(fresh_folder()) {
   options.api_url = "http://127.0.0.1:" + std::to_string(server_->api_port()) + "/Qelva/api.php";
   options.game_address = "127.0.0.1:" + std::to_string(server_->game_port());
   launcher_ = std::make_unique<Launcher>(options);
-  display_ = Display::offscreen(launcher_->assets(), int(window.width), int(window.height));
+  display_ = on_screen
+                 ? Display::open_window(launcher_->assets(), "Zerov", int(window.width),
+                                        int(window.height))
+                 : Display::offscreen(launcher_->assets(), int(window.width), int(window.height));
   clock_ = std::make_unique<SteppedClock>(SystemClock().now());
   app_ = launcher_->start(*display_, *clock_);
   driver_ = std::make_unique<Driver>(*app_, *display_, *clock_, speed);

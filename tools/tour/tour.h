@@ -29,6 +29,8 @@ class TourClient;
 
 /// The resident memory of this process, in bytes.
 std::int64_t resident_bytes();
+/// The ids of this process's threads.
+std::vector<int> thread_ids();
 
 /// One screen of the tour: the driver's commands that lead there from the stop before, then
 /// `act`, when the server cannot bring the screen about by itself.
@@ -47,8 +49,9 @@ const std::vector<Stop>& stops();
 /// on it, started, before its first frame. One lives at a time: the modules are reached globally.
 class TourClient {
  public:
-  /// `window` in pixels; the game clock runs `speed` times faster than real time.
-  explicit TourClient(Size window, double speed = 4);
+  /// `window` in pixels; the game clock runs `speed` times faster than real time. `on_screen`:
+  /// in a real window with the renderer the client picks, else offscreen on the software one.
+  explicit TourClient(Size window, double speed = 4, bool on_screen = false);
   ~TourClient();
 
   Driver& driver() { return *driver_; }
@@ -61,6 +64,8 @@ class TourClient {
   std::chrono::steady_clock::time_point launched_at() const { return launched_at_; }
   /// The resident memory of this process just before the client started: the server's share.
   std::int64_t resident_before_client() const { return resident_before_client_; }
+  /// The threads of this process just before the client started: the server's, and this one.
+  const std::vector<int>& threads_before_client() const { return threads_before_client_; }
 
   /// Runs the stop's commands and its act; false, with the reason on standard error, when one
   /// fails.
@@ -73,6 +78,7 @@ class TourClient {
   std::int64_t player_id_ = 0;
   std::chrono::steady_clock::time_point launched_at_;
   std::int64_t resident_before_client_ = 0;
+  std::vector<int> threads_before_client_;
   std::unique_ptr<Launcher> launcher_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<SteppedClock> clock_;
