@@ -312,6 +312,17 @@ TEST_F(LobbyScreensTest, ATaskFinishedAtACashTableIsCollectedFromTheLobby) {
   ASSERT_TRUE(client->until([&] { return UserInfo().goldCoin > before; }));
   EXPECT_FALSE(shown("TaskScene.105"));
   EXPECT_TRUE(client->shows(NumToString(UserInfo().goldCoin))) << "the lobby's balance";
+
+  // The profile counts the hands played and the hands won among them.
+  tap("TaskScene.goback");
+  ASSERT_TRUE(client->gone("TaskScene"));
+  tap("MenuScene.playheadimage");
+  ASSERT_TRUE(client->until([&] { return UserInfo().totalPlayNum >= 5; }))
+      << "the profile's statistics";
+  run(kGrowth);
+  EXPECT_TRUE(client->shows("Hands Played: " + std::to_string(UserInfo().totalPlayNum)));
+  EXPECT_FALSE(client->shows("Biggest Pot Won: 1")) << "the client's default, not a count";
+  client->shot("profile_after_hands");
 }
 
 }  // namespace
