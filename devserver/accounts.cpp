@@ -1,11 +1,14 @@
 #include "devserver/accounts.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <ctime>
+#include <set>
 #include <stdexcept>
 
 #include "devserver/credentials.h"
@@ -105,16 +108,26 @@ CREATE TABLE IF NOT EXISTS friend_requests (
 );
 )";
 
+/// Columns that came after the first files: a file that lacks one gets it.
+constexpr std::pair<const char*, const char*> kAddedColumns[] = {
+    {"best_strength", "INTEGER NOT NULL DEFAULT 0"},
+    {"week_won", "INTEGER NOT NULL DEFAULT 0"},
+    {"won_week", "INTEGER NOT NULL DEFAULT 0"},
+    {"sng_played", "INTEGER NOT NULL DEFAULT 0"},
+    {"sng_prizes", "INTEGER NOT NULL DEFAULT 0"},
+    {"sng_best_place", "INTEGER NOT NULL DEFAULT 0"},
+};
+
 constexpr char kUserColumns[] =
     "id, kind, nickname, sex, head, chips, tutorial_rewarded, profile_done, bought, relief_left, "
     "sign_day, signed_on, email IS NOT NULL, social_id IS NOT NULL, hands_played, hands_won, "
-    "biggest_win, best_cards";
+    "biggest_win, best_cards, week_won, won_week, sng_played, sng_prizes, sng_best_place";
 
 struct HousePlayer {
   const char* nickname;
   int sex;
   std::int64_t chips;
-  std::int64_t hands_won;
+  std::int64_t hands_won;  ///< this week, when the file is made
 };
 
 /// Enough of them that every ranking runs to three pages.
@@ -147,6 +160,22 @@ std::int64_t day_of(std::time_t seconds) {
 }
 
 std::int64_t today() { return day_of(now()); }
+
+/// Weeks since the epoch, each from a Monday: the epoch's day was a Thursday.
+std::int64_t this_week() { return (today() + 3) / 7; }
+
+/// A mail's goods id; 0 for anything else.
+int parse_goods_id(const std::string& body) {
+  int id = 0;
+  const auto [end, fault] = std::from_chars(body.data(), body.data() + body.size(), id);
+  return fault == std::errc() && end == body.data() + body.size() ? id : 0;
+}
+
+/// The ids of a player's friends, the players who asked the player and were asked back, for
+/// the player's id appended.
+constexpr char kFriendsOf[] =
+    "SELECT a.to_id FROM friend_requests a JOIN friend_requests b "
+    "ON a.to_id = b.from_id AND b.to_id = a.from_id WHERE a.from_id = ";
 
 /// The sender of the house's own mail.
 User house_sender() { return User{.id = 0, .nickname = "Zerov"}; }
@@ -182,6 +211,11 @@ User read_user(const Row& row) {
   user.hands_won = int(integer(row[i++]));
   user.biggest_win = integer(row[i++]);
   user.best_cards = text(row[i++]);
+  const int week_won = int(integer(row[i++]));
+  user.week_won = integer(row[i++]) == this_week() ? week_won : 0;
+  user.sng_played = int(integer(row[i++]));
+  user.sng_prizes = int(integer(row[i++]));
+  user.sng_best_place = int(integer(row[i++]));
   return user;
 }
 
@@ -214,21 +248,35 @@ std::string default_head(int sex) {
 }
 
 Accounts::Accounts(const std::string& database_file, Mailer mailer, int code_interval)
-    : db_(database_file), mailer_(std::move(mailer)), code_interval_(code_interval) {
+    : db_(database_file),
+      mailer_(std::move(mailer)),
+      code_interval_(code_interval),
+      daily_tasks_(db_, today) {
   create_schema();
 }
 
 void Accounts::create_schema() {
   db_.exec(kSchema);
+  std::set<std::string> columns;
+  for (const Row& row : db_.query("PRAGMA table_info(users)")) columns.insert(text(row.at(1)));
+  for (const auto& [name, definition] : kAddedColumns) {
+    if (!columns.contains(name))
+      db_.exec(fmt::format("ALTER TABLE users ADD {} {}", name, definition));
+  }
+  if (!columns.contains("week_won")) {
+    // Earlier files gave the house its wins as all it ever won: they are this week's.
+    db_.query("UPDATE users SET week_won = hands_won, won_week = ?, hands_won = 0 WHERE kind = ?",
+              {this_week(), std::int64_t(LoginKind::House)});
+  }
   if (!db_.query("SELECT 1 FROM users LIMIT 1").empty()) return;
   Transaction transaction(db_);
   std::int64_t id = kFirstUserId;
   for (const HousePlayer& house : kHousePlayers) {
     db_.query(
-        "INSERT INTO users (id, kind, nickname, sex, head, chips, hands_won, profile_done) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, 1)",
+        "INSERT INTO users (id, kind, nickname, sex, head, chips, week_won, won_week, "
+        "profile_done) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)",
         {id++, std::int64_t(LoginKind::House), std::string(house.nickname), std::int64_t(house.sex),
-         default_head(house.sex), house.chips, house.hands_won});
+         default_head(house.sex), house.chips, house.hands_won, this_week()});
   }
   transaction.commit();
 }
@@ -336,21 +384,21 @@ std::int64_t Accounts::give_chips(std::int64_t user_id, std::int64_t chips) {
 std::pair<std::vector<User>, int> Accounts::ranking(RankOrder order, int offset, int count,
                                                     std::optional<std::int64_t> friends_of) {
   const std::lock_guard lock(mutex_);
-  const char* key = order == RankOrder::Chips ? "chips" : "hands_won";
-  // Until players can befriend each other, the house players are everyone's friends.
-  const char* among = "WHERE (? OR kind = ? OR id = ?)";
+  const char* key =
+      order == RankOrder::Chips ? "chips" : "CASE WHEN won_week = ?1 THEN week_won ELSE 0 END";
+  const std::string among = fmt::format("WHERE (?2 OR id = ?3 OR id IN ({}?3))", kFriendsOf);
+  const std::int64_t week = this_week();
   const std::int64_t everyone = friends_of ? 0 : 1;
-  const std::int64_t house = std::int64_t(LoginKind::House);
   const std::int64_t player = friends_of.value_or(0);
   std::vector<User> page;
   for (const Row& row :
-       db_.query(fmt::format("SELECT {} FROM users {} ORDER BY {} DESC, id LIMIT ? OFFSET ?",
+       db_.query(fmt::format("SELECT {} FROM users {} ORDER BY {} DESC, id LIMIT ?4 OFFSET ?5",
                              kUserColumns, among, key),
-                 {everyone, house, player, std::int64_t(count), std::int64_t(offset)})) {
+                 {week, everyone, player, std::int64_t(count), std::int64_t(offset)})) {
     page.push_back(read_user(row));
   }
   const auto total =
-      db_.query(fmt::format("SELECT COUNT(*) FROM users {}", among), {everyone, house, player});
+      db_.query(fmt::format("SELECT COUNT(*) FROM users {}", among), {week, everyone, player});
   return {page, int(integer(total.front()[0]))};
 }
 
@@ -428,6 +476,8 @@ Refusal Accounts::bind_email(std::int64_t user_id, const std::string& email,
   db_.query(
       "UPDATE users SET kind = ?, email = ?, password_hash = ?, machine_code = NULL WHERE id = ?",
       {std::int64_t(LoginKind::Email), email, hash, user_id});
+  // The binding's task is complete now.
+  if (notifier_) notifier_(user_id, Notice::TaskFinished);
   return {};
 }
 
@@ -444,6 +494,7 @@ Refusal Accounts::bind_social(std::int64_t user_id, const std::string& social_id
       {std::int64_t(LoginKind::Social), social_id,
        is_name_valid(nickname) ? Value(nickname) : Value(nullptr), std::int64_t(sex == 0 ? 0 : 1),
        user_id});
+  if (notifier_) notifier_(user_id, Notice::TaskFinished);
   return {};
 }
 
@@ -500,7 +551,9 @@ Outcome<PurchaseCredit> Accounts::credit_purchase(std::int64_t user_id, const st
   db_.query("UPDATE users SET chips = chips + ?, bought = 1 WHERE id = ?", {chips, user_id});
   PurchaseCredit credit{.chips = chips, .balance = balance()};
   put_mail(user_id, MailList::System, MailType::Receipt, house_sender(), std::to_string(goods_id));
+  const bool task_done = daily_tasks_.count_purchase(user_id);
   transaction.commit();
+  if (task_done && notifier_) notifier_(user_id, Notice::TaskFinished);
   return {credit};
 }
 
@@ -594,6 +647,11 @@ std::optional<std::int64_t> Accounts::collect_allowance(std::int64_t owner, std:
        std::int64_t(MailStatus::Unread), std::int64_t(MailStatus::Read)});
   if (db_.changes() != 1) return std::nullopt;
   db_.query("UPDATE users SET chips = chips + ? WHERE id = ?", {chips, owner});
+  const auto card =
+      parse_goods_id(text(db_.query("SELECT body FROM mails WHERE id = ?", {mail_id}).at(0).at(0)));
+  if (card >= kVipCards.first && card <= kVipCards.second) {
+    daily_tasks_.collected_vip_chips(owner);
+  }
   const std::int64_t balance =
       integer(db_.query("SELECT chips FROM users WHERE id = ?", {owner}).at(0).at(0));
   transaction.commit();
@@ -677,14 +735,10 @@ bool Accounts::agree_friend(std::int64_t owner, std::int64_t mail_id) {
 }
 
 std::vector<User> Accounts::friends(std::int64_t user_id) {
-  // Friends are the players who asked each other; the answering screens come later.
   std::vector<std::int64_t> ids;
   {
     const std::lock_guard lock(mutex_);
-    for (const Row& row : db_.query("SELECT a.to_id FROM friend_requests a JOIN friend_requests b "
-                                    "ON a.to_id = b.from_id AND b.to_id = a.from_id "
-                                    "WHERE a.from_id = ? ORDER BY a.to_id",
-                                    {user_id})) {
+    for (const Row& row : db_.query(fmt::format("{}? ORDER BY a.to_id", kFriendsOf), {user_id})) {
       ids.push_back(integer(row.at(0)));
     }
   }
@@ -753,8 +807,11 @@ std::optional<SignIn> Accounts::sign_in(std::int64_t user_id) {
   // The day is the server's own count, whatever day the client shows.
   const int day = std::clamp(user.sign_day, 1, kSignInSeries);
   const std::int64_t chips = kSignInChips[std::size_t(day - 1)];
+  Transaction transaction(db_);
   db_.query("UPDATE users SET chips = chips + ?, sign_day = ?, signed_on = ? WHERE id = ?",
             {chips, std::int64_t(day), today(), user_id});
+  daily_tasks_.collected_sign_in(user_id);
+  transaction.commit();
   return SignIn{.day = day, .chips = chips, .balance = user.chips + chips};
 }
 
@@ -820,6 +877,74 @@ std::optional<std::string> Accounts::picture(const std::string& name) {
   const auto rows = db_.query("SELECT bytes FROM pictures WHERE name = ?", {name});
   if (rows.empty()) return std::nullopt;
   return text(rows.front()[0]);
+}
+
+// Statistics and daily tasks
+
+Bindings Accounts::bindings(std::int64_t user_id) {
+  const auto user = find("id", user_id);
+  return user ? Bindings{.social = user->social_bound, .email = user->email_bound} : Bindings{};
+}
+
+bool Accounts::record_hand(const HandResult& hand) {
+  const std::lock_guard lock(mutex_);
+  const auto user = find("id", hand.user_id);
+  if (!user) return false;
+  Transaction transaction(db_);
+  db_.query(
+      "UPDATE users SET hands_played = hands_played + 1, hands_won = hands_won + ?1, "
+      "week_won = CASE WHEN ?1 = 0 THEN week_won WHEN won_week = ?2 THEN week_won + 1 ELSE 1 END, "
+      "won_week = CASE WHEN ?1 = 0 THEN won_week ELSE ?2 END, "
+      "biggest_win = max(biggest_win, ?3) WHERE id = ?4",
+      {std::int64_t(hand.won ? 1 : 0), this_week(), hand.taken, hand.user_id});
+  if (hand.best) {
+    const std::int64_t strength = hand.best->strength.value();
+    db_.query(
+        "UPDATE users SET best_strength = ?1, best_cards = ?2 WHERE id = ?3 AND "
+        "best_strength < ?1",
+        {strength, fmt::format("{}", fmt::join(hand.best->cards, ",")), hand.user_id});
+  }
+  // House players keep statistics, and no tasks.
+  const bool task_done = user->kind != LoginKind::House && daily_tasks_.count_hand(hand);
+  transaction.commit();
+  return task_done;
+}
+
+bool Accounts::record_sng(std::int64_t user_id, int place, bool prize) {
+  const std::lock_guard lock(mutex_);
+  const auto user = find("id", user_id);
+  if (!user) return false;
+  Transaction transaction(db_);
+  db_.query(
+      "UPDATE users SET sng_played = sng_played + 1, sng_prizes = sng_prizes + ?1, "
+      "sng_best_place = CASE WHEN sng_best_place = 0 OR ?2 < sng_best_place THEN ?2 "
+      "ELSE sng_best_place END WHERE id = ?3",
+      {std::int64_t(prize ? 1 : 0), std::int64_t(place), user_id});
+  const bool task_done = user->kind != LoginKind::House && daily_tasks_.count_sng(user_id);
+  transaction.commit();
+  return task_done;
+}
+
+std::vector<std::string> Accounts::task_records(std::int64_t user_id) {
+  const std::lock_guard lock(mutex_);
+  return daily_tasks_.records(user_id, bindings(user_id));
+}
+
+std::optional<std::int64_t> Accounts::claim_task(std::int64_t user_id, int task_id) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  const auto chips = daily_tasks_.claim(user_id, task_id, bindings(user_id));
+  if (!chips) return std::nullopt;
+  db_.query("UPDATE users SET chips = chips + ? WHERE id = ?", {*chips, user_id});
+  const auto balance =
+      integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).at(0).at(0));
+  transaction.commit();
+  return balance;
+}
+
+bool Accounts::has_unclaimed_task(std::int64_t user_id) {
+  const std::lock_guard lock(mutex_);
+  return daily_tasks_.has_unclaimed(user_id, bindings(user_id));
 }
 
 }  // namespace zerov::devserver

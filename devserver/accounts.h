@@ -49,10 +49,15 @@ struct User {
   bool signed_today = false;
   bool email_bound = false;
   bool social_bound = false;
+  // The statistics, of the cash tables and of the sit-and-gos.
   int hands_played = 0;
   int hands_won = 0;
-  std::int64_t biggest_win = 0;
-  std::string best_cards;
+  int week_won = 0;              ///< hands won this week, from Monday
+  std::int64_t biggest_win = 0;  ///< the most taken from the pots of one hand
+  std::string best_cards;        ///< the best five cards made, their codes joined by ","
+  int sng_played = 0;
+  int sng_prizes = 0;      ///< finishes in the prizes
+  int sng_best_place = 0;  ///< 0 before the first finish
 };
 
 struct Login {
@@ -105,7 +110,12 @@ enum class MailStatus : int {
   Refused = 21,
 };
 /// The notices of the game socket's push (`indexs`) that a mailbox or a feedback changed.
-enum class Notice : int { FeedbackReply = 14, PersonalMail = 15, SystemMail = 16 };
+enum class Notice : int {
+  TaskFinished = 13,
+  FeedbackReply = 14,
+  PersonalMail = 15,
+  SystemMail = 16
+};
 
 /// A mail in a player's mailbox.
 struct Mail {
@@ -249,11 +259,22 @@ class Accounts {
   /// The bytes of a stored picture, by its file name.
   std::optional<std::string> picture(const std::string& name);
 
-  /// The players' daily tasks.
-  DailyTasks& daily_tasks() { return daily_tasks_; }
+  /// Counts a finished hand in the player's statistics and, for a person, in the daily tasks;
+  /// true when it completed a task.
+  bool record_hand(const HandResult& hand);
+  /// Counts a finished sit-and-go, as a hand.
+  bool record_sng(std::int64_t user_id, int place, bool prize);
+  /// The player's daily tasks as "id,progress,claimed", in id order.
+  std::vector<std::string> task_records(std::int64_t user_id);
+  /// Claims a complete task's reward: the new balance, or nothing.
+  std::optional<std::int64_t> claim_task(std::int64_t user_id, int task_id);
+  /// Whether a complete task waits to be claimed.
+  bool has_unclaimed_task(std::int64_t user_id);
 
  private:
   void create_schema();
+  /// With the lock held: the bindings of a player, for the tasks.
+  Bindings bindings(std::int64_t user_id);
   Login start_session(const User& user);
   std::optional<User> find(const char* where, const Value& value);
   Refusal use_code(const std::string& email, const std::string& code);

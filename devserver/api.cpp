@@ -34,10 +34,13 @@ int open_bindings(const User& user) {
   return (user.social_bound ? 0 : 1) + (user.email_bound ? 0 : 2);
 }
 
-/// The statistics text: items joined by "|", two of them unused, in the client's order.
+/// The statistics text, items joined by "|" in the client's order: 1, 6 and 7 unused; the
+/// biggest pot, the best cards, the hands played and won; the best sit-and-go place (0 for none),
+/// the sit-and-gos in the prizes and played; the tournaments' counts, of which none is held.
 std::string statistics(const User& user) {
-  return fmt::format("0|{}|{}|{}|{}|0|0|1|0|0|0|0|0|0", std::max<std::int64_t>(user.biggest_win, 1),
-                     user.best_cards, user.hands_played, user.hands_won);
+  return fmt::format("0|{}|{}|{}|{}|0|0|{}|{}|{}|0|0|0|0", user.biggest_win, user.best_cards,
+                     user.hands_played, user.hands_won, user.sng_best_place, user.sng_prizes,
+                     user.sng_played);
 }
 
 /// Parameters that the client encodes with a "+" for a blank (and "%2B" for a "+").
@@ -217,7 +220,7 @@ RequestData Api::logged_in(const Login& login) {
   reply.set_winnum(cards.diamond);
   reply.set_generalfinish(user.relief_left);
   // Whether a finished task waits to be claimed.
-  reply.set_rankings(accounts_.daily_tasks().has_unclaimed(user.id) ? 1 : 0);
+  reply.set_rankings(accounts_.has_unclaimed_task(user.id) ? 1 : 0);
   on_login_(user.id, login.token);
   return reply;
 }

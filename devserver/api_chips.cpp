@@ -146,7 +146,7 @@ Api::Reply Api::purchase_list(const Call& call) {
 Api::Reply Api::task_list(const Call& call) {
   RequestData reply = success();
   if (number(call.query, "taskType") != kDailyTaskType) return reply;
-  for (const std::string& record : accounts_.daily_tasks().records(call.caller->id)) {
+  for (const std::string& record : accounts_.task_records(call.caller->id)) {
     reply.add_arr(record);
   }
   return reply;
@@ -154,19 +154,19 @@ Api::Reply Api::task_list(const Call& call) {
 
 Api::Reply Api::task_reward(const Call& call) {
   const auto task_id = number(call.query, "taskId");
-  const auto chips =
-      task_id ? accounts_.daily_tasks().claim(call.caller->id, int(*task_id)) : std::nullopt;
+  const auto balance =
+      task_id ? accounts_.claim_task(call.caller->id, int(*task_id)) : std::nullopt;
   RequestData reply;
-  reply.set_result(chips.has_value());
-  if (!chips) return reply;
+  reply.set_result(balance.has_value());
+  if (!balance) return reply;
   reply.set_msg(kSuccess);
-  reply.set_goldcoin(int32(accounts_.add_chips(call.caller->id, *chips)));
+  reply.set_goldcoin(int32(*balance));
   return reply;
 }
 
 Api::Reply Api::task_check(const Call& call) {
   RequestData reply = success();
-  reply.set_gold(accounts_.daily_tasks().has_unclaimed(call.caller->id) ? 1 : 0);
+  reply.set_gold(accounts_.has_unclaimed_task(call.caller->id) ? 1 : 0);
   return reply;
 }
 

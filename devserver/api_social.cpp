@@ -214,7 +214,7 @@ Api::Reply Api::ranking(const Call& call) {
                         kRankPage, world ? std::nullopt : std::optional(call.caller->id));
   RequestData reply;
   for (const User& user : users) {
-    const std::int64_t value = by_chips ? user.chips : user.hands_won;
+    const std::int64_t value = by_chips ? user.chips : user.week_won;
     reply.add_arr(fmt::format("{},{},{},0,{}", user.id, user.nickname, address(user.head), value));
   }
   reply.set_totalnum((total + kRankPage - 1) / kRankPage);

@@ -18,12 +18,9 @@ constexpr Chips kHouseBuyInHigh = 120;
 constexpr std::size_t kLongestChat = 200;
 /// A room type's tens are its tier.
 constexpr int kTierDigit = 10;
-/// The notice in a push's `indexs` that a daily task is finished.
-constexpr int kTaskFinishedNotice = 13;
-
 game task_notice() {
   game message = message_of(Cmd::Push);
-  message.add_indexs(kTaskFinishedNotice);
+  message.add_indexs(int(Notice::TaskFinished));
   return message;
 }
 
@@ -143,7 +140,7 @@ std::vector<Delivery> Lobby::take_outbox() {
 }
 
 void Lobby::flush(Place& place) {
-  count_tasks(place);
+  count_hands(place);
   std::vector<Outgoing> said = place.table->take_outbox();
   for (const Outgoing& out : said) {
     if (on_payout_ && out.message.cmd() == int(TableCmd::GameOver)) {
@@ -159,22 +156,28 @@ void Lobby::flush(Place& place) {
     for (const std::int64_t user : place.table->audience()) outbox_.push_back({user, out.message});
   }
   if (!place.sng) return;
-  for (const std::int64_t user : place.sng->take_finished()) {
-    if (accounts_.daily_tasks().count_sng(user)) tell(user, task_notice());
+  for (const Finish& finish : place.sng->take_finished()) {
+    if (accounts_.record_sng(finish.user_id, finish.place, finish.prize)) {
+      tell(finish.user_id, task_notice());
+    }
   }
   if (const std::vector<Prize> prizes = place.sng->take_prizes(); !prizes.empty() && on_prizes_) {
     on_prizes_(*place.table, prizes);
   }
 }
 
-void Lobby::count_tasks(Place& place) {
+void Lobby::count_hands(Place& place) {
   const auto tier = RoomTier(place.room_type / kTierDigit);
-  const std::vector<SeatResult> results = place.table->take_results();
+  std::vector<SeatResult> results = place.table->take_results();
   if (place.sng) return;  // a sit-and-go counts once for each player, at the place
-  for (const SeatResult& seat : results) {
-    if (seat.house) continue;
-    const HandResult hand{seat.user_id, tier, seat.won, seat.all_in};
-    if (accounts_.daily_tasks().count_hand(hand)) tell(seat.user_id, task_notice());
+  for (SeatResult& seat : results) {
+    const HandResult hand{.user_id = seat.user_id,
+                          .tier = tier,
+                          .won = seat.won,
+                          .all_in = seat.all_in,
+                          .taken = seat.taken,
+                          .best = std::move(seat.best)};
+    if (accounts_.record_hand(hand) && !seat.house) tell(seat.user_id, task_notice());
   }
 }
 

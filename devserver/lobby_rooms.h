@@ -98,8 +98,9 @@ class Lobby {
   void tick_sng(Place& place, Ms now);
   std::vector<User> free_house_players() const;
   void flush(Place& place);
-  /// Counts the players' ended hands for their daily tasks; a task completed is noticed.
-  void count_tasks(Place& place);
+  /// Counts the players' ended hands in their statistics and daily tasks; a task completed is
+  /// noticed.
+  void count_hands(Place& place);
   void tell(std::int64_t user_id, game message);
 
   Accounts& accounts_;

@@ -172,9 +172,8 @@ std::vector<Outgoing> SitAndGo::address(std::vector<Outgoing> said) {
 void SitAndGo::decide(std::int64_t user_id, int place) {
   places_[user_id] = place;
   fresh_places_[user_id] = place;
-  if (const auto user = accounts_.user(user_id); user && user->kind != LoginKind::House) {
-    finished_.push_back(user_id);
-  }
+  finished_.push_back(
+      {.user_id = user_id, .place = place, .prize = place == kFirstPlace || place == kSecondPlace});
 }
 
 void SitAndGo::after_hand(const game& over, std::vector<Outgoing>& out) {

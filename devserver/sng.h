@@ -31,6 +31,13 @@ struct SngPace {
   Ms house_every = 1000;  ///< between two house players
 };
 
+/// A player's place, decided.
+struct Finish {
+  std::int64_t user_id = 0;
+  int place = 0;
+  bool prize = false;  ///< the place takes a prize
+};
+
 /// A prize paid at the end.
 struct Prize {
   int place = 0;  ///< 1 or 2
@@ -72,8 +79,8 @@ class SitAndGo {
   std::vector<Outgoing> address(std::vector<Outgoing> said);
   /// The prizes paid since the last call.
   std::vector<Prize> take_prizes() { return std::exchange(prizes_, {}); }
-  /// The people whose places were decided since the last call: they finished the tournament.
-  std::vector<std::int64_t> take_finished() { return std::exchange(finished_, {}); }
+  /// The players whose places were decided since the last call: they finished the tournament.
+  std::vector<Finish> take_finished() { return std::exchange(finished_, {}); }
   /// The real chips held: the registrations that no prize has paid out yet.
   Chips pool() const { return pool_; }
   /// The server ends: every player still in gets the entry fee back.
@@ -108,7 +115,7 @@ class SitAndGo {
   std::map<std::int64_t, int> places_;
   std::map<std::int64_t, int> fresh_places_;
   std::vector<Prize> prizes_;
-  std::vector<std::int64_t> finished_;
+  std::vector<Finish> finished_;
 };
 
 /// The level whose room the sign-up names; null for none.

@@ -547,15 +547,11 @@ void Table::finish(const std::vector<Pot>& pots, const std::vector<std::vector<S
                    const std::vector<int>& shown, Ms now) {
   game over = message_of(TableCmd::GameOver);
   int paid = 0;
-  std::set<int> winners;
+  std::map<int, Chips> received;
   for (const auto& pot_shares : shares) {
-    for (const Share& share : pot_shares) winners.insert(share.seat);
+    for (const Share& share : pot_shares) received[share.seat] += share.chips;
   }
-  for (int seat = 1; seat <= kSeatCount; ++seat) {
-    const Player* p = at(seat);
-    if (p && p->in_hand)
-      results_.push_back({p->user_id, p->house, winners.contains(seat), p->all_in});
-  }
+  record_results(received);
   for (const auto& pot_shares : shares) {
     std::vector<std::string> pairs;
     for (const Share& share : pot_shares) {
@@ -592,6 +588,35 @@ void Table::finish(const std::vector<Pot>& pots, const std::vector<std::vector<S
   street_ = 0;
   to_act_ = 0;
   next_hand_at_ = now + pace_.per_share * (paid + 1) + pace_.after_payout;
+}
+
+void Table::record_results(const std::map<int, Chips>& received) {
+  for (int seat = 1; seat <= kSeatCount; ++seat) {
+    const Player* p = at(seat);
+    if (!p || !p->in_hand) continue;
+    // What the seat bet above everyone else came back to it unmatched: not a win.
+    Chips matched = 0;
+    for (int other = 1; other <= kSeatCount; ++other) {
+      if (const Player* o = at(other); other != seat && o && o->in_hand) {
+        matched = std::max(matched, o->hand_bet);
+      }
+    }
+    for (const auto& [user, chips] : departed_bets_) matched = std::max(matched, chips);
+    const auto got = received.find(seat);
+    const Chips back = std::max<Chips>(p->hand_bet - matched, 0);
+    const Chips taken = std::max<Chips>((got == received.end() ? 0 : got->second) - back, 0);
+    SeatResult result{.user_id = p->user_id,
+                      .house = p->house,
+                      .won = taken > 0,
+                      .all_in = p->all_in,
+                      .taken = taken};
+    if (!p->folded && board_.size() >= kFlopCards) {
+      std::vector<int> cards{p->cards[0], p->cards[1]};
+      cards.insert(cards.end(), board_.begin(), board_.end());
+      result.best = best_hand(cards);
+    }
+    results_.push_back(std::move(result));
+  }
 }
 
 bool Table::show_cards(int seat) {

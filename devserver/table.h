@@ -10,6 +10,7 @@
 
 #include "devserver/pots.h"
 #include "game.pb.h"
+#include "poker/hand_evaluator.h"
 
 // One no-limit hold'em table: its seats, the button and the blinds, the streets, the bets and
 // the pots. It knows no socket and no database: it is told the time and what the players do,
@@ -147,8 +148,12 @@ struct Player {
 struct SeatResult {
   std::int64_t user_id = 0;
   bool house = false;
-  bool won = false;     ///< took a share of a pot
+  bool won = false;     ///< took chips that another player put in
   bool all_in = false;  ///< was all-in at the end
+  /// The chips taken from the pots, without the seat's own chips that nobody matched.
+  Chips taken = 0;
+  /// The best five cards, when the seat saw the flop and did not fold.
+  std::optional<BestHand> best;
 };
 
 /// A message for one user, or for every seated player and watcher when `to` is 0.
@@ -260,6 +265,8 @@ class Table {
   void finish(const std::vector<Pot>& pots, const std::vector<std::vector<Share>>& shares,
               const std::vector<int>& shown, Ms now);
   std::vector<Pot> pots() const;
+  /// Each seat's part in the hand that ends, from the chips that each seat receives.
+  void record_results(const std::map<int, Chips>& received);
   /// What the messages give as the player's chip balance.
   Chips balance(const Player& p) const { return rules_.tournament ? p.away : p.total(); }
   void fill_turn(game& message) const;

@@ -16,17 +16,19 @@ namespace {
 
 constexpr std::int64_t kPlayer = 7;
 
-std::string record_of(DailyTasks& tasks, int id) {
+std::string record_of(DailyTasks& tasks, int id, Bindings bindings = {}) {
   const std::string prefix = std::to_string(id) + ",";
-  for (const std::string& record : tasks.records(kPlayer)) {
+  for (const std::string& record : tasks.records(kPlayer, bindings)) {
     if (record.starts_with(prefix)) return record;
   }
   return "";
 }
 
 TEST(DailyTasksTest, HandsCountTowardTheirTasksAndEachCompletesOnceForOneClaim) {
+  ScratchFolder folder;
+  Database db(folder / "tasks.sqlite");
   std::int64_t day = 100;
-  DailyTasks tasks([&] { return day; });
+  DailyTasks tasks(db, [&] { return day; });
   const HandResult lost{kPlayer, RoomTier::Beginner, false, false};
   const HandResult won_all_in{kPlayer, RoomTier::Beginner, true, true};
   const HandResult won_high{kPlayer, RoomTier::High, true, false};
@@ -44,20 +46,71 @@ TEST(DailyTasksTest, HandsCountTowardTheirTasksAndEachCompletesOnceForOneClaim) 
   EXPECT_EQ(record_of(tasks, 106), "106,0,0");
   tasks.count_hand(won_high);
   EXPECT_EQ(record_of(tasks, 106), "106,1,0");
-  EXPECT_EQ(tasks.records(kPlayer).size(), dbs_task().size());
+  EXPECT_EQ(tasks.records(kPlayer, {}).size(), dbs_task().size());
 
-  EXPECT_TRUE(tasks.has_unclaimed(kPlayer));
-  EXPECT_EQ(tasks.claim(kPlayer, 101), std::nullopt) << "incomplete";
-  EXPECT_EQ(tasks.claim(kPlayer, 104), find_task(104)->gold);
-  EXPECT_EQ(tasks.claim(kPlayer, 104), std::nullopt) << "claimed";
+  EXPECT_TRUE(tasks.has_unclaimed(kPlayer, {}));
+  EXPECT_EQ(tasks.claim(kPlayer, 101, {}), std::nullopt) << "incomplete";
+  EXPECT_EQ(tasks.claim(kPlayer, 104, {}), find_task(104)->gold);
+  EXPECT_EQ(tasks.claim(kPlayer, 104, {}), std::nullopt) << "claimed";
   EXPECT_EQ(record_of(tasks, 104), "104,4,1");
-  EXPECT_EQ(tasks.claim(kPlayer, kSignInTaskId), std::nullopt);
-  EXPECT_EQ(tasks.claim(kPlayer, 55), std::nullopt);
-  EXPECT_TRUE(tasks.has_unclaimed(kPlayer)) << "102 wins 5";
+  EXPECT_EQ(tasks.claim(kPlayer, 55, {}), std::nullopt);
+  EXPECT_TRUE(tasks.has_unclaimed(kPlayer, {})) << "102 wins 5";
 
   ++day;
   EXPECT_EQ(record_of(tasks, 104), "104,0,0") << "a new day begins afresh";
-  EXPECT_FALSE(tasks.has_unclaimed(kPlayer));
+  EXPECT_FALSE(tasks.has_unclaimed(kPlayer, {}));
+  tasks.count_hand(won_high);
+  EXPECT_EQ(record_of(tasks, 103), "103,1,0") << "yesterday's streak is over";
+}
+
+TEST(DailyTasksTest, EveryKindCountsWhereItHappensAndOutlivesARestart) {
+  ScratchFolder folder;
+  std::int64_t day = 100;
+  const auto clock = [&] { return day; };
+  const Bindings email{.email = true};
+  {
+    Database db(folder / "tasks.sqlite");
+    DailyTasks tasks(db, clock);
+    EXPECT_EQ(record_of(tasks, 97), "97,0,0");
+    EXPECT_EQ(record_of(tasks, 100), "100,0,0");
+    EXPECT_TRUE(tasks.count_purchase(kPlayer));
+    tasks.count_sng(kPlayer);
+    tasks.collected_sign_in(kPlayer);
+    tasks.collected_vip_chips(kPlayer);
+    tasks.count_hand({kPlayer, RoomTier::Middle, true, false});
+    tasks.count_hand({kPlayer, RoomTier::Middle, true, false});
+    EXPECT_EQ(tasks.claim(kPlayer, 100, email), find_task(100)->gold);
+  }
+  Database db(folder / "tasks.sqlite");
+  DailyTasks tasks(db, clock);
+  struct Case {
+    int id;
+    const char* record;
+    std::optional<Chips> claim;
+  };
+  const Case cases[] = {
+      {97, "97,1,1", std::nullopt},  // the sign-in and the VIP chips are paid where collected
+      {98, "98,1,1", std::nullopt},
+      {99, "99,0,0", std::nullopt},
+      {100, "100,1,1", std::nullopt},
+      {103, "103,2,0", std::nullopt},  // the streak goes on after the restart
+      {107, "107,1,0", find_task(107)->gold},
+      {108, "108,1,0", find_task(108)->gold},
+  };
+  tasks.count_hand({kPlayer, RoomTier::Middle, true, false});
+  EXPECT_EQ(record_of(tasks, 103, email), "103,3,0");
+  for (const Case& c : cases) {
+    if (c.id == 103) continue;
+    EXPECT_EQ(record_of(tasks, c.id, email), c.record) << c.id;
+    EXPECT_EQ(tasks.claim(kPlayer, c.id, email), c.claim) << c.id;
+  }
+  EXPECT_EQ(tasks.claim(kPlayer, 99, {.social = true}), find_task(99)->gold) << "bound now";
+
+  ++day;
+  EXPECT_EQ(record_of(tasks, 97, email), "97,0,0");
+  EXPECT_EQ(record_of(tasks, 100, email), "100,1,1") << "a binding pays once ever";
+  EXPECT_EQ(record_of(tasks, 99, {.social = true}), "99,1,1");
+  EXPECT_FALSE(tasks.has_unclaimed(kPlayer, {.social = true, .email = true}));
 }
 
 TEST(DailyTasksTest, HandsPlayedAtATableCountAndTheCompletingOneIsNoticed) {
@@ -65,10 +118,9 @@ TEST(DailyTasksTest, HandsPlayedAtATableCountAndTheCompletingOneIsNoticed) {
   Accounts accounts(folder / "tasks.sqlite", {});
   Lobby lobby(accounts, 3);
   const std::int64_t guest = accounts.guest_login("machine").user.id;
-  DailyTasks& tasks = accounts.daily_tasks();
   const Task& beginner_hands = *find_task(101);
   for (int i = 1; i < beginner_hands.all_progress; ++i) {
-    tasks.count_hand({guest, RoomTier::Beginner, false, false});
+    accounts.record_hand({guest, RoomTier::Beginner, false, false});
   }
 
   game join;
@@ -98,12 +150,15 @@ TEST(DailyTasksTest, HandsPlayedAtATableCountAndTheCompletingOneIsNoticed) {
   }
   ASSERT_GE(table.hands(), 2);
   EXPECT_EQ(notices, 1) << "the fifteenth hand completes the task, once";
-  EXPECT_TRUE(tasks.has_unclaimed(guest));
-  // House players keep no tasks.
+  EXPECT_TRUE(accounts.has_unclaimed_task(guest));
+  const int finished = table.hands() - (table.hand_running() ? 1 : 0);
+  EXPECT_EQ(accounts.user(guest)->hands_played, beginner_hands.all_progress - 1 + finished);
+  // House players keep statistics and no tasks.
   for (int other = 1; other <= kSeatCount; ++other) {
     const Player* p = table.player(other);
     if (!p || !p->house) continue;
-    const std::vector<std::string> records = tasks.records(p->user_id);
+    EXPECT_GT(accounts.user(p->user_id)->hands_played, 0);
+    const std::vector<std::string> records = accounts.task_records(p->user_id);
     EXPECT_EQ(std::ranges::count(records, "101,0,0"), 1);
   }
 }
@@ -131,7 +186,7 @@ TEST(DailyTasksTest, TheApiListsClaimsOnceAndTellsOfAWaitingTask) {
   EXPECT_FALSE(ask("GetReward&ver=task&taskId=102").result()) << "incomplete";
 
   for (int i = 0; i < find_task(102)->all_progress; ++i) {
-    accounts.daily_tasks().count_hand({id, RoomTier::Middle, true, false});
+    accounts.record_hand({id, RoomTier::Middle, true, false});
   }
   EXPECT_EQ(ask("If_Task&ver=var").gold(), 1);
   const RequestData claimed = ask("GetReward&ver=task&taskId=102");

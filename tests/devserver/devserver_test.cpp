@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -230,38 +231,37 @@ TEST_F(DevServerTest, ASocialBindingTakesTheNetworksNameAndSexAndLogsInThroughIt
   EXPECT_NE(guest_login("machine-a").userid(), guest.userid());
 }
 
-TEST_F(DevServerTest, EveryRankingRunsToThreePagesOfHousePlayersAndThePlayers) {
+TEST_F(DevServerTest, TheWorldRankingsRunToThreePagesAndTheFriendsOnesHoldFriendsOnly) {
   const RequestData login = guest_login("machine-a");
   const RequestData other = guest_login("machine-b");
+  guest_login("machine-c");
   const std::string query = "UserRank&ver=var&id=" + std::to_string(login.userid());
   const RequestData world = reply(query + "&type=1&pageIndex=1", login.sessionid());
   ASSERT_EQ(world.arr_size(), 10);
   EXPECT_EQ(world.totalnum(), 3);
-  EXPECT_EQ(world.winnum(), 26) << "24 house players and the two guests";
+  EXPECT_EQ(world.winnum(), 27) << "24 house players and the three guests";
   EXPECT_TRUE(world.arr(0).starts_with("10001,Mira,http://127.0.0.1:")) << world.arr(0);
   EXPECT_TRUE(world.arr(0).ends_with(",0,486000")) << world.arr(0);
-  for (const int type : {0, 2, 3}) {
-    const std::string list = query + "&type=" + std::to_string(type);
-    EXPECT_EQ(reply(list + "&pageIndex=1", login.sessionid()).arr_size(), 10) << type;
-    const RequestData last = reply(list + "&pageIndex=3", login.sessionid());
-    EXPECT_EQ(last.totalnum(), 3) << type;
-    EXPECT_EQ(last.arr_size(), last.winnum() - 20) << type;
-  }
-  // The friends' lists hold the house players and the player, not the other guest.
-  const RequestData friends = reply(query + "&type=0&pageIndex=3", login.sessionid());
-  EXPECT_EQ(friends.winnum(), 25);
+  const RequestData wins = reply(query + "&type=3&pageIndex=3", login.sessionid());
+  EXPECT_EQ(wins.totalnum(), 3);
+  EXPECT_EQ(wins.arr_size(), 7);
+  EXPECT_TRUE(wins.arr(6).ends_with(",0,0")) << "a guest has won no hand this week";
+
+  // Without friends, the friends' lists hold the player alone; a friend joins them.
   const std::string guest = std::to_string(login.userid()) + ",";
-  const std::string stranger = std::to_string(other.userid()) + ",";
-  bool found = false;
-  for (int page = 1; page <= 3; ++page) {
-    const RequestData part =
-        reply(query + "&type=0&pageIndex=" + std::to_string(page), login.sessionid());
-    for (const std::string& record : part.arr()) {
-      found = found || record.starts_with(guest);
-      EXPECT_FALSE(record.starts_with(stranger)) << record;
-    }
+  for (const int type : {0, 2}) {
+    const RequestData alone =
+        reply(query + "&type=" + std::to_string(type) + "&pageIndex=1", login.sessionid());
+    EXPECT_EQ(alone.winnum(), 1) << type;
+    ASSERT_EQ(alone.arr_size(), 1) << type;
+    EXPECT_TRUE(alone.arr(0).starts_with(guest)) << type;
   }
-  EXPECT_TRUE(found);
+  const std::string a = std::to_string(login.userid()), b = std::to_string(other.userid());
+  reply("AddFriend&ver=friends&id=" + a + "&friends_id=" + b, login.sessionid());
+  reply("AddFriend&ver=friends&id=" + b + "&friends_id=" + a, other.sessionid());
+  const RequestData friends = reply(query + "&type=0&pageIndex=1", login.sessionid());
+  EXPECT_EQ(friends.winnum(), 2);
+  EXPECT_EQ(friends.totalnum(), 1);
 }
 
 TEST_F(DevServerTest, FriendsAskEachOtherAreFoundRecommendedAndDeleted) {
@@ -487,24 +487,38 @@ TEST_F(DevServerTest, NewMailAndAFeedbackReplyAreNoticedOnTheGameSocket) {
   const std::string ann_id = std::to_string(ann.userid());
   struct Case {
     std::string what, query, session;
-    Notice notice;
+    std::vector<Notice> notices;
   };
   const std::vector<Case> cases{
-      {"a letter", "EmailSend&ver=email&to=" + bo_id + "&title=hello&body=Hi&id=" + ann_id,
-       ann.sessionid(), Notice::PersonalMail},
-      {"a friend request", "AddFriend&ver=friends&id=" + ann_id + "&friends_id=" + bo_id,
-       ann.sessionid(), Notice::PersonalMail},
-      {"a receipt", "GooglePay&ver=var&goodsId=14&googleData=1&id=" + bo_id, bo.sessionid(),
-       Notice::SystemMail},
-      {"a feedback reply", "Feedback&ver=var&content=Hi&id=" + bo_id, bo.sessionid(),
-       Notice::FeedbackReply},
+      {"a letter",
+       "EmailSend&ver=email&to=" + bo_id + "&title=hello&body=Hi&id=" + ann_id,
+       ann.sessionid(),
+       {Notice::PersonalMail}},
+      {"a friend request",
+       "AddFriend&ver=friends&id=" + ann_id + "&friends_id=" + bo_id,
+       ann.sessionid(),
+       {Notice::PersonalMail}},
+      {"a receipt and the purchase's daily task",
+       "GooglePay&ver=var&goodsId=14&googleData=1&id=" + bo_id,
+       bo.sessionid(),
+       {Notice::SystemMail, Notice::TaskFinished}},
+      {"a second purchase, whose task is complete already",
+       "GooglePay&ver=var&goodsId=14&googleData=1&id=" + bo_id,
+       bo.sessionid(),
+       {Notice::SystemMail}},
+      {"a feedback reply",
+       "Feedback&ver=var&content=Hi&id=" + bo_id,
+       bo.sessionid(),
+       {Notice::FeedbackReply}},
   };
   for (const Case& test : cases) {
     reply(test.query, test.session);
-    const auto pushed = link.next_of(int(Cmd::Push));
-    ASSERT_TRUE(pushed) << test.what;
-    ASSERT_EQ(pushed->indexs_size(), 1) << test.what;
-    EXPECT_EQ(pushed->indexs(0), int(test.notice)) << test.what;
+    for (const Notice notice : test.notices) {
+      const auto pushed = link.next_of(int(Cmd::Push));
+      ASSERT_TRUE(pushed) << test.what;
+      ASSERT_EQ(pushed->indexs_size(), 1) << test.what;
+      EXPECT_EQ(pushed->indexs(0), int(notice)) << test.what;
+    }
   }
 }
 
@@ -704,6 +718,51 @@ TEST_F(DevServerTest, ACardMailsItsReceiptAndDailyChipsThatAreCollectedOnce) {
   EXPECT_EQ(collected.goldcoin(), paid.goldcoin() + 8000);
   EXPECT_FALSE(act(allowance, 10).result()) << "collected once";
   EXPECT_TRUE(act(allowance, 1).msg().find(",10,1,0") != std::string::npos);
+}
+
+TEST_F(DevServerTest, TheSignInAPurchaseTheVipChipsAndABindingAreTasksThatOutliveARestart) {
+  const RequestData guest = guest_login("machine-a");
+  const std::string id = std::to_string(guest.userid());
+  ASSERT_EQ(reply("GetSignIn&ver=var&id=" + id, guest.sessionid()).msg(), "SUCCESS");
+  ASSERT_EQ(reply("GooglePay&ver=var&goodsId=14&googleData=1&id=" + id, guest.sessionid()).msg(),
+            "SUCCESS");
+  const RequestData again = guest_login("machine-a");  // the day's VIP chips are mailed
+  const std::string allowance =
+      reply("EmailList&ver=email&id=" + id + "&type=1&pageIndex=1", again.sessionid()).arr(0);
+  ASSERT_TRUE(reply("EmailAction&ver=email&email_id=" + allowance.substr(0, allowance.find(',')) +
+                        "&actionid=10&id=" + id,
+                    again.sessionid())
+                  .result());
+  ASSERT_EQ(reply("BangDing&ver=var&email=" + std::string(kEmail) + "&code=" + code_for(kEmail) +
+                      "&password=" + wrapped(kPassword, affixes.registration) + "&id=" + id,
+                  again.sessionid())
+                .msg(),
+            "SUCCESS");
+
+  start();
+  std::string token = account_login(kEmail, kPassword).sessionid();
+  const auto tasks = [&] {
+    const RequestData list = reply("TaskList&ver=task&taskType=4&id=" + id, token);
+    return std::vector<std::string>(list.arr().begin(), list.arr().end());
+  };
+  const auto claim = [&](int task) {
+    return reply("GetReward&ver=task&taskId=" + std::to_string(task) + "&id=" + id, token);
+  };
+  for (const char* record : {"97,1,1", "98,1,1", "99,0,0", "100,1,0", "108,1,0"}) {
+    EXPECT_EQ(std::ranges::count(tasks(), record), 1) << record;
+  }
+  EXPECT_EQ(reply("If_Task&ver=var&id=" + id, token).gold(), 1);
+  EXPECT_FALSE(claim(97).result()) << "paid on the sign-in panel";
+  EXPECT_FALSE(claim(98).result()) << "paid from the mailbox";
+  const std::int64_t before = claim(100).goldcoin();
+  EXPECT_EQ(claim(108).goldcoin(), before + find_task(108)->gold);
+  EXPECT_EQ(reply("If_Task&ver=var&id=" + id, token).gold(), 0);
+
+  start();
+  token = account_login(kEmail, kPassword).sessionid();
+  EXPECT_EQ(std::ranges::count(tasks(), "100,1,1"), 1);
+  EXPECT_EQ(std::ranges::count(tasks(), "108,1,1"), 1);
+  EXPECT_EQ(reply("If_Task&ver=var&id=" + id, token).gold(), 0) << "the badge stays dark";
 }
 
 TEST_F(DevServerTest, FeedbackHasTheFixedReply) {

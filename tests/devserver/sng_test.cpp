@@ -204,7 +204,12 @@ TEST(SitAndGoTest, TheHouseFillsTheBlindsRiseAndTheLastOneInTakesTheFirstPrize) 
   ASSERT_EQ(balances.size(), 1u);
   EXPECT_EQ(balances[0].value(), sng.guest_chips());
   ASSERT_EQ(notices.size(), 1u) << "the daily task of a finished sit-and-go";
-  EXPECT_EQ(std::ranges::count(sng.accounts.daily_tasks().records(sng.guest), "107,1,0"), 1);
+  EXPECT_EQ(std::ranges::count(sng.accounts.task_records(sng.guest), "107,1,0"), 1);
+  const User guest = *sng.accounts.user(sng.guest);
+  EXPECT_EQ(guest.sng_played, 1);
+  EXPECT_EQ(guest.sng_prizes, 1);
+  EXPECT_EQ(guest.sng_best_place, 1);
+  EXPECT_EQ(guest.hands_played, 0) << "the cash tables' count";
 }
 
 TEST(SitAndGoTest, TheRunnerUpHearsTheResultAloneAndTakesTheSecondPrize) {
@@ -222,6 +227,7 @@ TEST(SitAndGoTest, TheRunnerUpHearsTheResultAloneAndTakesTheSecondPrize) {
   EXPECT_EQ(results[0].value(), 2);
   EXPECT_EQ(sng.heard(TableCmd::GameOver).back().value(), 2);
   EXPECT_EQ(sng.guest_chips(), kStartingChips - level.entry_fee + level.second_reward);
+  EXPECT_EQ(sng.accounts.user(sng.guest)->sng_best_place, 2);
 }
 
 TEST(SitAndGoTest, AKnockedOutPlayerHearsThePlaceAndMayLeaveWhileTheHousePlaysOn) {

@@ -237,6 +237,43 @@ TEST_F(TableTest, AnAllInShowdownDealsTheBoardAndPaysEveryChip) {
   EXPECT_EQ(over.values_size(), 6) << "seat and chips for each seat";
 }
 
+TEST_F(TableTest, AHandsResultsCountOnlyTheChipsTakenFromOthers) {
+  // Heads-up, the button raises and the big blind folds: the raise's unmatched 100 comes back.
+  seat({{2, 1000}, {5, 1000}});
+  const int button = sent(TableCmd::StartGame).front().banker();
+  ASSERT_TRUE(table.act(button, Act::Raise, 105, now));
+  ASSERT_TRUE(table.act(table.to_act(), Act::Fold, 0, now));
+  std::vector<SeatResult> results = table.take_results();
+  ASSERT_EQ(results.size(), 2u);
+  for (const SeatResult& result : results) {
+    const bool raiser = result.user_id == 100 + button;
+    EXPECT_EQ(result.taken, raiser ? 20 : 0);
+    EXPECT_EQ(result.won, raiser);
+    EXPECT_FALSE(result.best) << "no flop was dealt";
+  }
+
+  // Three all-ins: seat 2's uncalled 400 comes back to it, and nobody wins it.
+  Table showdown{11, 2, Rules{.small_blind = 5, .big_blind = 10, .min_buy_in = 100}, Pace{}, 7};
+  for (const auto& [at, stack] :
+       std::vector<std::pair<int, Chips>>{{1, 300}, {2, 1000}, {3, 600}}) {
+    showdown.sit(at, {.user_id = 100 + at, .stack = stack}, 0);
+  }
+  showdown.tick(Pace{}.first_hand);
+  for (int guard = 0; guard < 10 && showdown.to_act(); ++guard) {
+    showdown.act(showdown.to_act(), Act::AllIn, 0, Pace{}.first_hand);
+  }
+  results = showdown.take_results();
+  ASSERT_EQ(results.size(), 3u);
+  Chips taken = 0;
+  for (const SeatResult& result : results) {
+    taken += result.taken;
+    EXPECT_EQ(result.won, result.taken > 0);
+    ASSERT_TRUE(result.best);
+    EXPECT_EQ(result.best->cards.size(), 5u);
+  }
+  EXPECT_EQ(taken, 1500) << "the main pot and the side pot";
+}
+
 TEST_F(TableTest, StandingUpInAHandLeavesTheBetsInThePot) {
   seat({{1, 1000}, {2, 1000}, {3, 1000}});
   const int first = table.to_act();

@@ -232,10 +232,11 @@ TEST_F(LobbyScreensTest, EachRankingIsPulledToItsLastPage) {
     const char* option;
     RankType list;
     int view_tag;
+    bool friends;
   };
   for (const Choice& choice :
-       {Choice{"world", World_Win_Rank, 4}, Choice{"moneyrank", World_Gold_Rank, 2},
-        Choice{"friend", Friend_Gold_Rank, 1}, Choice{"week", Friend_Win_Rank, 3}}) {
+       {Choice{"world", World_Win_Rank, 4, false}, Choice{"moneyrank", World_Gold_Rank, 2, false},
+        Choice{"friend", Friend_Gold_Rank, 1, true}, Choice{"week", Friend_Win_Rank, 3, true}}) {
     tap(std::string("RankScene.") + choice.option);
     const std::string path = "RankScene.ranklist#" + std::to_string(choice.view_tag);
     ASSERT_TRUE(client->until(path + ".playpanel")) << choice.option;
@@ -243,7 +244,11 @@ TEST_F(LobbyScreensTest, EachRankingIsPulledToItsLastPage) {
     ASSERT_TRUE(view);
     const auto& cache = the<Rankdata>();
     const auto total = std::size_t(cache.get_cur_rank_num(choice.list));
-    EXPECT_GT(total, std::size_t(Rankdata::kPageSize)) << "the server holds more than a page";
+    if (choice.friends) {
+      EXPECT_EQ(total, 1u) << "a new player without friends stands alone among the friends";
+    } else {
+      EXPECT_GT(total, std::size_t(Rankdata::kPageSize)) << "the server holds more than a page";
+    }
     // Drag after drag, up past the last row, until the last page is in.
     for (int pulls = 0; view->item_count() < total && pulls < 40; ++pulls) {
       run("drag " + path + " 0 700");
@@ -251,7 +256,9 @@ TEST_F(LobbyScreensTest, EachRankingIsPulledToItsLastPage) {
     }
     EXPECT_EQ(view->item_count(), total) << choice.option;
     ASSERT_GT(view->item_count(), 0u);
-    EXPECT_EQ(view->item(view->item_count() - 1).child("rank_t").text(), std::to_string(total));
+    if (!choice.friends) {  // the first three places show medals instead
+      EXPECT_EQ(view->item(view->item_count() - 1).child("rank_t").text(), std::to_string(total));
+    }
     run("drag " + path + " 0 700");
     EXPECT_TRUE(client->shows("No more entries.")) << choice.option;
     EXPECT_EQ(view->item_count(), total);
@@ -312,6 +319,17 @@ TEST_F(LobbyScreensTest, ATaskFinishedAtACashTableIsCollectedFromTheLobby) {
   ASSERT_TRUE(client->until([&] { return UserInfo().goldCoin > before; }));
   EXPECT_FALSE(shown("TaskScene.105"));
   EXPECT_TRUE(client->shows(NumToString(UserInfo().goldCoin))) << "the lobby's balance";
+
+  // The profile counts the hands played and the hands won among them.
+  tap("TaskScene.goback");
+  ASSERT_TRUE(client->gone("TaskScene"));
+  tap("MenuScene.playheadimage");
+  ASSERT_TRUE(client->until([&] { return UserInfo().totalPlayNum >= 5; }))
+      << "the profile's statistics";
+  run(kGrowth);
+  EXPECT_TRUE(client->shows("Hands Played: " + std::to_string(UserInfo().totalPlayNum)));
+  EXPECT_FALSE(client->shows("Biggest Pot Won: 1")) << "the client's default, not a count";
+  client->shot("profile_after_hands");
 }
 
 }  // namespace
