@@ -112,6 +112,25 @@ TEST_F(Profile, OwnProfileReadsItsStatisticsIntoTheRecordAndTheTabs) {
   EXPECT_EQ(text("PlayInfo.infobg.info.taotaiinfo.playNum"), "Rounds Played: 6");
 }
 
+TEST_F(Profile, AFiveCardBestHandLiesWithinTheBox) {
+  profile.show(PlayInfo::MySelf, kPlayer);
+  client.wait(0.3);
+  RequestData reply;
+  reply.set_msg("0|78|35,10,13,38,21|12|7|0|0|0|0|0|0|0|0|0");
+  answer(2, reply);
+  client.wait(0.3);
+  Node* cards = client.find("PlayInfo.infobg.info.normalinfo.bestcards.cards");
+  ASSERT_NE(cards, nullptr);
+  ASSERT_EQ(cards->children().size(), 5u);
+  const Rect box = client.find("PlayInfo.infobg")->screen_box();
+  const Rect stats = client.find("PlayInfo.infobg.info.normalinfo.winp")->screen_box();
+  for (const auto& card : cards->children()) {
+    const Rect at = card->screen_box();
+    EXPECT_LE(at.right(), box.right() - 20);
+    EXPECT_GT(at.origin.x, stats.right());
+  }
+}
+
 TEST_F(Profile, AnotherPlayersReplyFillsOnlyTheShowingThatAskedForIt) {
   profile.show(PlayInfo::Another, kOther);
   client.wait(0.3);
