@@ -119,6 +119,9 @@ void end_payout(UIRoomScene& table) {
 // Street end
 
 void UIRoomScene::round_over(int num, std::span<const Chips> pool_list) {
+  // The street's end ends whatever turn ran; the next street's turn starts afresh.
+  leave_own_turn();
+  speak_id = 0;
   hide_prespeakstatu_btn();
   reset_prespeakstatu();
   bool any_bet = false;

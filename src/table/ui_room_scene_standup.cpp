@@ -202,10 +202,14 @@ void UIRoomScene::resume(const game& message) {
   is_game = message.next_user() > 0 || (!bein_player_list.empty() && round_num > 0);
   if (round_num != street) round_raise_chip = b_blind_chip;
 
+  // The bar is up exactly when the reply names the own seat to act.
   if (message.next_user() != 0) {
     player_start_speak(
         message.next_user(), message.time(),
         std::vector<int>(message.button_list().begin(), message.button_list().end()));
+  } else {
+    leave_own_turn();
+    speak_id = 0;
   }
   resume_board(message);
   for (auto& [number, pot] : chip_pool_list) pot.remove();

@@ -24,12 +24,7 @@ class MessageOrder : public TableTest {
 
   /// The hand dealt, and the pre-flop played to the flop: seats 2, 3, 4 and 5 in for 100 each.
   void to_the_flop() {
-    receive(hand_start({1, 2, 5}));
-    game deal = message(Cmd::SendCard);
-    deal.add_back_card(12);
-    deal.add_back_card(25);
-    receive(deal);
-    client.wait(2.5);
+    own_turn_up();
     receive(action(Cmd::Call, 4, 100, 5));
     receive(action(Cmd::Call, 5, 100, 6));
     for (const int folded : {6, 7, 1}) receive(action(Cmd::Fold, folded, 0, folded % 7 + 1));
@@ -37,7 +32,94 @@ class MessageOrder : public TableTest {
     receive(action(Cmd::Check, 3, 0, 0));
     client.wait(1);
   }
+
+  /// The bar and the pre-action bar, as they are drawn.
+  bool bar_drawn() { return table().speak_statu_widget->visible_in_tree(); }
+  bool pre_bar_drawn() { return table().pre_speak_statu_widget->visible_in_tree(); }
+
+  /// A resume reply of the pre-flop: every seat still in, seat `next` to act.
+  game resume(int next, const std::string& own_record = "me.png,42000,Ann,4,4711,0,3,,,2000,,,") {
+    game reply = message(Cmd::Resume);
+    reply.set_is_success(true);
+    reply.set_round_num(1);
+    reply.set_next_user(next);
+    reply.set_time(9000);
+    for (const int code : {1, 2, 5}) reply.add_button_list(code);
+    reply.add_amount(150);
+    for (const int code : {12, 25}) reply.add_back_card(code);
+    reply.add_user_list(record(1, 11, "Lucy", 3, ",,5000,,,"));
+    reply.add_user_list(record(2, 12, "Bo", 3, "50,50,900,,,"));
+    reply.add_user_list(record(3, 13, "Cy", 3, "100,100,50,,,"));
+    if (!own_record.empty()) reply.add_user_list(own_record);
+    reply.add_user_list(record(5, 15, "Dee", 3, ",,5000,,,"));
+    return reply;
+  }
+
+  /// The hand started and dealt, with the own turn running and the bar up.
+  void own_turn_up() {
+    receive(hand_start({1, 2, 5}));
+    game deal = message(Cmd::SendCard);
+    deal.add_back_card(12);
+    deal.add_back_card(25);
+    receive(deal);
+    client.wait(2.5);
+    ASSERT_TRUE(bar_drawn());
+    client.net().sent.clear();
+  }
+
+  /// Runs frames, failing at the first that draws both bars.
+  void never_both(Seconds seconds) {
+    for (Seconds waited = 0; waited < seconds; waited += 1.0 / 40) {
+      ASSERT_FALSE(bar_drawn() && pre_bar_drawn()) << "both bars drawn at " << waited << " s";
+      client.wait(1.0 / 40);
+    }
+  }
 };
+
+// The turn moving away from the own seat
+
+TEST_F(MessageOrder, AfterAResumeTheBarIsUpExactlyWhenTheOwnSeatIsToAct) {
+  struct Case {
+    int next;  ///< the seat the resume names to act, 0 none
+    bool bar;
+  };
+  for (const Case c : {Case{5, false}, Case{0, false}, Case{4, true}}) {
+    SCOPED_TRACE(::testing::Message() << "resume naming seat " << c.next);
+    own_turn_up();
+    arrive({resume(c.next)});
+    client.wait(0.5);
+    EXPECT_EQ(bar_drawn(), c.bar);
+    EXPECT_EQ(client.find("UIRoomScene.giveup") != nullptr, c.bar);
+    EXPECT_TRUE(sent().empty());
+    receive(message(Cmd::GameOver));
+    client.wait(3);
+  }
+}
+
+TEST_F(MessageOrder, AStreetsEndNamingAnotherSeatTakesTheBarDownForThePreActions) {
+  own_turn_up();
+  arrive({street(2, {0, 14, 28}, {300}, 5)});
+  never_both(1);
+  EXPECT_FALSE(bar_drawn());
+  EXPECT_TRUE(pre_bar_drawn());
+  // And back the other way: the own turn takes the corner from the pre-action bar.
+  arrive({action(Cmd::Check, 5, 0, 4, {1, 3, 5})});
+  never_both(1);
+  EXPECT_TRUE(bar_drawn());
+}
+
+TEST_F(MessageOrder, ATapDuringTheBarsSlideOutLeavesItDown) {
+  own_turn_up();
+  client.tap("UIRoomScene.addcall");  // the raise panel with its quick bets
+  ASSERT_NE(client.find("UIRoomScene.shortcut_select1"), nullptr);
+  // The own raise is reported and seat 5's turn starts: the bar slides out for 0.2 s.
+  arrive({action(Cmd::Raise, 4, 300, 5, {2, 4, 5})});
+  client.wait(0.05);
+  client.tap("UIRoomScene.btn_cardtype");
+  client.wait(0.5);
+  EXPECT_FALSE(bar_drawn());
+  EXPECT_EQ(client.find("UIRoomScene.giveup"), nullptr);
+}
 
 // The street's end and the next street's first bet
 
