@@ -150,8 +150,7 @@ void start_ring(UIRoomScene& table, UIPlayer& player, Seconds think) {
 
 void UIRoomScene::start_game(const game& info) {
   allocation_chip.reset();
-  leave_own_turn();
-  speak_id = 0;
+  end_turn();
   restart();
   if (is_up()) {
     if (Node* sign = _panel->get_child("sng_wait")) sign->set_visible(false);
@@ -240,6 +239,7 @@ void UIRoomScene::catch_card(std::span<const int> args) {
 
 void UIRoomScene::player_start_speak(int id, std::optional<int> time,
                                      std::optional<std::vector<int>> list) {
+  if (speak_id != 0 && speak_id != id) end_turn();
   if (seat_id != id) leave_own_turn();
   button_list = list.value_or(std::vector<int>{});
   speak_id = id;
@@ -288,6 +288,15 @@ void UIRoomScene::leave_own_turn() {
   if (speak_statu_widget) {
     if (Node* raise = speak_statu_widget->get_child("raise_widget")) raise->set_visible(false);
   }
+}
+
+void UIRoomScene::end_turn() {
+  const auto found = sit_player_list.find(speak_id);
+  if (found != sit_player_list.end() && found->second) {
+    found->second->seat().remove_child(kRingName);
+  }
+  leave_own_turn();
+  speak_id = 0;
 }
 
 void UIRoomScene::player_end_speak(int id, int speak_type, Chips money) {

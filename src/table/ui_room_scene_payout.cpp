@@ -120,8 +120,7 @@ void end_payout(UIRoomScene& table) {
 
 void UIRoomScene::round_over(int num, std::span<const Chips> pool_list) {
   // The street's end ends whatever turn ran; the next street's turn starts afresh.
-  leave_own_turn();
-  speak_id = 0;
+  end_turn();
   hide_prespeakstatu_btn();
   reset_prespeakstatu();
   bool any_bet = false;

@@ -162,6 +162,15 @@ void UIRoomScene::updata_btn_sitdown() {
   }
   place_seat_buttons(btn_sitdown_list, "btn_down", is_stand,
                      [this](int seat) { btn_sitdown_touch(seat); });
+  // An open buy-in panel buys only for the seat it was opened for: a top-up while the player
+  // sits, a sit-down while the player stands and its seat is free.
+  UISetting& buying = the<UISetting>();
+  if (buying.is_up() && buying.can_do) {
+    const auto free = buying.seat_id ? idle_seat_list.find(*buying.seat_id) : idle_seat_list.end();
+    const bool meant = buying.seat_id ? is_stand && free != idle_seat_list.end() && free->second
+                                      : !is_stand && seat_id.has_value();
+    if (!meant) buying.hide();
+  }
 }
 
 void UIRoomScene::btn_sitdown_touch(int seat) {

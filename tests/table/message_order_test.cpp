@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "account/configuration.h"
 #include "engine/label.h"
 #include "table/table_fixture.h"
 #include "table/ui_chip_pool.h"
 #include "table/ui_player.h"
+#include "table/ui_player_brief_info.h"
+#include "table/ui_setting.h"
 
 namespace zerov::testing {
 namespace {
@@ -102,6 +106,8 @@ TEST_F(MessageOrder, AStreetsEndNamingAnotherSeatTakesTheBarDownForThePreActions
   never_both(1);
   EXPECT_FALSE(bar_drawn());
   EXPECT_TRUE(pre_bar_drawn());
+  EXPECT_EQ(seat(4).seat().get_child("progress"), nullptr) << "the own turn's ring went with it";
+  EXPECT_NE(seat(5).seat().get_child("progress"), nullptr);
   // And back the other way: the own turn takes the corner from the pre-action bar.
   arrive({action(Cmd::Check, 5, 0, 4, {1, 3, 5})});
   never_both(1);
@@ -119,6 +125,65 @@ TEST_F(MessageOrder, ATapDuringTheBarsSlideOutLeavesItDown) {
   client.wait(0.5);
   EXPECT_FALSE(bar_drawn());
   EXPECT_EQ(client.find("UIRoomScene.giveup"), nullptr);
+}
+
+// The seats after a resume
+
+TEST_F(MessageOrder, ASeatTakenByAnotherPlayerWhileTheSocketWasDownShowsTheNewPlayer) {
+  own_turn_up();
+  the<configuration>().add_masker(15);  // Dee, who has gone, was muted
+  game reply = resume(4);
+  reply.set_user_list(4, "g.png,9000,Gus,5,25,0,3,,,4000,,,");  // seat 5 is now Gus's
+  arrive({reply});
+
+  UIPlayer& taken = seat(5);
+  EXPECT_EQ(taken.get_name(), "Gus");
+  EXPECT_EQ(taken.get_useid(), 25);
+  EXPECT_TRUE(taken.get_head_image().ends_with("/g.png")) << taken.get_head_image();
+  EXPECT_EQ(taken.get_chip(), 4000);
+  game line = message(Cmd::Chat);
+  line.set_is_success(true);
+  line.set_index(5);
+  line.set_msg("hi all");
+  arrive({line});
+  ASSERT_FALSE(table().chat_list.empty());
+  EXPECT_EQ(table().chat_list.back().name, "Gus");
+  EXPECT_EQ(table().chat_list.back().user_id, 25);
+  EXPECT_TRUE(taken.get_child("seat.chat")->visible()) << "Gus is not muted";
+  client.tap("UIRoomScene.UIPlayer#5.seat.head");
+  EXPECT_EQ(the<UIPlayerBriefInfo>().user_id, 25);
+}
+
+TEST_F(MessageOrder, AResumeWithoutTheOwnSeatLeavesThePlayerStanding) {
+  own_turn_up();
+  client.tap("UIRoomScene.btn_set");  // the top-up panel, open as the socket drops
+  ASSERT_TRUE(the<UISetting>().is_up());
+  ASSERT_TRUE(the<UISetting>().can_do);
+  arrive({resume(5, "")});
+  client.wait(0.5);
+
+  EXPECT_TRUE(table().is_stand);
+  EXPECT_FALSE(table().seat_id);
+  EXPECT_FALSE(table().sit_player_list.contains(4));
+  EXPECT_FALSE(bar_drawn());
+  EXPECT_FALSE(pre_bar_drawn());
+  EXPECT_FALSE(the<UISetting>().is_up()) << "no top-up for a seat that is gone";
+  EXPECT_TRUE(table().btn_invite_list.empty());
+  const auto sit_down_on = [this](int number) {
+    return std::ranges::any_of(table().btn_sitdown_list,
+                               [number](const auto& button) { return button->tag() == number; });
+  };
+  EXPECT_TRUE(sit_down_on(4));
+  EXPECT_TRUE(sit_down_on(6));
+  EXPECT_EQ(client.find("UIRoomScene.btn_set"), nullptr);
+  // A sit-down panel open for a seat that someone takes goes too.
+  client.tap("UIRoomScene.btn_down#6");
+  ASSERT_TRUE(the<UISetting>().is_up());
+  game sat = message(Cmd::SitDown);
+  sat.set_is_success(true);
+  sat.add_user_list(record(6, 26, "Hal", 2, ",,2000,,,"));
+  arrive({sat});
+  EXPECT_FALSE(the<UISetting>().is_up());
 }
 
 // The street's end and the next street's first bet
