@@ -151,6 +151,8 @@ void start_ring(UIRoomScene& table, UIPlayer& player, Seconds think) {
 void UIRoomScene::start_game(const game& info) {
   allocation_chip.reset();
   end_turn();
+  // A hand's start ends the last hand, also one whose end never came here (a resume in it).
+  is_game = false;
   restart();
   if (is_up()) {
     if (Node* sign = _panel->get_child("sng_wait")) sign->set_visible(false);

@@ -276,6 +276,8 @@ void UIRoomScene::reset_showcard() {
 }
 
 void UIRoomScene::show_card(const game& msg) {
+  // Cards are shown between hands: one that comes once the next hand runs belongs to the last.
+  if (is_game) return;
   const auto found = sit_player_list.find(msg.index());
   if (found != sit_player_list.end() && found->second) {
     const std::vector<int> codes(msg.back_card().begin(), msg.back_card().end());

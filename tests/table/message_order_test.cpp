@@ -122,9 +122,11 @@ TEST_F(MessageOrder, ATapDuringTheBarsSlideOutLeavesItDown) {
   arrive({action(Cmd::Raise, 4, 300, 5, {2, 4, 5})});
   client.wait(0.05);
   client.tap("UIRoomScene.btn_cardtype");
+  client.tap("UIRoomScene.shortcut_select1.x5_blind");  // the bar is still on its way out
   client.wait(0.5);
   EXPECT_FALSE(bar_drawn());
   EXPECT_EQ(client.find("UIRoomScene.giveup"), nullptr);
+  EXPECT_TRUE(sent().empty()) << "no raise out of turn";
 }
 
 // The seats after a resume
@@ -184,6 +186,52 @@ TEST_F(MessageOrder, AResumeWithoutTheOwnSeatLeavesThePlayerStanding) {
   sat.add_user_list(record(6, 26, "Hal", 2, ",,2000,,,"));
   arrive({sat});
   EXPECT_FALSE(the<UISetting>().is_up());
+}
+
+// What an earlier street or hand left
+
+TEST_F(MessageOrder, AStreetsEndAndTheHandsEndInOneReadDrawTheHandsPots) {
+  to_the_flop();
+  game over = message(Cmd::GameOver);
+  over.add_user_list("2,400");
+  over.add_user_list("2,1800");
+  arrive({street(2, {0, 14, 28}, {400}, 2), action(Cmd::AllIn, 2, 900, 5),
+          action(Cmd::Call, 5, 900, 0), over});
+  client.wait(3);
+  ASSERT_EQ(table().chip_pool_list.size(), 2u);
+  EXPECT_EQ(table().chip_pool_list.at(1)->get_chip(), 400);
+  EXPECT_EQ(table().chip_pool_list.at(2)->get_chip(), 1800);
+}
+
+TEST_F(MessageOrder, ANewHandTakesNothingOfTheLastOnesBoardBetsOrShownCards) {
+  to_the_flop();
+  // The showdown's five board cards are still to turn as the next hand starts.
+  game showdown = message(Cmd::OpenCard);
+  for (const int code : {0, 14, 28, 42, 21}) showdown.add_public_card(code);
+  game over = message(Cmd::GameOver);
+  over.add_user_list("4,400");
+  game shown = message(Cmd::ShowCard);  // the last hand's, late
+  shown.set_index(5);
+  shown.add_back_card(7);
+  shown.add_back_card(8);
+  arrive({showdown, over, hand_start(), shown});
+  client.wait(2);
+  EXPECT_TRUE(table().desk_cards.empty());
+  EXPECT_TRUE(table().schedule_desk_cards.empty());
+  EXPECT_TRUE(seat(5).get_open_cards().empty());
+
+  // A resume in a hand whose end never comes here: the next hand starts afresh all the same.
+  game reply = resume(5);
+  reply.set_round_num(2);
+  reply.set_user_list(1, record(2, 12, "Bo", 3, "400,300,600,,,"));
+  for (const int code : {0, 14, 28}) reply.add_public_card(code);
+  arrive({reply});
+  ASSERT_EQ(table().desk_cards.size(), 3u);
+  ASSERT_EQ(table().round_chip, 300);
+  arrive({hand_start({1, 2, 5})});
+  EXPECT_TRUE(table().desk_cards.empty());
+  EXPECT_EQ(table().round_chip, 100);
+  EXPECT_EQ(table().all_chip, 150);
 }
 
 // The street's end and the next street's first bet
