@@ -130,7 +130,8 @@ class UIPlayer : public Node {
   /// The street's bet without animation.
   void set_cur_chip(Chips amount);
   bool bet_chip_complete() const { return is_bet_complete; }
-  /// Sends the street's chips into the pot.
+  /// Sends the chips of the street that has just ended into the pot, and starts the next street's
+  /// bet at 0; a bet that comes before they have flown stays in front of the seat.
   void collect_chip();
   bool collect_complete() const { return is_collect_complete; }
   void flod_card(bool animate = true);
@@ -184,7 +185,12 @@ class UIPlayer : public Node {
   std::vector<Handle<UICard>> card_list;
   std::vector<Handle<UICard>> open_card_list;
   std::vector<Handle<Image>> chip_list;
+  /// The chips of a street that has ended, on their way to the pot; a bet of the next street
+  /// starts a stack of its own beside them.
+  std::vector<Handle<Image>> collect_list;
   int flying_collected = 0;
+  /// Bet chips launched and not yet landed.
+  int flying_bets = 0;
   bool is_chipwidget_show = false;
   int need_show_chip = 0;
   int cur_show_chip = 0;

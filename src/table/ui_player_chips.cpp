@@ -116,6 +116,8 @@ Vec2 UIPlayer::stack_place(std::size_t height) const {
 }
 
 void UIPlayer::put_bet_label_up(bool fade) {
+  // A new street's bet can come while the last street's label fades out: it stays up.
+  bet->stop_actions();
   bet_num->set_text(conventNumToStingWith2(round_chip).text);
   place_bet_label();
   bet->set_visible(true);
@@ -168,6 +170,7 @@ void UIPlayer::launch_bet_chip() {
   flying->set_opacity(0);
   Image& chip_image = chip_node->add(std::move(flying));
   if (joins) chip_list.emplace_back(chip_image);
+  ++flying_bets;
   chip_image.run(act::sequence(
       {act::spawn({act::move_to(kChipFlight, place, Ease::ExpInOut), act::fade_in(kChipFlight)}),
        act::call([this, &chip_image, joins] {
@@ -175,16 +178,23 @@ void UIPlayer::launch_bet_chip() {
            chip_image.set_name(kLanded);
          else
            chip_image.remove();
-         if (cur_show_chip == need_show_chip) is_bet_complete = true;
+         --flying_bets;
+         if (cur_show_chip == need_show_chip && flying_bets == 0) is_bet_complete = true;
        })}));
 }
 
 void UIPlayer::collect_chip() {
   round_chip = 0;
   if (!is_flod) set_statu_text(name, kWhite);
+  // The street's chips still to launch join its stack now; then the whole stack is this
+  // street's, and what the next street bets goes on a stack of its own.
+  while (cur_show_chip < need_show_chip) launch_bet_chip();
+  schedule_effect_chip.reset();
+  collect_list.insert(collect_list.end(), chip_list.begin(), chip_list.end());
+  chip_list.clear();
   is_collect_complete = false;
-  if (!is_chipwidget_show) {
-    is_collect_complete = true;
+  if (!is_chipwidget_show && collect_list.empty()) {
+    is_collect_complete = flying_collected == 0;
     return;
   }
   if (!schedule_collect_chip)
@@ -192,26 +202,29 @@ void UIPlayer::collect_chip() {
 }
 
 void UIPlayer::collect_step() {
-  if (chip_list.empty()) {
-    bet->run(act::sequence({act::fade_out(kLabelFade), act::hide()}));
-    is_chipwidget_show = false;
+  if (collect_list.empty()) {
+    // The label goes with the last street's chips, unless the next street has bet already.
+    if (round_chip == 0) {
+      bet->run(act::sequence({act::fade_out(kLabelFade), act::hide()}));
+      is_chipwidget_show = false;
+    }
     schedule_collect_chip.reset();
     if (flying_collected == 0) is_collect_complete = true;
     return;
   }
-  Image* top = chip_list.back().get();
+  Image* top = collect_list.back().get();
   if (!top) {
-    chip_list.pop_back();
+    collect_list.pop_back();
     return;
   }
   if (top->name() != kLanded) return;  // still on its way onto the stack
-  chip_list.pop_back();
+  collect_list.pop_back();
   ++flying_collected;
   const Vec2 target = chip_node->from_screen(seat_host().chip_moveend());
   top->run(act::sequence({act::move_to(kChipFlight, target, Ease::ExpInOut), act::hide(),
                           act::call([this] {
                             --flying_collected;
-                            if (chip_list.empty() && flying_collected == 0)
+                            if (collect_list.empty() && flying_collected == 0)
                               is_collect_complete = true;
                           }),
                           act::remove()}));
@@ -220,7 +233,9 @@ void UIPlayer::collect_step() {
 void UIPlayer::clear_chips() {
   chip_node->remove_children();
   chip_list.clear();
+  collect_list.clear();
   flying_collected = 0;
+  flying_bets = 0;
   schedule_effect_chip.reset();
   schedule_collect_chip.reset();
   is_bet_complete = true;

@@ -200,6 +200,10 @@ class UIRoomScene : public Panel {
   /// The server reports the action `speak_type` of seat `id`; `money` is what it adds to the
   /// seat's street bet.
   void player_end_speak(int id, int speak_type, Chips money);
+  /// The own seat's turn runs: from its start until the own action is reported, another seat's
+  /// turn starts, the street or the hand ends, or a resume names another seat or none. Only then
+  /// is the action bar up, taken back up, or a choice made in advance played.
+  bool own_turn() const;
   /// Bet bookkeeping of cmds 4, 5 and 6, before `player_end_speak`.
   void updata_round_chip(Chips money, int id, int speak_type);
   void updata_round_num(int num);
@@ -456,6 +460,11 @@ class UIRoomScene : public Panel {
 
   /// Gives every state field its default.
   void reset_state();
+  /// The own turn is over or has moved on: the action bar goes, and a choice made in advance
+  /// that has not been played yet is not played in it.
+  void leave_own_turn();
+  /// Whatever turn runs is over, though no action was reported for it: its ring goes too.
+  void end_turn();
   void bind_widgets(Node& panel);
   /// The chart of the hands, hidden, with its texts.
   void bind_hand_chart(Node& panel);
@@ -471,6 +480,11 @@ class UIRoomScene : public Panel {
   void defer_stand_up(int return_code);
   /// The quick shop (`shop`), else the relief chips.
   void offer_chips(bool shop);
+  /// The player is leaving the own seat: the hand's count, the pre-action choice and both bars
+  /// go.
+  void leave_own_hand();
+  /// Whether a resume reply still has the player at the own seat.
+  bool lists_own_seat(const game& message) const;
   /// The resume's seats: the seats it names, with the hand's bookkeeping rebuilt.
   std::set<int> resume_seats(const game& message);
   void resume_player(UIPlayer& player, const UserRecord& record, const game& message);

@@ -60,7 +60,9 @@ constexpr std::array<const char*, 3> kBlindBets{"x3_blind", "x4_blind", "x5_blin
 constexpr std::array<const char*, 3> kPotBets{"half_pot", "two_third_pot", "double_pot"};
 constexpr std::array<int, 3> kBlindMultiples{3, 4, 5};
 
-void send_action(Cmd cmd, std::optional<Chips> amount = std::nullopt) {
+/// Sends the own action; out of the own turn (a tap on the bar on its way out) nothing.
+void send_action(const UIRoomScene& table, Cmd cmd, std::optional<Chips> amount = std::nullopt) {
+  if (!table.own_turn()) return log_trace("an action tapped out of the own turn is not sent");
   game message;
   message.set_cmd(static_cast<int>(cmd));
   if (amount) message.set_call_amount(*amount);
@@ -201,12 +203,12 @@ void UIRoomScene::hide_speakstatu_btn() {
 
 void UIRoomScene::btn_flod_touch() {
   back_touch();
-  if (!is_guide) send_action(Cmd::Fold);
+  if (!is_guide) send_action(*this, Cmd::Fold);
 }
 
 void UIRoomScene::btn_call_touch() {
   back_touch();
-  if (!is_guide) return send_action(Cmd::Call);
+  if (!is_guide) return send_action(*this, Cmd::Call);
   // The tutorial awaits a call before the flop and, of one big blind, on the turn.
   constexpr int kPreFlop = 1;
   constexpr int kTurn = 3;
@@ -217,7 +219,7 @@ void UIRoomScene::btn_call_touch() {
 
 void UIRoomScene::btn_check_touch() {
   back_touch();
-  if (!is_guide) return send_action(Cmd::Check);
+  if (!is_guide) return send_action(*this, Cmd::Check);
   constexpr int kFlop = 2;
   if (seat_id && round_num == kFlop) the<UIGuideScene>().receiveCheck(*seat_id);
 }
@@ -225,7 +227,7 @@ void UIRoomScene::btn_check_touch() {
 void UIRoomScene::btn_allin_touch() {
   const UIPlayer* own = own_player();
   if (!is_guide) {
-    send_action(Cmd::AllIn, own ? own->get_chip() : 0);
+    send_action(*this, Cmd::AllIn, own ? own->get_chip() : 0);
   } else if (constexpr int kRiver = 4; seat_id && own && round_num == kRiver) {
     the<UIGuideScene>().receiveAllIn(*seat_id, own->get_chip());
   }
@@ -244,7 +246,7 @@ void UIRoomScene::btn_raise_touch() {
   if (raise->visible()) {
     if (is_guide) return;
     if (cur_raise_num) {
-      send_action(Cmd::Raise, *cur_raise_num);
+      send_action(*this, Cmd::Raise, *cur_raise_num);
       _log("sender server raise!");
     }
     speak_statu_widget->stop_actions();
@@ -349,22 +351,22 @@ void UIRoomScene::updata_shortcut2() {
 }
 
 void UIRoomScene::x3_blind_touch() {
-  if (!is_guide) send_action(Cmd::Raise, blinds_bet(3, b_blind_chip));
+  if (!is_guide) send_action(*this, Cmd::Raise, blinds_bet(3, b_blind_chip));
 }
 void UIRoomScene::x4_blind_touch() {
-  if (!is_guide) send_action(Cmd::Raise, blinds_bet(4, b_blind_chip));
+  if (!is_guide) send_action(*this, Cmd::Raise, blinds_bet(4, b_blind_chip));
 }
 void UIRoomScene::x5_blind_touch() {
-  if (!is_guide) send_action(Cmd::Raise, blinds_bet(5, b_blind_chip));
+  if (!is_guide) send_action(*this, Cmd::Raise, blinds_bet(5, b_blind_chip));
 }
 void UIRoomScene::half_pot_touch() {
-  if (!is_guide) send_action(Cmd::Raise, half_pot_bet(all_chip));
+  if (!is_guide) send_action(*this, Cmd::Raise, half_pot_bet(all_chip));
 }
 void UIRoomScene::two_third_touch() {
-  if (!is_guide) send_action(Cmd::Raise, two_third_pot_bet(all_chip));
+  if (!is_guide) send_action(*this, Cmd::Raise, two_third_pot_bet(all_chip));
 }
 void UIRoomScene::double_pot_touch() {
-  if (!is_guide) send_action(Cmd::Raise, pot_bet(all_chip));
+  if (!is_guide) send_action(*this, Cmd::Raise, pot_bet(all_chip));
 }
 
 }  // namespace zerov

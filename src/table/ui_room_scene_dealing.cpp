@@ -150,6 +150,9 @@ void start_ring(UIRoomScene& table, UIPlayer& player, Seconds think) {
 
 void UIRoomScene::start_game(const game& info) {
   allocation_chip.reset();
+  end_turn();
+  // A hand's start ends the last hand, also one whose end never came here (a resume in it).
+  is_game = false;
   restart();
   if (is_up()) {
     if (Node* sign = _panel->get_child("sng_wait")) sign->set_visible(false);
@@ -238,6 +241,8 @@ void UIRoomScene::catch_card(std::span<const int> args) {
 
 void UIRoomScene::player_start_speak(int id, std::optional<int> time,
                                      std::optional<std::vector<int>> list) {
+  if (speak_id != 0 && speak_id != id) end_turn();
+  if (seat_id != id) leave_own_turn();
   button_list = list.value_or(std::vector<int>{});
   speak_id = id;
   if (seat_id == id) {
@@ -277,13 +282,30 @@ void UIRoomScene::aim_light(const UIPlayer& player) {
   light->set_scale({player.get_pos_id() == kOwnPosition ? kOwnLightWidth : 1, 1});
 }
 
+bool UIRoomScene::own_turn() const { return seat_id && !is_stand && speak_id == *seat_id; }
+
+void UIRoomScene::leave_own_turn() {
+  _schedule_pre_speakstatu.reset();
+  hide_speakstatu_btn();
+  if (speak_statu_widget) {
+    if (Node* raise = speak_statu_widget->get_child("raise_widget")) raise->set_visible(false);
+  }
+}
+
+void UIRoomScene::end_turn() {
+  const auto found = sit_player_list.find(speak_id);
+  if (found != sit_player_list.end() && found->second) {
+    found->second->seat().remove_child(kRingName);
+  }
+  leave_own_turn();
+  speak_id = 0;
+}
+
 void UIRoomScene::player_end_speak(int id, int speak_type, Chips money) {
   UIPlayer* own = own_player();
+  if (speak_id == id) speak_id = 0;
   if (seat_id == id) {
-    hide_speakstatu_btn();
-    if (speak_statu_widget) {
-      if (Node* raise = speak_statu_widget->get_child("raise_widget")) raise->set_visible(false);
-    }
+    leave_own_turn();
     hide_prespeakstatu_btn();
     if (speak_type == Flod) show_btn_pre_showcard(true);
   } else if (own && own->get_round_chip() < round_chip) {

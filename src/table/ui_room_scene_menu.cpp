@@ -74,7 +74,8 @@ void UIRoomScene::back_touch() {
     if (Node* chat = MainScene().isChild("UIChat")) chat->set_visible(false);
     the<UIInvite>().hide();
   }
-  if (is_guide || !speak_statu_widget || !speak_statu_widget->visible()) return;
+  // The bar is rebuilt only in the own turn: on its way out it holds the next seat's buttons.
+  if (is_guide || !own_turn() || !speak_statu_widget || !speak_statu_widget->visible()) return;
   for (const char* row : {"shortcut_select1", "shortcut_select2"}) {
     Node* quick = speak_statu_widget->get_child(row);
     if (quick && quick->visible()) return show_speakstatu_btn(button_list);

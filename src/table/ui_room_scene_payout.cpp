@@ -119,26 +119,20 @@ void end_payout(UIRoomScene& table) {
 // Street end
 
 void UIRoomScene::round_over(int num, std::span<const Chips> pool_list) {
+  // The street's end ends whatever turn ran; the next street's turn starts afresh.
+  end_turn();
   hide_prespeakstatu_btn();
   reset_prespeakstatu();
   bool any_bet = false;
+  // Each seat sends the street's chips at once, each chip as soon as it has landed: a bet of
+  // the next street, which may come in the same read, stays with its seat and is counted there.
   for (const auto& [position, seat] : bein_player_list) {
     if (UIPlayer* player = widget_of(*this, seat)) {
       any_bet = any_bet || player->get_round_chip() > 0;
-      player->set_cur_chip(0);
+      player->collect_chip();
     }
   }
-  Node* host = all_chip_widget ? all_chip_widget.get() : back.get();
-  if (host) {
-    host->poll(0, [this, pots = std::vector<Chips>(pool_list.begin(), pool_list.end())] {
-      if (!player_bet_complete()) return false;
-      for (const auto& [position, seat] : bein_player_list) {
-        if (UIPlayer* player = widget_of(*this, seat)) player->collect_chip();
-      }
-      updata_chip_pool(pots);
-      return true;
-    });
-  }
+  updata_chip_pool(pool_list);
   if (any_bet) play_sound_effect("res/sound/collect_chip.ogg");
   updata_round_num(num);
   set_total_chip_text(all_chip);

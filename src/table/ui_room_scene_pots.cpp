@@ -46,8 +46,11 @@ SeatHost& table_seat_host() {
 
 void UIRoomScene::updata_chip_pool(std::span<const Chips> pool_list) {
   if (!chip_pool_node) return;
-  // Waits until every seat's bets have reached the pot; a later update drops this one.
+  // Waits until every seat's bets have reached the pot. Each list holds every pot's total, so a
+  // newer one takes the place of one still waiting: a street's end and the hand's end in one
+  // read draw the hand's pots.
   const std::span<const Chips> fit = pots_with_slots(pool_list);
+  chip_pool_node->stop_actions();
   chip_pool_node->poll(0, [this, pots = std::vector<Chips>(fit.begin(), fit.end())] {
     if (!player_chip_complete()) return false;
     Node& layer = *chip_pool_node;

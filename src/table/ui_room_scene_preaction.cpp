@@ -100,7 +100,13 @@ void UIRoomScene::show_prespeakstatu_btn() {
     if (found != sit_player_list.end() && found->second && can_act(*found->second)) ++acting;
   }
   if (acting < kFewestActing || own->get_statu() != kStatusPlaying || !can_act(*own)) return;
+  if (own_turn()) return;  // the action bar holds the corner
 
+  // The two bars share the corner: an action bar still on its way out goes at once.
+  if (speak_statu_widget) {
+    speak_statu_widget->stop_actions();
+    speak_statu_widget->set_visible(false);
+  }
   Node& panel = *pre_speak_statu_widget;
   const Vec2 home = home_of(panel);
   bind_pre_actions(*this);
@@ -197,6 +203,7 @@ void UIRoomScene::preflod_event(bool selected) {
 // Playing the choice at the own turn
 
 void UIRoomScene::schedule_pre_speakstatu(Seconds dt) {
+  if (!own_turn()) return _schedule_pre_speakstatu.reset();
   pre_speakstatu_time += dt;
   const bool can_check = btn_can_do(button_list, Check);
   const auto bar_instead = [this] {
@@ -269,6 +276,8 @@ void UIRoomScene::reset_showcard() {
 }
 
 void UIRoomScene::show_card(const game& msg) {
+  // Cards are shown between hands: one that comes once the next hand runs belongs to the last.
+  if (is_game) return;
   const auto found = sit_player_list.find(msg.index());
   if (found != sit_player_list.end() && found->second) {
     const std::vector<int> codes(msg.back_card().begin(), msg.back_card().end());

@@ -162,6 +162,15 @@ void UIRoomScene::updata_btn_sitdown() {
   }
   place_seat_buttons(btn_sitdown_list, "btn_down", is_stand,
                      [this](int seat) { btn_sitdown_touch(seat); });
+  // An open buy-in panel buys only for the seat it was opened for: a top-up while the player
+  // sits, a sit-down while the player stands and its seat is free.
+  UISetting& buying = the<UISetting>();
+  if (buying.is_up() && buying.can_do) {
+    const auto free = buying.seat_id ? idle_seat_list.find(*buying.seat_id) : idle_seat_list.end();
+    const bool meant = buying.seat_id ? is_stand && free != idle_seat_list.end() && free->second
+                                      : !is_stand && seat_id.has_value();
+    if (!meant) buying.hide();
+  }
 }
 
 void UIRoomScene::btn_sitdown_touch(int seat) {
@@ -252,6 +261,9 @@ void UIRoomScene::restart() {
   all_chip = min_rasie_chip = round_chip = round_raise_chip = 0;
   for (auto& [slot, card] : desk_cards) card.remove();
   desk_cards.clear();
+  // The last hand's board cards still waiting to turn would turn onto the next hand's board.
+  schedule_open_desk_card_.reset();
+  schedule_desk_cards.clear();
   unfold_player_list.clear();
   win_player_list.clear();
   open_show_list.clear();

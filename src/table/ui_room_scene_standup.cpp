@@ -47,12 +47,9 @@ constexpr int kSmallBlindMark = 2;
 
 void UIRoomScene::player_stand_up(int seat, int return_code, Chips value) {
   if (seat_id && seat == *seat_id) {
-    play_count = 0;
     UserInfo().goldCoin = value;
     the<UserInfoUtil>().updata_goldcoin(value);
-    hide_prespeakstatu_btn();
-    reset_prespeakstatu();
-    hide_speakstatu_btn();
+    leave_own_hand();
     switch (return_code) {
       case kStoodUpFromMenu:
       case kStoodUpIdle: return myself_stand_up();
@@ -71,6 +68,13 @@ void UIRoomScene::player_stand_up(int seat, int return_code, Chips value) {
   }
   updata_btn_sitdown();
   updata_btn_invite();
+}
+
+void UIRoomScene::leave_own_hand() {
+  play_count = 0;
+  hide_prespeakstatu_btn();
+  reset_prespeakstatu();
+  leave_own_turn();
 }
 
 void UIRoomScene::defer_stand_up(int return_code) {
@@ -189,6 +193,12 @@ void UIRoomScene::resume(const game& message) {
   card_list = revent_cards(hole);
   remove_action();
 
+  // A reply without the player at the own seat: the seat was lost while the socket was down, and
+  // the player stands as after a stand-up, before the seats take their occupants.
+  if (seat_id && !lists_own_seat(message)) {
+    leave_own_hand();
+    myself_stand_up();
+  }
   const std::set<int> present = resume_seats(message);
   std::vector<int> gone;
   for (const auto& [seat, player] : sit_player_list) {
@@ -202,10 +212,13 @@ void UIRoomScene::resume(const game& message) {
   is_game = message.next_user() > 0 || (!bein_player_list.empty() && round_num > 0);
   if (round_num != street) round_raise_chip = b_blind_chip;
 
+  // The bar is up exactly when the reply names the own seat to act.
   if (message.next_user() != 0) {
     player_start_speak(
         message.next_user(), message.time(),
         std::vector<int>(message.button_list().begin(), message.button_list().end()));
+  } else {
+    end_turn();
   }
   resume_board(message);
   for (auto& [number, pot] : chip_pool_list) pot.remove();
@@ -213,6 +226,14 @@ void UIRoomScene::resume(const game& message) {
   const std::vector<Chips> pots(message.amount().begin(), message.amount().end());
   updata_chip_pool(pots);
   if (message.value() > 0) set_total_chip_text(all_chip);
+}
+
+bool UIRoomScene::lists_own_seat(const game& message) const {
+  return std::ranges::any_of(message.user_list(), [this](const std::string& text) {
+    const auto fields = user_record_fields(text);
+    const auto record = fields ? parse_user_record(*fields) : std::nullopt;
+    return record && record->seat == seat_id && record->user_id == UserInfo().userId;
+  });
 }
 
 std::set<int> UIRoomScene::resume_seats(const game& message) {
@@ -224,7 +245,11 @@ std::set<int> UIRoomScene::resume_seats(const game& message) {
     const auto record = fields ? parse_user_record(*fields) : std::nullopt;
     if (!record) continue;
     present.insert(record->seat);
-    if (!sit_player_list.contains(record->seat) || !sit_player_list[record->seat]) {
+    // A seat that another player took while the socket was down gets the new player's widget, as
+    // a sit-down gives it: name, id, head, and with them chat, card and mute.
+    const auto held = sit_player_list.find(record->seat);
+    if (held == sit_player_list.end() || !held->second ||
+        held->second->get_useid() != record->user_id) {
       add_player(*fields, position_of(record->seat));
     }
     const auto found = sit_player_list.find(record->seat);

@@ -25,15 +25,7 @@ namespace {
 /// Seven seats, the player at seat 4 with 2,000; blinds 50/100. Seats 2 and 3 post the blinds.
 class HandTest : public TableTest, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
-  HandTest() : TableTest(GetParam().first, GetParam().second) {
-    enter(room_state({record(1, 11, "Lucy", 2, ",,5000,,,"), record(2, 12, "Bo", 2, ",,1000,,,"),
-                      record(3, 13, "Cy", 2, ",,150,,,"), record(5, 15, "Dee", 2, ",,5000,,,"),
-                      record(6, 16, "Eve", 2, ",,3000,,,"), record(7, 17, "Flo", 2, ",,3000,,,")}));
-    game sat = message(Cmd::SitDown);
-    sat.set_is_success(true);
-    sat.add_user_list("me.png,42000,Ann,4,4711,0,2,,,2000,,,");
-    receive(sat);
-  }
+  HandTest() : TableTest(GetParam().first, GetParam().second) { seven_seats(); }
 
   UIPlayer& seat(int number) { return *table().sit_player_list.at(number); }
   std::string stack_label(int number) { return seat(number).get_child("seat.money")->text(); }

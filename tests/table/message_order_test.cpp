@@ -1,0 +1,277 @@
+// Messages that come late, early or in one read with the next: each acts only on the turn,
+// street, seat occupant and seat it was meant for.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "account/configuration.h"
+#include "engine/label.h"
+#include "table/table_fixture.h"
+#include "table/ui_chip_pool.h"
+#include "table/ui_player.h"
+#include "table/ui_player_brief_info.h"
+#include "table/ui_setting.h"
+
+namespace zerov::testing {
+namespace {
+
+/// The seven seats of the fixture.
+class MessageOrder : public TableTest {
+ protected:
+  MessageOrder() { seven_seats(); }
+
+  UIPlayer& seat(int number) { return *table().sit_player_list.at(number); }
+  Node* bar(std::string_view path) { return table().speak_statu_widget->get_child(path); }
+
+  /// The hand dealt, and the pre-flop played to the flop: seats 2, 3, 4 and 5 in for 100 each.
+  void to_the_flop() {
+    own_turn_up();
+    receive(action(Cmd::Call, 4, 100, 5));
+    receive(action(Cmd::Call, 5, 100, 6));
+    for (const int folded : {6, 7, 1}) receive(action(Cmd::Fold, folded, 0, folded % 7 + 1));
+    receive(action(Cmd::Call, 2, 50, 3));
+    receive(action(Cmd::Check, 3, 0, 0));
+    client.wait(1);
+  }
+
+  /// The bar and the pre-action bar, as they are drawn.
+  bool bar_drawn() { return table().speak_statu_widget->visible_in_tree(); }
+  bool pre_bar_drawn() { return table().pre_speak_statu_widget->visible_in_tree(); }
+
+  /// A resume reply of the pre-flop: every seat still in, seat `next` to act.
+  game resume(int next, const std::string& own_record = "me.png,42000,Ann,4,4711,0,3,,,2000,,,") {
+    game reply = message(Cmd::Resume);
+    reply.set_is_success(true);
+    reply.set_round_num(1);
+    reply.set_next_user(next);
+    reply.set_time(9000);
+    for (const int code : {1, 2, 5}) reply.add_button_list(code);
+    reply.add_amount(150);
+    for (const int code : {12, 25}) reply.add_back_card(code);
+    reply.add_user_list(record(1, 11, "Lucy", 3, ",,5000,,,"));
+    reply.add_user_list(record(2, 12, "Bo", 3, "50,50,900,,,"));
+    reply.add_user_list(record(3, 13, "Cy", 3, "100,100,50,,,"));
+    if (!own_record.empty()) reply.add_user_list(own_record);
+    reply.add_user_list(record(5, 15, "Dee", 3, ",,5000,,,"));
+    return reply;
+  }
+
+  /// The hand started and dealt, with the own turn running and the bar up.
+  void own_turn_up() {
+    receive(hand_start({1, 2, 5}));
+    game deal = message(Cmd::SendCard);
+    deal.add_back_card(12);
+    deal.add_back_card(25);
+    receive(deal);
+    client.wait(2.5);
+    ASSERT_TRUE(bar_drawn());
+    client.net().sent.clear();
+  }
+
+  /// Runs frames, failing at the first that draws both bars.
+  void never_both(Seconds seconds) {
+    for (Seconds waited = 0; waited < seconds; waited += 1.0 / 40) {
+      ASSERT_FALSE(bar_drawn() && pre_bar_drawn()) << "both bars drawn at " << waited << " s";
+      client.wait(1.0 / 40);
+    }
+  }
+};
+
+// The turn moving away from the own seat
+
+TEST_F(MessageOrder, AfterAResumeTheBarIsUpExactlyWhenTheOwnSeatIsToAct) {
+  struct Case {
+    int next;  ///< the seat the resume names to act, 0 none
+    bool bar;
+  };
+  for (const Case c : {Case{5, false}, Case{0, false}, Case{4, true}}) {
+    SCOPED_TRACE(::testing::Message() << "resume naming seat " << c.next);
+    own_turn_up();
+    arrive({resume(c.next)});
+    client.wait(0.5);
+    EXPECT_EQ(bar_drawn(), c.bar);
+    EXPECT_EQ(client.find("UIRoomScene.giveup") != nullptr, c.bar);
+    EXPECT_TRUE(sent().empty());
+    receive(message(Cmd::GameOver));
+    client.wait(3);
+  }
+}
+
+TEST_F(MessageOrder, AStreetsEndNamingAnotherSeatTakesTheBarDownForThePreActions) {
+  own_turn_up();
+  arrive({street(2, {0, 14, 28}, {300}, 5)});
+  never_both(1);
+  EXPECT_FALSE(bar_drawn());
+  EXPECT_TRUE(pre_bar_drawn());
+  EXPECT_EQ(seat(4).seat().get_child("progress"), nullptr) << "the own turn's ring went with it";
+  EXPECT_NE(seat(5).seat().get_child("progress"), nullptr);
+  // And back the other way: the own turn takes the corner from the pre-action bar.
+  arrive({action(Cmd::Check, 5, 0, 4, {1, 3, 5})});
+  never_both(1);
+  EXPECT_TRUE(bar_drawn());
+}
+
+TEST_F(MessageOrder, ATapDuringTheBarsSlideOutLeavesItDown) {
+  own_turn_up();
+  client.tap("UIRoomScene.addcall");  // the raise panel with its quick bets
+  ASSERT_NE(client.find("UIRoomScene.shortcut_select1"), nullptr);
+  // The own raise is reported and seat 5's turn starts: the bar slides out for 0.2 s.
+  arrive({action(Cmd::Raise, 4, 300, 5, {2, 4, 5})});
+  client.wait(0.05);
+  client.tap("UIRoomScene.btn_cardtype");
+  client.tap("UIRoomScene.shortcut_select1.x5_blind");  // the bar is still on its way out
+  client.wait(0.5);
+  EXPECT_FALSE(bar_drawn());
+  EXPECT_EQ(client.find("UIRoomScene.giveup"), nullptr);
+  EXPECT_TRUE(sent().empty()) << "no raise out of turn";
+}
+
+// The seats after a resume
+
+TEST_F(MessageOrder, ASeatTakenByAnotherPlayerWhileTheSocketWasDownShowsTheNewPlayer) {
+  own_turn_up();
+  the<configuration>().add_masker(15);  // Dee, who has gone, was muted
+  game reply = resume(4);
+  reply.set_user_list(4, "g.png,9000,Gus,5,25,0,3,,,4000,,,");  // seat 5 is now Gus's
+  arrive({reply});
+
+  UIPlayer& taken = seat(5);
+  EXPECT_EQ(taken.get_name(), "Gus");
+  EXPECT_EQ(taken.get_useid(), 25);
+  EXPECT_TRUE(taken.get_head_image().ends_with("/g.png")) << taken.get_head_image();
+  EXPECT_EQ(taken.get_chip(), 4000);
+  game line = message(Cmd::Chat);
+  line.set_is_success(true);
+  line.set_index(5);
+  line.set_msg("hi all");
+  arrive({line});
+  ASSERT_FALSE(table().chat_list.empty());
+  EXPECT_EQ(table().chat_list.back().name, "Gus");
+  EXPECT_EQ(table().chat_list.back().user_id, 25);
+  EXPECT_TRUE(taken.get_child("seat.chat")->visible()) << "Gus is not muted";
+  client.tap("UIRoomScene.UIPlayer#5.seat.head");
+  EXPECT_EQ(the<UIPlayerBriefInfo>().user_id, 25);
+}
+
+TEST_F(MessageOrder, AResumeWithoutTheOwnSeatLeavesThePlayerStanding) {
+  own_turn_up();
+  client.tap("UIRoomScene.btn_set");  // the top-up panel, open as the socket drops
+  ASSERT_TRUE(the<UISetting>().is_up());
+  ASSERT_TRUE(the<UISetting>().can_do);
+  arrive({resume(5, "")});
+  client.wait(0.5);
+
+  EXPECT_TRUE(table().is_stand);
+  EXPECT_FALSE(table().seat_id);
+  EXPECT_FALSE(table().sit_player_list.contains(4));
+  EXPECT_FALSE(bar_drawn());
+  EXPECT_FALSE(pre_bar_drawn());
+  EXPECT_FALSE(the<UISetting>().is_up()) << "no top-up for a seat that is gone";
+  EXPECT_TRUE(table().btn_invite_list.empty());
+  const auto sit_down_on = [this](int number) {
+    return std::ranges::any_of(table().btn_sitdown_list,
+                               [number](const auto& button) { return button->tag() == number; });
+  };
+  EXPECT_TRUE(sit_down_on(4));
+  EXPECT_TRUE(sit_down_on(6));
+  EXPECT_EQ(client.find("UIRoomScene.btn_set"), nullptr);
+  // A sit-down panel open for a seat that someone takes goes too.
+  client.tap("UIRoomScene.btn_down#6");
+  ASSERT_TRUE(the<UISetting>().is_up());
+  game sat = message(Cmd::SitDown);
+  sat.set_is_success(true);
+  sat.add_user_list(record(6, 26, "Hal", 2, ",,2000,,,"));
+  arrive({sat});
+  EXPECT_FALSE(the<UISetting>().is_up());
+}
+
+// What an earlier street or hand left
+
+TEST_F(MessageOrder, AStreetsEndAndTheHandsEndInOneReadDrawTheHandsPots) {
+  to_the_flop();
+  game over = message(Cmd::GameOver);
+  over.add_user_list("2,400");
+  over.add_user_list("2,1800");
+  arrive({street(2, {0, 14, 28}, {400}, 2), action(Cmd::AllIn, 2, 900, 5),
+          action(Cmd::Call, 5, 900, 0), over});
+  client.wait(3);
+  ASSERT_EQ(table().chip_pool_list.size(), 2u);
+  EXPECT_EQ(table().chip_pool_list.at(1)->get_chip(), 400);
+  EXPECT_EQ(table().chip_pool_list.at(2)->get_chip(), 1800);
+}
+
+TEST_F(MessageOrder, ANewHandTakesNothingOfTheLastOnesBoardBetsOrShownCards) {
+  to_the_flop();
+  // The showdown's five board cards are still to turn as the next hand starts.
+  game showdown = message(Cmd::OpenCard);
+  for (const int code : {0, 14, 28, 42, 21}) showdown.add_public_card(code);
+  game over = message(Cmd::GameOver);
+  over.add_user_list("4,400");
+  game shown = message(Cmd::ShowCard);  // the last hand's, late
+  shown.set_index(5);
+  shown.add_back_card(7);
+  shown.add_back_card(8);
+  arrive({showdown, over, hand_start(), shown});
+  client.wait(2);
+  EXPECT_TRUE(table().desk_cards.empty());
+  EXPECT_TRUE(table().schedule_desk_cards.empty());
+  EXPECT_TRUE(seat(5).get_open_cards().empty());
+
+  // A resume in a hand whose end never comes here: the next hand starts afresh all the same.
+  game reply = resume(5);
+  reply.set_round_num(2);
+  reply.set_user_list(1, record(2, 12, "Bo", 3, "400,300,600,,,"));
+  for (const int code : {0, 14, 28}) reply.add_public_card(code);
+  arrive({reply});
+  ASSERT_EQ(table().desk_cards.size(), 3u);
+  ASSERT_EQ(table().round_chip, 300);
+  arrive({hand_start({1, 2, 5})});
+  EXPECT_TRUE(table().desk_cards.empty());
+  EXPECT_EQ(table().round_chip, 100);
+  EXPECT_EQ(table().all_chip, 150);
+}
+
+// The street's end and the next street's first bet
+
+class BetWithTheStreetsEnd : public MessageOrder, public ::testing::WithParamInterface<double> {};
+
+TEST_P(BetWithTheStreetsEnd, StaysWithItsSeatLabelledAndCounted) {
+  to_the_flop();
+  const game flop = street(2, {0, 14, 28}, {400}, 2);
+  const game bet = action(Cmd::Raise, 2, 100, 5);
+  if (GetParam() == 0) {
+    arrive({flop, bet});
+  } else {
+    arrive({flop});
+    client.wait(GetParam());
+    arrive({bet});
+  }
+  client.wait(3);  // the pre-flop's chips have flown and the pot has grown
+
+  ASSERT_TRUE(table().chip_pool_list.contains(1));
+  EXPECT_EQ(table().chip_pool_list.at(1)->get_chip(), 400);
+  EXPECT_EQ(seat(2).get_round_chip(), 100);
+  Node* label = seat(2).get_child("seat.chip");
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->visible_in_tree());
+  EXPECT_EQ(label->opacity(), 255);
+  EXPECT_EQ(seat(2).get_child("seat.chip.num")->text(), "100");
+  EXPECT_FALSE(seat(2).get_child("seat.chip_node")->children().empty()) << "its chips are drawn";
+  EXPECT_EQ(table().round_chip, 100);
+
+  // Seat 5 raises to 300 and seat 2 puts 500 more in, 600 in all: 600 to call, 900 at least.
+  receive(action(Cmd::Raise, 5, 300, 2));
+  receive(action(Cmd::Raise, 2, 500, 4, {1, 2, 5}));
+  EXPECT_EQ(bar("call.Label_9")->text(), "Call 600");
+  client.wait(0.2);
+  client.tap("UIRoomScene.addcall");
+  EXPECT_EQ(table().min_rasie_chip, 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, BetWithTheStreetsEnd, ::testing::Values(0.0, 0.06, 0.12));
+
+}  // namespace
+}  // namespace zerov::testing
