@@ -440,6 +440,52 @@ TEST_F(Tutorial, AtTheEndARefusalStillOpensTheDialogAndTheQuickStartJoins) {
   EXPECT_EQ(sent().back().cmd(), static_cast<int>(Cmd::QuickStart));
 }
 
+TEST_F(Tutorial, ARewardReplyActsOnlyOnTheTutorialTableThatAskedAndOneClaimIsOutAtATime) {
+  const auto confirm_leaving = [this] {
+    client.tap("UIRoomScene.btn_unfold");
+    client.wait(0.3);
+    client.tap("UIRoomScene.btn_backmain1");
+    client.tap("UICommon.btn_shop");
+    client.wait(0.2);
+  };
+  for (const bool leaving : {true, false}) {
+    SCOPED_TRACE(leaving ? "leaving" : "at the end");
+    UserInfo().score = 0;
+    Scene::create();
+    the<UIGuideScene>().start_guide();
+    client.wait(0.5);
+    if (leaving) {
+      confirm_leaving();
+      confirm_leaving();
+    } else {
+      guide().cur_id = 15;
+      tap_table();
+      confirm_leaving();
+    }
+    EXPECT_EQ(rewards().size(), 1u) << "a second claim while one is out sends nothing";
+    // The connection drops: the tutorial gives way to the lobby, and the player joins a table.
+    client.net().drop();
+    client.wait(0.1);
+    client.net().accept();
+    client.wait(0.5);
+    Scene::create();
+    enter(room_state({record(1, 10, "Lucy")}));
+    client.wait(0.5);
+    ASSERT_TRUE(table().is_up() && !table().is_guide);
+    const std::size_t before = sent().size();
+    ASSERT_TRUE(client.http().answer("FirstReward", reward_reply(kBalance + 2000)));
+    client.wait(0.5);
+    EXPECT_EQ(UserInfo().score, 1);
+    EXPECT_EQ(UserInfo().goldCoin, kBalance + 2000);
+    EXPECT_TRUE(table().is_up()) << "the cash table stays";
+    for (std::size_t at = before; at < sent().size(); ++at) {
+      EXPECT_NE(sent()[at].cmd(), static_cast<int>(Cmd::Exit));
+    }
+    EXPECT_FALSE(client.find("UICommon")) << "no tutorial dialog over the cash table";
+    UserInfo().goldCoin = kBalance;
+  }
+}
+
 TEST_F(Tutorial, AMenuTapRunsTheDueStepAndAReconnectionGivesWayToTheLobby) {
   client.tap("UIGuide.btn_start");
   client.wait(0.5);
