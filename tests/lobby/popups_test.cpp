@@ -10,6 +10,7 @@
 #include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "store/ui_firstpay.h"
+#include "support/found.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -119,7 +120,7 @@ TEST_F(Popups, TheCalendarMarksTheDaysAndScrollsTodayIntoView) {
     ASSERT_EQ(list->children().size(), 7u);
     EXPECT_DOUBLE_EQ(list->offset(), c.scrolled);
     for (int day = 1; day <= 7; ++day) {
-      Node& row = *list->get_child_by_tag(day);
+      Node& row = testing::found(list->get_child_by_tag(day), "day row");
       const char* box = day < c.today    ? "res/zavqres/days_press_box.png"
                         : day == c.today ? "res/zavqres/days_show_box.png"
                                          : "res/zavqres/days_box.png";
@@ -147,7 +148,8 @@ TEST_F(Popups, AClaimSendsOnceCreditsTheServersAmountAndMarksToday) {
   client.wait(0.1);
   EXPECT_EQ(UserInfo().goldCoin, 6500);
   EXPECT_EQ(UserInfo().sign_reward, 1);
-  Node& today = *client.find("LoginReward.bg.ListDay")->get_child_by_tag(2);
+  Node& today = testing::found(
+      testing::found(client.find("LoginReward.bg.ListDay"), "days").get_child_by_tag(2), "today");
   EXPECT_EQ(today.child("daybg").picture(), "res/zavqres/days_press_box.png");
   EXPECT_TRUE(today.child("claimed").visible());
   EXPECT_EQ(client.find("LoginReward.bg.btn_getbonus"), nullptr);

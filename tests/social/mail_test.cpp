@@ -22,6 +22,7 @@
 #include "social/email_send.h"
 #include "social/emaildata.h"
 #include "store/ui_firstpay.h"
+#include "support/found.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -232,7 +233,7 @@ TEST_F(Mail, TheLobbyOpensTheMailboxFetchesOnNoticesAndShowsTheBadge) {
   answer_list(1, 1, page({record(5, 1, 0, 50)}, 1));
   EXPECT_TRUE(visible("MenuScene.btnlist.emailbtn.new"));
   client.tap("MenuScene.btnlist.emailbtn");
-  EXPECT_TRUE(the<Email>().is_up());
+  ASSERT_TRUE(the<Email>().is_up());
   EXPECT_TRUE(asked().empty()) << "the store holds mail: nothing is fetched";
 }
 
@@ -243,7 +244,7 @@ TEST_F(Mail, TheFirstOpeningFetchesBothListsAndALaterOneOnlyDraws) {
   answer_list(1, 1, page({}, 0));
   answer_list(0, 1, page({record(1, 0, 1, 10), record(2, 0, 0, 5), record(3, 0, 1, 30)}, 1));
   EXPECT_FALSE(visible("Email.loading"));
-  ListView& rows = *the<Email>().view(Codes::actor_type);
+  ListView& rows = testing::found(the<Email>().view(Codes::actor_type), "personal list");
   ASSERT_EQ(rows.item_count(), 3u);
   EXPECT_EQ(rows.item(0).tag(), 2) << "unread first";
   EXPECT_EQ(rows.item(1).tag(), 3);
@@ -420,7 +421,7 @@ TEST_F(Mail, AListReplyScrollsTheNotedRowsCentreToTheBottomEdge) {
   store.request_actor_data(2);
   answer_list(0, 2, page({records.begin() + 10, records.end()}, 2));
   open_mailbox();
-  ListView& rows = *the<Email>().view(Codes::actor_type);
+  ListView& rows = testing::found(the<Email>().view(Codes::actor_type), "personal list");
   rows.jump_to(rows.item(0).size().height * 3.4);
   client.wait(0.05);
   const double bottom = rows.screen_box().origin.y;
