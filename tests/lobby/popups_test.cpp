@@ -134,6 +134,33 @@ TEST_F(Popups, TheCalendarMarksTheDaysAndScrollsTodayIntoView) {
   }
 }
 
+// The claim may be answered while the box still grows and the calendar is not filled yet: the
+// calendar drawn afterwards shows today claimed all the same.
+TEST_F(Popups, TodayIsDrawnClaimedWheneverTheClaimIsAnswered) {
+  for (const double answered_after : {0.05, 0.5}) {
+    SCOPED_TRACE(answered_after);
+    UserInfo().sign_reward = 0;
+    Scene::create();
+    the<LoginReward>().show(3);
+    client.wait(0.05);
+    client.tap("LoginReward.bg.btn_getbonus");
+    ASSERT_EQ(sign_in_requests(), 1);
+    client.wait(answered_after - 0.05);
+    RequestData reply;
+    reply.set_msg("SUCCESS");
+    reply.set_goldcoin(UserInfo().goldCoin + 2500);
+    ASSERT_TRUE(client.http().answer("GetSignIn", {200, reply.SerializeAsString()}));
+    client.wait(0.5);
+    Node& today = testing::found(
+        testing::found(client.find("LoginReward.bg.ListDay"), "days").get_child_by_tag(3), "today");
+    EXPECT_EQ(today.child("daybg").picture(), "res/zavqres/days_press_box.png");
+    EXPECT_TRUE(today.child("claimed").visible());
+    EXPECT_TRUE(today.child("today").visible());
+    EXPECT_NE(client.find("LoginReward.bg.claimed_text"), nullptr);
+    if (answered_after < 0.3) client.driver().run("shot sign_in_claimed_while_growing.png");
+  }
+}
+
 TEST_F(Popups, AClaimSendsOnceCreditsTheServersAmountAndMarksToday) {
   the<LoginReward>().show(2);
   client.wait(0.5);
