@@ -83,8 +83,12 @@ TEST(MailRecords, ReadFromBothEndsSortUnreadFirstAndCountPages) {
     int unread;
     std::vector<int> pages;
   };
-  for (const LoginCase& test :
-       {LoginCase{true, 0, {1}}, {false, 0, {}}, {true, 25, {1, 2, 3}}, {false, 11, {1, 2}}}) {
+  for (const LoginCase& test : {LoginCase{true, 0, {1}},
+                                {false, 0, {}},
+                                {true, 25, {1, 2, 3}},
+                                {false, 11, {1, 2}},
+                                {true, 2'000'000, {1, 2, 3, 4, 5}},
+                                {false, 51, {1, 2, 3, 4, 5}}}) {
     EXPECT_EQ(login_pages(test.empty, test.unread), test.pages) << test.unread;
   }
 }
@@ -222,6 +226,53 @@ TEST(MailAtLogin, TheUnreadCountsAskForTheirPages) {
                                              "&type=0&pageIndex=2&token=t0ken",
                                              "&type=0&pageIndex=3&token=t0ken"}));
   EXPECT_EQ(the<Emaildata>().list(EmailCodes::system_type).size(), 1u);
+}
+
+TEST(MailAtLogin, AHugeUnreadCountAsksForAFewPagesAndTheMailboxTheRestOnScrolling) {
+  testing::TestApp client;
+  client.tap("LoginScene.guest_login");
+  RequestData reply;
+  reply.set_msg("SUCCESS");
+  reply.set_sessionid("t0ken");
+  reply.set_userid(42);
+  reply.set_phone("2000000,0");
+  ASSERT_TRUE(client.http().answer("action=Login", {200, reply.SerializeAsString()}));
+  client.wait(0.05);
+  const auto asked = [&client] {
+    std::vector<std::string> pages;
+    for (const auto& pending : client.http().pending()) {
+      const std::string& url = pending.request.url;
+      if (url.find("action=EmailList&") == std::string::npos) continue;
+      pages.push_back(url.substr(url.find("&type="), url.find("&token") - url.find("&type=")));
+    }
+    return pages;
+  };
+  ASSERT_EQ(asked(), (std::vector<std::string>{"&type=0&pageIndex=1", "&type=0&pageIndex=2",
+                                               "&type=0&pageIndex=3", "&type=0&pageIndex=4",
+                                               "&type=0&pageIndex=5", "&type=1&pageIndex=1"}));
+  for (const std::string& part : asked()) {
+    const int at = std::stoi(part.substr(part.rfind('=') + 1));
+    std::vector<std::string> records;
+    if (part.starts_with("&type=0")) {
+      for (int i = 0; i < pre_page_email; ++i) records.push_back(record(at * 100 + i, 0, 0, i));
+    }
+    ASSERT_TRUE(client.http().answer(part, {200, page(records, 200'000).SerializeAsString()}));
+  }
+  // Signed in, on a screen of its own.
+  client.net().accept();
+  client.wait(0.05);
+  Scene::create();
+  the<Email>().show();
+  client.wait(0.2);
+  ASSERT_TRUE(asked().empty()) << "the store holds mail: nothing more is fetched";
+  // The player scrolls to the end of the fifty mails held.
+  ListView& rows = testing::found(the<Email>().view(EmailCodes::actor_type), "personal list");
+  EXPECT_EQ(rows.item_count(), 50u);
+  rows.jump_to_end();
+  rows.jump_to(rows.offset() - 200);
+  EXPECT_EQ(client.driver().run("drag Email.emailList 0 400")["ok"], true);
+  client.wait(0.5);
+  EXPECT_EQ(asked(), std::vector<std::string>{"&type=0&pageIndex=6"});
 }
 
 TEST_F(Mail, TheLobbyOpensTheMailboxFetchesOnNoticesAndShowsTheBadge) {
