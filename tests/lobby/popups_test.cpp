@@ -151,8 +151,7 @@ TEST_F(Popups, TodayIsDrawnClaimedWheneverTheClaimIsAnswered) {
     reply.set_goldcoin(UserInfo().goldCoin + 2500);
     ASSERT_TRUE(client.http().answer("GetSignIn", {200, reply.SerializeAsString()}));
     client.wait(0.5);
-    Node& today = testing::found(
-        testing::found(client.find("LoginReward.bg.ListDay"), "days").get_child_by_tag(3), "today");
+    Node& today = testing::found(client.at("LoginReward.bg.ListDay").get_child_by_tag(3), "today");
     EXPECT_EQ(today.child("daybg").picture(), "res/zavqres/days_press_box.png");
     EXPECT_TRUE(today.child("claimed").visible());
     EXPECT_TRUE(today.child("today").visible());
@@ -175,12 +174,11 @@ TEST_F(Popups, AClaimSendsOnceCreditsTheServersAmountAndMarksToday) {
   client.wait(0.1);
   EXPECT_EQ(UserInfo().goldCoin, 6500);
   EXPECT_EQ(UserInfo().sign_reward, 1);
-  Node& today = testing::found(
-      testing::found(client.find("LoginReward.bg.ListDay"), "days").get_child_by_tag(2), "today");
+  Node& today = testing::found(client.at("LoginReward.bg.ListDay").get_child_by_tag(2), "today");
   EXPECT_EQ(today.child("daybg").picture(), "res/zavqres/days_press_box.png");
   EXPECT_TRUE(today.child("claimed").visible());
   EXPECT_EQ(client.find("LoginReward.bg.btn_getbonus"), nullptr);
-  EXPECT_EQ(client.find("LoginReward.bg.claimed_text")->text(),
+  EXPECT_EQ(client.at("LoginReward.bg.claimed_text").text(),
             String_table(Text::Str_loginreward_btntext));
 }
 

@@ -155,7 +155,7 @@ TEST_F(Profile, AnotherPlayersCardClaimsNothingBeforeItsReplyNorAfterAFailure) {
   profile.show(PlayInfo::Another, kOther);
   client.wait(0.3);
   empty_card();
-  EXPECT_EQ(client.find("PlayInfo.infobg.clipnode.headimage")->picture(),
+  EXPECT_EQ(client.at("PlayInfo.infobg.clipnode.headimage").picture(),
             "res/temp/woman_oneself.png");
   ASSERT_TRUE(client.http().answer("type=3", {500, ""}));
   client.wait(0.05);
@@ -164,8 +164,7 @@ TEST_F(Profile, AnotherPlayersCardClaimsNothingBeforeItsReplyNorAfterAFailure) {
 
   reopen(PlayInfo::Another, kOther);
   answer(3, other_reply());
-  EXPECT_EQ(client.find("PlayInfo.infobg.sex_image")->picture(),
-            "res/zavqres/invite_sex_women.png");
+  EXPECT_EQ(client.at("PlayInfo.infobg.sex_image").picture(), "res/zavqres/invite_sex_women.png");
   EXPECT_EQ(text("PlayInfo.infobg.coinnum"), "123");
   EXPECT_EQ(client.find("PlayInfo.infobg.addchip"), nullptr) << "never in another's card";
 }
@@ -181,7 +180,7 @@ TEST_F(Profile, AnEditSavesTheNameOnceAndAFailedSaveGoesBack) {
   client.tap("PlayInfo.infobg.edit_checked");
   EXPECT_FALSE(profile.edit_check_state);
   ASSERT_NE(client.find("PlayInfo.infobg.edit_checked"), nullptr);
-  EXPECT_TRUE(testing::found(client.find("PlayInfo.infobg.sex_image_bg"), "sex box").visible());
+  EXPECT_TRUE(client.at("PlayInfo.infobg.sex_image_bg").visible());
   EXPECT_EQ(name().value(), "Ann");
   EXPECT_TRUE(asked("ChangeUserinfo").empty());
 

@@ -204,7 +204,7 @@ TEST_F(Friends, AScenesChangeForgetsThePagesAndMailGrowsTheBoxBack) {
   client.tap("FriendSystem.friendpanel#2001.email");
   client.wait(0.3);
   ASSERT_TRUE(the<EmailSend>().is_up());
-  EXPECT_NE(client.find("EmailSend.toname")->text().find("Friend 2001"), std::string::npos);
+  EXPECT_NE(client.at("EmailSend.toname").text().find("Friend 2001"), std::string::npos);
   EXPECT_LT(panel.box()->scale().x, 0.1) << "the box waits small behind";
   the<EmailSend>().hide();
   client.wait(0.3);

@@ -455,7 +455,7 @@ TEST_F(Mail, ADeleteThatLeavesFewRowsAsksForTheNextPageAndScrollingAsksOnce) {
   // 7 rows left after the first delete asked for nothing; 6 after the second ask for page 2.
   EXPECT_EQ(asked(), std::vector<std::string>{list_query(0, 2)});
   the<Email>().view(Codes::actor_type)->jump_to_end();
-  client.find("Email.emailList")->as<ListView>().scroll_to(1000, 0.1);
+  client.at("Email.emailList").as<ListView>().scroll_to(1000, 0.1);
   client.wait(0.2);
   EXPECT_EQ(asked().size(), 1u) << "a page is on its way";
   answer_list(0, 2, page({record(20, 0, 0, 100)}, 2));
@@ -500,7 +500,7 @@ TEST_F(Mail, AnAllowanceIsCollectedAlsoWhenTheMailboxClosedMeanwhile) {
   open_mailbox();
   client.tap("Email.system");
   client.tap("Email.email1");
-  EXPECT_EQ(client.find("Email.emailInfo.content")->children().back()->text(),
+  EXPECT_EQ(client.at("Email.emailInfo.content").children().back()->text(),
             format_text(Text::CardDailyRewardMail, String_table(Text::VipCardSilver), "8000"));
   EXPECT_EQ(the<Email>().chips_to_collect(), 8000);
   EXPECT_EQ(text_of("Email.emailInfo.btn2.label"), String_table(Text::Str_loginreward_btntext1));
@@ -549,7 +549,7 @@ TEST_F(Mail, AReceiptNamesItsGoodsAsTheStoreDoes) {
   client.tap("Email.system");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     client.tap("Email.email" + std::to_string(i + 1));
-    EXPECT_EQ(client.find("Email.emailInfo.content")->children().back()->text(), cases[i].content)
+    EXPECT_EQ(client.at("Email.emailInfo.content").children().back()->text(), cases[i].content)
         << cases[i].goods_id;
   }
 }
@@ -557,7 +557,7 @@ TEST_F(Mail, AReceiptNamesItsGoodsAsTheStoreDoes) {
 TEST_F(Mail, TheComposePanelCountsBlinksAndSendsOnce) {
   the<EmailSend>().show(77, "Ann");
   client.wait(0.85);
-  auto& field = client.find("EmailSend.msg")->as<TextField>();
+  auto& field = client.at("EmailSend.msg").as<TextField>();
   EXPECT_EQ(text_of("EmailSend.length"), "0/240");
   EXPECT_EQ(text_of("EmailSend.msg.guangbiao"), "|");
   client.wait(0.8);
