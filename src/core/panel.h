@@ -49,6 +49,9 @@ class Panel : public Module {
 
   /// Whether a panel of this module stands on the running scene, visible or not.
   bool is_up() const;
+  /// The panel of this showing; it tests false once the panel is gone, so that a reply or timer
+  /// that keeps it acts only on the showing it was meant for.
+  Handle<> showing() const { return _panel; }
 
  protected:
   /// Builds a fresh panel's content; it is not on the panel layer yet.

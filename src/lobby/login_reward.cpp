@@ -46,6 +46,7 @@ LoginReward::LoginReward()
 void LoginReward::show(int shown_day) {
   day = std::min(shown_day, kDays);
   isHttp = false;
+  if (!is_up()) claimed_here_ = false;
   open();
 }
 
@@ -80,14 +81,7 @@ void LoginReward::initdata() {
     set_label_text(row->get_child("dayNum"), i == kDays
                                                  ? std::string(String_table(Text::SignInLastDay))
                                                  : format_text(Text::SignInDay, i));
-    const bool today = i == day;
-    set_image_picture(row->get_child("daybg"), i < day ? kClaimedBox
-                                               : today ? kTodayBox
-                                                       : kLaterBox);
-    if (Node* claimed = row->get_child("claimed")) {
-      claimed->set_visible(i < day || (today && UserInfo().sign_reward == 1));
-    }
-    if (Node* mark = row->get_child("today")) mark->set_visible(today);
+    draw_day(*row);
     set_label_text(row->get_child("chipNum"),
                    NumToString(*bonus_of_day(i)) + " " + std::string(String_table(Text::ChipUnit)));
     set_image_picture(row->get_child("icon"), kSignInChips.picture(i));
@@ -96,6 +90,18 @@ void LoginReward::initdata() {
   if (day > kDaysInView) {
     sheudle_updateX = root->after(kScrollAfter, [this] { updateX(); });
   }
+}
+
+void LoginReward::draw_day(Node& row) const {
+  const int i = row.tag();
+  const bool today = i == day;
+  set_image_picture(row.get_child("daybg"), i < day || (today && claimed_here_) ? kClaimedBox
+                                            : today                             ? kTodayBox
+                                                                                : kLaterBox);
+  if (Node* claimed = row.get_child("claimed")) {
+    claimed->set_visible(i < day || (today && UserInfo().sign_reward == 1));
+  }
+  if (Node* mark = row.get_child("today")) mark->set_visible(today);
 }
 
 void LoginReward::updateX() {
@@ -141,11 +147,10 @@ void LoginReward::claim_return(const std::string& body) {
   UserInfo().sign_reward = 1;
   if (!is_up() || !bgb) return;
   BonusAnimalScene(gain);
+  // The calendar may not be filled yet (the box still grows): it then draws today so itself.
+  claimed_here_ = true;
   if (Node* list = bgb->get_child("bg.ListDay")) {
-    if (Node* row = list->get_child_by_tag(day)) {
-      set_image_picture(row->get_child("daybg"), kClaimedBox);
-      if (Node* claimed = row->get_child("claimed")) claimed->set_visible(true);
-    }
+    if (Node* row = list->get_child_by_tag(day)) draw_day(*row);
   }
   uMengUser("loginbouns_num");
   draw_claimed_button();

@@ -43,12 +43,16 @@ class LoginReward : public DialogPanel {
 
  private:
   void initdata();
+  /// A calendar row, tagged with its day, as the day's state and a claim in this showing draw it.
+  void draw_day(Node& row) const;
   void updateX();
   void draw_claimed_button();
   void claim_return(const std::string& body);
 
   Handle<> bgb;
   Running sheudle_updateX;
+  /// Today's chips were claimed in this showing: today's row looks like a claimed day.
+  bool claimed_here_ = false;
 };
 
 }  // namespace zerov

@@ -142,12 +142,16 @@ void Rankdata::request(RankType type, int page, Requester who) {
   ApiQuery query("UserRank", "var");
   query.add("type", type).add("id", UserInfo().userId).add("pageIndex", page);
   const std::int64_t asker = UserInfo().userId;
-  the<HttpUtil>().php_send(query,
-                           {.on_reply = [this, type, page, who, asker](const std::string& body) {
-                             // Another player's page never enters these lists.
-                             if (asker != owner_) return;
-                             on_reply(type, page, who, body);
-                           }});
+  // The showing that asked; a page it asked for is drawn there and on no later showing.
+  Handle<> showing;
+  if (who == menuType) showing = the<MenuScene>().showing();
+  if (who == rankType) showing = the<RankScene>().showing();
+  the<HttpUtil>().php_send(
+      query, {.on_reply = [this, type, page, who, asker, showing](const std::string& body) {
+        // Another player's page never enters these lists.
+        if (asker != owner_) return;
+        on_reply(type, page, showing ? who : nobody, body);
+      }});
 }
 
 void Rankdata::on_reply(RankType type, int page, Requester who, const std::string& body) {

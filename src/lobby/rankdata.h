@@ -95,7 +95,8 @@ class Rankdata : public Module {
   std::int64_t stored_time(RankType type) const { return lists_[type].time; }
   int get_cur_request_page(RankType type) const { return next_rank_page(list(type).size()); }
 
-  // Requests: a page (from 1) of one list, for `who`. No throttle, no retry.
+  // Requests: a page (from 1) of one list, for `who`, while the showing of `who` that asked is
+  // up. No throttle, no retry.
 
   void request_friend_gold_data(int page, Requester who = nobody);
   void request_world_gold_data(int page, Requester who = nobody);

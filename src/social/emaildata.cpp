@@ -72,7 +72,8 @@ int email_pages(std::size_t held) {
 }
 
 std::vector<int> login_pages(bool list_empty, int unread) {
-  const int unread_pages = email_pages(static_cast<std::size_t>(std::max(unread, 0)));
+  const int unread_pages =
+      std::min(email_pages(static_cast<std::size_t>(std::max(unread, 0))), kLoginPagesAtMost);
   std::vector<int> pages;
   if (list_empty) pages.push_back(1);
   for (int page = list_empty ? 2 : 1; page <= unread_pages; ++page) pages.push_back(page);

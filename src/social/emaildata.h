@@ -66,8 +66,11 @@ std::optional<Emailstruct> parse_email(std::string_view record);
 void sort_emails(std::vector<Emailstruct>& list);
 /// Pages of 10 held: 0 for none, 1 for 10, 2 for 11.
 int email_pages(std::size_t held);
+/// The most pages of a list that a login asks for at once: the unread mail of an ordinary day in
+/// full, and never a flood; the mailbox asks for the rest as the player scrolls.
+inline constexpr int kLoginPagesAtMost = 5;
 /// The pages the login asks for a list: page 1 when the list is empty, then up to the unread
-/// count's pages.
+/// count's pages, at most `kLoginPagesAtMost` in all.
 std::vector<int> login_pages(bool list_empty, int unread);
 
 /// The signed-in player's two mail lists, in memory and in the key-value store under keys that

@@ -261,18 +261,28 @@ void FriendSystem::initFriendList() {
   }
   if (friend_arr) return setFriendList(*friend_arr);
   curPage = 1;
-  showLoading(bg.get());
   const int request = next_request();
+  show_loading(request);
   ApiQuery query("FriendList", kGroup);
   query.add("pageIndex", 1).add("id", UserInfo().userId);
   the<HttpUtil>().php_send(
       query,
       {.on_reply = [this, request](const std::string& body) { on_list_reply(request, body); },
-       .on_failure = [this] { deleteLoading(bg.get()); }});
+       .on_failure = [this, request] { end_loading(request); }});
+}
+
+void FriendSystem::show_loading(int request) {
+  loading_request_ = request;
+  showLoading(bg.get());
+}
+
+void FriendSystem::end_loading(int request) {
+  // The sign stands for the request that put it up; an earlier one leaves it alone.
+  if (request == loading_request_) deleteLoading(bg.get());
 }
 
 void FriendSystem::on_list_reply(int request, const std::string& body) {
-  deleteLoading(bg.get());
+  end_loading(request);
   if (request != ntime || !is_up() || !tab_is(ListTab)) return;
   const auto reply = probufData(body);
   if (!reply) return;
@@ -476,21 +486,20 @@ void FriendSystem::recommendFriend() {
   if (auto* change = dynamic_cast<Button*>(tab->get_child("change"))) {
     change->set_title(String_table(Text::Str_friend_change));
   }
-  next_request();
-  showLoading(bg.get());
+  const int request = next_request();
+  show_loading(request);
   ApiQuery query("FriendsRecommend", kGroup);
   query.add("id", UserInfo().userId);
-  const bool sent =
-      the<HttpUtil>().php_send(query, {.on_reply =
-                                           [this, shown = Handle<>(*tab)](const std::string& body) {
-                                             if (!is_up() || !shown) return;
-                                             deleteLoading(bg.get());
-                                             if (!tab_is(AddTab)) return;
-                                             if (const auto reply = probufData(body))
-                                               setAddFriendPlayer(records_of(*reply));
-                                           },
-                                       .on_failure = [this] { deleteLoading(bg.get()); },
-                                       .delay_time = kSearchWindow});
+  const bool sent = the<HttpUtil>().php_send(
+      query, {.on_reply =
+                  [this, request, shown = Handle<>(*tab)](const std::string& body) {
+                    if (!is_up() || !shown) return;
+                    end_loading(request);
+                    if (!tab_is(AddTab)) return;
+                    if (const auto reply = probufData(body)) setAddFriendPlayer(records_of(*reply));
+                  },
+              .on_failure = [this, request] { end_loading(request); },
+              .delay_time = kSearchWindow});
   if (!sent) deleteLoading(bg.get());
 }
 

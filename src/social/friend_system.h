@@ -117,12 +117,18 @@ class FriendSystem : public DialogPanel {
   std::vector<CardChoice> cards() const;
   bool tab_is(Tab tab) const;
   int next_request() { return ntime = ++requests_; }
+  /// The loading sign, for this request.
+  void show_loading(int request);
+  /// Takes the loading sign down when this request put it up.
+  void end_loading(int request);
 
   Handle<> bgb;
   Handle<Node> content_;
   std::optional<int> temp;
   /// The latest request's number; replies that carry another are stale. 0 after closing.
   int ntime = 0;
+  /// The request whose end takes the loading sign down.
+  int loading_request_ = 0;
   int requests_ = 0;
   /// Every page of the friend list received since page 1, until closing or a scene change.
   std::optional<std::vector<std::string>> friend_arr;

@@ -98,7 +98,9 @@ void PayDialog::buy_shop(int row, int kind) {
 
 void PayDialog::dealGoogleData() {
   if (has<MenuScene>() && std::exchange(the<MenuScene>().fistEnterApp, false)) getPurchaseID();
-  if (UserInfo().userId < 0 || !pending().any(UserInfo().userId)) return;
+  if (UserInfo().userId < 0) return;
+  pending().hand_over(PendingPurchases::kNoBuyer, UserInfo().userId);
+  if (!pending().any(UserInfo().userId)) return;
   show_wait();
   start_round();
 }
@@ -131,6 +133,11 @@ void PayDialog::take_purchase(const std::string& text, bool wait_sign) {
   }
   // Kept under its buyer, on disk, before anything is sent.
   pending().add(*purchase);
+  if (UserInfo().userId < 0) {
+    // Nobody to send it for (a forced logout during the billing): it waits for the next login.
+    hide_wait();
+    return log_trace("a purchase paid while nobody is signed in waits for the next login");
+  }
   if (purchase->user_id != UserInfo().userId) {
     // Bought by a player who has logged out since: it goes out at that player's next login.
     hide_wait();

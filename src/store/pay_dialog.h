@@ -44,7 +44,8 @@ class PayDialog : public DialogPanel {
   // The host's callbacks and the lobby's resend
 
   /// The lobby, each time it opens its panel: registers the products with the billing once per
-  /// login (`fistEnterApp` of `MenuScene`), then sends the player's waiting purchases in turn.
+  /// login (`fistEnterApp` of `MenuScene`), takes over the purchases paid while nobody was signed
+  /// in, then sends the player's waiting purchases in turn.
   void dealGoogleData();
   /// Registers the product ids with the host; the host then reports each leftover purchase.
   void getPurchaseID();

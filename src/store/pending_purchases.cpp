@@ -140,6 +140,16 @@ void PendingPurchases::clear(const PendingPurchase& purchase) {
   commit();
 }
 
+void PendingPurchases::hand_over(std::int64_t from, std::int64_t to) {
+  if (from == to) return;
+  for (const PendingPurchase& purchase : of(from)) {
+    PendingPurchase taken = purchase;
+    taken.user_id = to;
+    add(taken);
+    clear(purchase);
+  }
+}
+
 void PendingPurchases::set_current(std::int64_t user_id,
                                    const std::optional<PendingPurchase>& purchase) {
   if (purchase) {

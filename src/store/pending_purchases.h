@@ -47,6 +47,10 @@ class PendingPurchases {
  public:
   explicit PendingPurchases(Store& store) : store_(store) {}
 
+  /// The buyer of a purchase whose payload names none, consumed while nobody was signed in: it is
+  /// kept under this id until a player signs in, who then takes it over.
+  static constexpr std::int64_t kNoBuyer = -1;
+
   static std::string pointer_key(std::int64_t user_id);
   static std::string queue_key(std::int64_t user_id);
 
@@ -61,6 +65,9 @@ class PendingPurchases {
   bool add(const PendingPurchase& purchase);
   /// Drops exactly this purchase; when it was the current one, the next in turn takes its place.
   void clear(const PendingPurchase& purchase);
+  /// Gives every purchase of `from` to `to`, each kept for `to` before it leaves `from`, so that
+  /// an interruption sends one twice at worst (the server answers the second "REPEAT").
+  void hand_over(std::int64_t from, std::int64_t to);
 
  private:
   std::optional<PendingPurchase> current(std::int64_t user_id) const;

@@ -35,15 +35,16 @@ void apply_first_reward(const std::optional<RequestData>& reply) {
   rankings.request_world_gold_data(1);
 }
 
-void claim_first_reward(GuideEnd end, std::optional<Seconds> throttle, std::function<void()> then) {
+void claim_first_reward(GuideEnd end, RewardClaim claim) {
   ApiQuery query("FirstReward", "var");
   query.add("id", UserInfo().userId).add("complete_type", static_cast<int>(end));
   the<HttpUtil>().php_send(query, {.on_reply =
-                                       [then = std::move(then)](const std::string& body) {
+                                       [then = std::move(claim.then)](const std::string& body) {
                                          apply_first_reward(probufData(body));
                                          if (then) then();
                                        },
-                                   .delay_time = throttle});
+                                   .on_failure = std::move(claim.on_failure),
+                                   .delay_time = claim.throttle});
 }
 
 std::string guide_user_record(std::string_view head_path, std::string_view name, int seat,

@@ -22,11 +22,18 @@ enum class GuideEnd : int { SkippedOrLeft = 0, Completed = 1 };
 /// a refusal never empties it.
 void apply_first_reward(const std::optional<RequestData>& reply);
 
-/// Asks for the tutorial reward; `then` runs after the reply was applied, whatever it held. With
-/// a `throttle` a second request inside that window is refused (and `then` never runs). A failed
-/// request runs nothing.
-void claim_first_reward(GuideEnd end, std::optional<Seconds> throttle = std::nullopt,
-                        std::function<void()> then = {});
+/// What a tutorial reward request does besides applying its reply.
+struct RewardClaim {
+  /// A second request inside this window is refused (and neither callback runs).
+  std::optional<Seconds> throttle;
+  /// Runs after the reply was applied, whatever it held.
+  std::function<void()> then;
+  /// Runs when the request fails; nothing else happens then.
+  std::function<void()> on_failure;
+};
+
+/// Asks for the tutorial reward.
+void claim_first_reward(GuideEnd end, RewardClaim claim = {});
 
 /// One user record of the tutorial table: head path, coins, name, seat, id, VIP, status, the two
 /// bets, the stack and the three flags. The record's fields are joined by ",": the name may hold

@@ -73,7 +73,7 @@ void UIGuide::hide() {
 void UIGuide::btn_start_touch() { the<UIGuideScene>().start_guide(); }
 
 void UIGuide::skip_touch() {
-  claim_first_reward(GuideEnd::SkippedOrLeft, kSkipThrottle);
+  claim_first_reward(GuideEnd::SkippedOrLeft, {.throttle = kSkipThrottle});
   hide();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/action.h"
 #include "engine/image.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "game.pb.h"
 #include "net/http_util.h"
 #include "table/guide_reward.h"
@@ -476,11 +477,23 @@ void UIGuideScene::game_over() {
   MainScene().after(kResultPause, [this] { cur_id = 15; });
 }
 
+void UIGuideScene::claim_reward(GuideEnd end, std::function<void()> then) {
+  if (reward_claim_.held()) return log_trace("the tutorial reward is asked for already");
+  const int ticket = reward_claim_.take();
+  claim_first_reward(end,
+                     {.then =
+                          [this, ticket, sent_from = table().showing(), then = std::move(then)] {
+                            // The player record takes the reply anyway; the table that asked may be
+                            // gone.
+                            if (reward_claim_.release(ticket) && sent_from) then();
+                          },
+                      .on_failure = [this, ticket] { reward_claim_.release(ticket); }});
+}
+
 void UIGuideScene::show_end() {
   set_tips(false);
   if (UserInfo().score == 1) return;
-  claim_first_reward(GuideEnd::Completed, std::nullopt, [this] {
-    if (!table().is_up()) return;
+  claim_reward(GuideEnd::Completed, [this] {
     the<UICommon>().show(
         std::string(String_table(Text::GuideEndQuestion)),
         std::string(String_table(Text::GuideReplay)),

@@ -7,6 +7,8 @@
 #include "core/game_data.h"
 #include "core/module.h"
 #include "engine/node.h"
+#include "net/request_guard.h"
+#include "table/guide_reward.h"
 
 namespace zerov {
 
@@ -54,6 +56,10 @@ class UIGuideScene : public Module {
   void game_over();
   void show_end();
 
+  /// Asks for the reward from the tutorial table. `then` runs after the reply was applied, only
+  /// while the table that asked is still up; while one claim is out, another sends nothing.
+  void claim_reward(GuideEnd end, std::function<void()> then);
+
   // The player's presses, from the action bar
   void receiveCall(int seat);
   void receiveCheck(int seat);
@@ -88,6 +94,7 @@ class UIGuideScene : public Module {
   std::map<int, Step> speak_list_;
   /// The street on which the player's press is awaited; 0 while none is.
   int awaited_street_ = 0;
+  RequestGuard reward_claim_;
 };
 
 }  // namespace zerov

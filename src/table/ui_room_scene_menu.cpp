@@ -21,6 +21,7 @@
 #include "table/guide_reward.h"
 #include "table/seats.h"
 #include "table/ui_chat.h"
+#include "table/ui_guide_scene.h"
 #include "table/ui_invite.h"
 #include "table/ui_player.h"
 #include "table/ui_room_scene.h"
@@ -153,7 +154,7 @@ void UIRoomScene::btn_backmain_touch(const MenuEvent& event) {
 }
 
 void UIRoomScene::take_tutorial_reward() {
-  claim_first_reward(GuideEnd::SkippedOrLeft, std::nullopt, [this] { click_back(false); });
+  the<UIGuideScene>().claim_reward(GuideEnd::SkippedOrLeft, [this] { click_back(false); });
 }
 
 void UIRoomScene::click_back(bool need_updata) {

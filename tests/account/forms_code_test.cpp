@@ -15,7 +15,7 @@ class CodeRequest : public FormsTest {
   bool link_idle() {
     Label& link = label("UIRegister.back.Label_18");
     return link.text() == String_table(Text::GetCodeLink) && link.style().underline &&
-           client.find("UIRegister.back.Label_18_pad")->touch_enabled();
+           client.at("UIRegister.back.Label_18_pad").touch_enabled();
   }
   void ask(const std::string& email) {
     field("UIRegister.back.Image_17").set_value(email);
@@ -92,7 +92,7 @@ TEST_F(CodeRequest, CountdownRunsOnTheLinkAndAddsTheNoticeOnce) {
   // A later count adds no second notice while one stands, and adds it again once closed.
   the<UIRegister>().security_updata(5);
   int notices = 0;
-  for (const auto& child : client.find("UIRegister.back")->children())
+  for (const auto& child : client.at("UIRegister.back").children())
     notices += child->name() == "tips";
   EXPECT_EQ(notices, 1);
   client.tap("UIRegister.back.tips.close");

@@ -79,7 +79,7 @@ TEST_F(AccountLogin, LinksToTheOtherFormsAndHelp) {
   the<LoginScene>().show();
   client.tap("LoginScene.account_login");
   EXPECT_FALSE(client.find("LoginScene.guest_login"));
-  Node& help = client.find("UIAccountLogin.back")->child("help_des");
+  Node& help = client.at("UIAccountLogin.back").child("help_des");
   EXPECT_FALSE(help.visible());
   client.tap("UIAccountLogin.back.help");
   EXPECT_TRUE(help.visible());

@@ -87,7 +87,7 @@ TEST_F(HelpViewerTest, ShowsTitleAndLinesAndClosesOnTheBackdrop) {
   viewer.show("Rules/T1. Sit down/sT2. Win/sT");
   viewer.show("a second text is dropped");
   client.wait(0.1);
-  EXPECT_EQ(client.find("help.Label_2")->text(), "Rules");
+  EXPECT_EQ(client.at("help.Label_2").text(), "Rules");
   EXPECT_EQ(lines(), (std::vector<std::string>{"1. Sit down", "2. Win", " ", ""}));
   client.app().stage().press({20, 20});
   client.app().stage().touch().release({20, 20});
@@ -99,7 +99,7 @@ TEST_F(HelpViewerTest, ShowsTitleAndLinesAndClosesOnTheBackdrop) {
 TEST_F(HelpViewerTest, BackKeyClosesAndAnEmptyShowKeepsTheTitle) {
   viewer.show(std::nullopt);
   client.wait(0.1);
-  EXPECT_EQ(client.find("help.Label_2")->text(), String_table(Text::SngHelpTitle));
+  EXPECT_EQ(client.at("help.Label_2").text(), String_table(Text::SngHelpTitle));
   client.driver().run("back");
   EXPECT_EQ(client.find("help"), nullptr);
   viewer.show(std::string(String_table(Text::SngRules)));

@@ -147,7 +147,7 @@ class DialogTest : public SceneTest {
     dialog.show(
         std::move(message), "No", "Yes", [&] { ++first; }, [&] { ++second; });
   }
-  std::string message() { return client.find("UICommon.back.Label_2")->text(); }
+  std::string message() { return client.at("UICommon.back.Label_2").text(); }
 };
 
 TEST_F(DialogTest, ASecondConfirmWhileOneIsUpIsDropped) {
@@ -198,7 +198,7 @@ TEST_F(SceneTest, ToastsReplaceTheirOwnKindAndRemoveThemselves) {
   int toasts_up = 0;
   for (const auto& child : MainScene().children()) toasts_up += child->name() == "show_only";
   EXPECT_EQ(toasts_up, 1);
-  EXPECT_EQ(client.find("show_only")->children().back()->text(), "two");
+  EXPECT_EQ(client.at("show_only").children().back()->text(), "two");
   client.wait(2.5);
   EXPECT_NE(client.find("show_only"), nullptr);
   client.wait(0.2);

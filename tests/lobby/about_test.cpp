@@ -32,7 +32,7 @@ class About : public ::testing::Test {
     auto* box = dynamic_cast<CheckBox*>(client.find(std::string("About.bg.") + tab));
     return box && box->selected();
   }
-  double settings_scale() { return client.find("Setting.bg")->scale().x; }
+  double settings_scale() { return client.at("Setting.bg").scale().x; }
 
   testing::TestApp client;
 };

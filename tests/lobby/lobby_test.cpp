@@ -74,11 +74,11 @@ TEST_F(Lobby, ShowWithoutRefreshDrawsTheRecordAtHandOnce) {
   client.wait(0.5);
   EXPECT_EQ(text("MenuScene.playname"), "Ann Lee");
   EXPECT_EQ(text("MenuScene.playcoinnum"), "1.23M");
-  EXPECT_EQ(client.find("MenuScene.vipicon")->picture(), "res/store/vip_15.png");
+  EXPECT_EQ(client.at("MenuScene.vipicon").picture(), "res/store/vip_15.png");
   EXPECT_TRUE(visible("MenuScene.btnlist.btn_first_reward"));
   EXPECT_TRUE(requests().empty());
   // The game buttons have slid back to their place.
-  EXPECT_EQ(client.find("MenuScene.Panel_btn")->position(), Vec2(404, 0));
+  EXPECT_EQ(client.at("MenuScene.Panel_btn").position(), Vec2(404, 0));
 
   UserInfo().userName = "Someone Else";
   lobby().show(false);
@@ -272,7 +272,7 @@ TEST_F(Lobby, SettingsShowThePlayerAndSwitchesThatPersist) {
   EXPECT_EQ(text("Setting.playname"), "Ann Lee");
   EXPECT_EQ(text("Setting.userid"), "ID: 4711");
   EXPECT_EQ(text("Setting.version"), "1.1.0.08");
-  EXPECT_EQ(client.find("Setting.vipicon")->picture(), "res/store/vip_15.png");
+  EXPECT_EQ(client.at("Setting.vipicon").picture(), "res/store/vip_15.png");
   EXPECT_TRUE(visible("Setting.btnbg.open"));
 
   client.tap("Setting.btnbg");

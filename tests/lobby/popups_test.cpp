@@ -10,6 +10,7 @@
 #include "lobby/login_reward.h"
 #include "lobby/menu_scene.h"
 #include "store/ui_firstpay.h"
+#include "support/found.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -119,7 +120,7 @@ TEST_F(Popups, TheCalendarMarksTheDaysAndScrollsTodayIntoView) {
     ASSERT_EQ(list->children().size(), 7u);
     EXPECT_DOUBLE_EQ(list->offset(), c.scrolled);
     for (int day = 1; day <= 7; ++day) {
-      Node& row = *list->get_child_by_tag(day);
+      Node& row = testing::found(list->get_child_by_tag(day), "day row");
       const char* box = day < c.today    ? "res/zavqres/days_press_box.png"
                         : day == c.today ? "res/zavqres/days_show_box.png"
                                          : "res/zavqres/days_box.png";
@@ -130,6 +131,32 @@ TEST_F(Popups, TheCalendarMarksTheDaysAndScrollsTodayIntoView) {
     client.tap("LoginReward.bg.btn_getbonus");
     EXPECT_NE(url_of("action=GetSignIn&").find("continue_login_days=" + std::to_string(c.today)),
               std::string::npos);
+  }
+}
+
+// The claim may be answered while the box still grows and the calendar is not filled yet: the
+// calendar drawn afterwards shows today claimed all the same.
+TEST_F(Popups, TodayIsDrawnClaimedWheneverTheClaimIsAnswered) {
+  for (const double answered_after : {0.05, 0.5}) {
+    SCOPED_TRACE(answered_after);
+    UserInfo().sign_reward = 0;
+    Scene::create();
+    the<LoginReward>().show(3);
+    client.wait(0.05);
+    client.tap("LoginReward.bg.btn_getbonus");
+    ASSERT_EQ(sign_in_requests(), 1);
+    client.wait(answered_after - 0.05);
+    RequestData reply;
+    reply.set_msg("SUCCESS");
+    reply.set_goldcoin(UserInfo().goldCoin + 2500);
+    ASSERT_TRUE(client.http().answer("GetSignIn", {200, reply.SerializeAsString()}));
+    client.wait(0.5);
+    Node& today = testing::found(client.at("LoginReward.bg.ListDay").get_child_by_tag(3), "today");
+    EXPECT_EQ(today.child("daybg").picture(), "res/zavqres/days_press_box.png");
+    EXPECT_TRUE(today.child("claimed").visible());
+    EXPECT_TRUE(today.child("today").visible());
+    EXPECT_NE(client.find("LoginReward.bg.claimed_text"), nullptr);
+    if (answered_after < 0.3) client.driver().run("shot sign_in_claimed_while_growing.png");
   }
 }
 
@@ -147,11 +174,11 @@ TEST_F(Popups, AClaimSendsOnceCreditsTheServersAmountAndMarksToday) {
   client.wait(0.1);
   EXPECT_EQ(UserInfo().goldCoin, 6500);
   EXPECT_EQ(UserInfo().sign_reward, 1);
-  Node& today = *client.find("LoginReward.bg.ListDay")->get_child_by_tag(2);
+  Node& today = testing::found(client.at("LoginReward.bg.ListDay").get_child_by_tag(2), "today");
   EXPECT_EQ(today.child("daybg").picture(), "res/zavqres/days_press_box.png");
   EXPECT_TRUE(today.child("claimed").visible());
   EXPECT_EQ(client.find("LoginReward.bg.btn_getbonus"), nullptr);
-  EXPECT_EQ(client.find("LoginReward.bg.claimed_text")->text(),
+  EXPECT_EQ(client.at("LoginReward.bg.claimed_text").text(),
             String_table(Text::Str_loginreward_btntext));
 }
 

@@ -16,6 +16,7 @@
 #include "lobby/play_info.h"
 #include "lobby/play_infochi.h"
 #include "platform/display.h"
+#include "support/found.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -76,7 +77,10 @@ class Profile : public ::testing::Test {
     auto* label = dynamic_cast<Label*>(client.find(path));
     return label ? label->text() : "(none)";
   }
-  TextField& name() { return *dynamic_cast<TextField*>(client.find("PlayInfo.infobg.changename")); }
+  TextField& name() {
+    return testing::found(dynamic_cast<TextField*>(client.find("PlayInfo.infobg.changename")),
+                          "name");
+  }
   std::vector<std::string> asked(std::string_view action) {
     std::vector<std::string> urls;
     for (const auto& pending : client.http().pending()) {
@@ -170,7 +174,7 @@ TEST_F(Profile, AnotherPlayersCardClaimsNothingBeforeItsReplyNorAfterAFailure) {
   profile.show(PlayInfo::Another, kOther);
   client.wait(0.3);
   empty_card();
-  EXPECT_EQ(client.find("PlayInfo.infobg.clipnode.headimage")->picture(),
+  EXPECT_EQ(client.at("PlayInfo.infobg.clipnode.headimage").picture(),
             "res/temp/woman_oneself.png");
   ASSERT_TRUE(client.http().answer("type=3", {500, ""}));
   client.wait(0.05);
@@ -179,8 +183,7 @@ TEST_F(Profile, AnotherPlayersCardClaimsNothingBeforeItsReplyNorAfterAFailure) {
 
   reopen(PlayInfo::Another, kOther);
   answer(3, other_reply());
-  EXPECT_EQ(client.find("PlayInfo.infobg.sex_image")->picture(),
-            "res/zavqres/invite_sex_women.png");
+  EXPECT_EQ(client.at("PlayInfo.infobg.sex_image").picture(), "res/zavqres/invite_sex_women.png");
   EXPECT_EQ(text("PlayInfo.infobg.coinnum"), "123");
   EXPECT_EQ(client.find("PlayInfo.infobg.addchip"), nullptr) << "never in another's card";
 }
@@ -189,14 +192,14 @@ TEST_F(Profile, AnEditSavesTheNameOnceAndAFailedSaveGoesBack) {
   profile.show(PlayInfo::MySelf, kPlayer);
   client.wait(0.3);
   client.tap("PlayInfo.infobg.edit_check");
-  EXPECT_NE(client.find("PlayInfo.infobg.edit_checked"), nullptr);
+  ASSERT_NE(client.find("PlayInfo.infobg.edit_checked"), nullptr);
 
   // An empty name keeps the edit open, sends nothing and puts the saved name back.
   name().set_value("");
   client.tap("PlayInfo.infobg.edit_checked");
   EXPECT_FALSE(profile.edit_check_state);
-  EXPECT_NE(client.find("PlayInfo.infobg.edit_checked"), nullptr);
-  EXPECT_TRUE(client.find("PlayInfo.infobg.sex_image_bg")->visible());
+  ASSERT_NE(client.find("PlayInfo.infobg.edit_checked"), nullptr);
+  EXPECT_TRUE(client.at("PlayInfo.infobg.sex_image_bg").visible());
   EXPECT_EQ(name().value(), "Ann");
   EXPECT_TRUE(asked("ChangeUserinfo").empty());
 

@@ -323,6 +323,32 @@ TEST_F(Rankings, TheScreenOpensOnFriendsWeeklyWinsAndItsOptionsChooseTheList) {
   EXPECT_FALSE(visible("RankScene.titile"));
 }
 
+// A page pulled in one showing arrives in the next: it is kept, and that showing stays as it is.
+TEST_F(Rankings, APagePulledInAnEarlierShowingMovesNoLaterOne) {
+  the<RankScene>().show();
+  client.wait(0.2);
+  client.tap("RankScene.world");
+  answer(3, 1, rank_page(100, 10, 25));
+  ListView* list = &view(World_Win_Rank);
+  list->jump_to_end();
+  client.driver().run("drag RankScene.ranklist#4 0 400");
+  client.wait(1);
+  ASSERT_EQ(asked().back(), query(3, kPlayer, 2) + "token=t0ken");
+  the<RankScene>().hide();
+  client.wait(0.5);
+  the<RankScene>().show();
+  client.wait(0.2);
+  client.tap("RankScene.world");
+  client.wait(0.2);
+  list = &view(World_Win_Rank);
+  ASSERT_EQ(list->item_count(), 10u);
+  answer(3, 2, rank_page(110, 10, 25));
+  client.wait(1);
+  EXPECT_EQ(cache.list(World_Win_Rank).size(), 20u);
+  EXPECT_EQ(list->offset(), 0) << "the showing now up was not scrolled to a page it never asked";
+  EXPECT_EQ(list->item_count(), 10u);
+}
+
 TEST_F(Rankings, PullingPastTheEndLoadsPageAfterPageToTheLast) {
   the<RankScene>().show();
   client.wait(0.2);

@@ -189,7 +189,7 @@ TEST(FeedbackCompose, SendsOnceCountsCharactersAndAddsTheServersEntry) {
   auto* field = dynamic_cast<TextField*>(client.find("Fankui.content"));
   ASSERT_TRUE(field);
   field->insert("日本語");
-  EXPECT_EQ(client.find("Fankui.length")->text(), "3/240");
+  EXPECT_EQ(client.at("Fankui.length").text(), "3/240");
   panel.send();
   ASSERT_EQ(sent(), 1u);
   RequestData stored;

@@ -168,6 +168,35 @@ TEST_F(Friends, TheListPagesDeletesAndDropsStaleReplies) {
   EXPECT_TRUE(client.find("FriendSystem.nilfriend")) << "the empty list's picture";
 }
 
+// A reply of an earlier showing, or its failure, leaves the loading sign of the showing now up.
+TEST_F(Friends, AnEarlierShowingsReplyLeavesTheLoadingSignOfTheLatest) {
+  for (const int status : {200, 500}) {
+    SCOPED_TRACE(status);
+    Scene::create();
+    panel.show();
+    client.wait(0.2);
+    panel.hide();
+    client.wait(0.3);
+    panel.show();
+    client.wait(0.2);
+    ASSERT_EQ(asked("FriendList").size(), 2u);
+    const auto loading = [this] {
+      const Node* sign = client.find("FriendSystem.loading");
+      return sign && sign->visible_in_tree();
+    };
+    ASSERT_TRUE(loading());
+    ASSERT_TRUE(client.http().answer(
+        "pageIndex=1",
+        {status, status == 200 ? friends_page(2000, 10, 1).SerializeAsString() : ""}));
+    client.wait(0.05);
+    EXPECT_TRUE(loading()) << "the latest request is still out";
+    EXPECT_EQ(rows(), 0u);
+    answer("pageIndex=1", friends_page(2000, 10, 1));
+    EXPECT_FALSE(loading());
+    EXPECT_EQ(rows(), 10u);
+  }
+}
+
 TEST_F(Friends, AScenesChangeForgetsThePagesAndMailGrowsTheBoxBack) {
   panel.show();
   client.wait(0.2);
@@ -175,7 +204,7 @@ TEST_F(Friends, AScenesChangeForgetsThePagesAndMailGrowsTheBoxBack) {
   client.tap("FriendSystem.friendpanel#2001.email");
   client.wait(0.3);
   ASSERT_TRUE(the<EmailSend>().is_up());
-  EXPECT_NE(client.find("EmailSend.toname")->text().find("Friend 2001"), std::string::npos);
+  EXPECT_NE(client.at("EmailSend.toname").text().find("Friend 2001"), std::string::npos);
   EXPECT_LT(panel.box()->scale().x, 0.1) << "the box waits small behind";
   the<EmailSend>().hide();
   client.wait(0.3);

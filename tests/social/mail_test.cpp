@@ -22,6 +22,7 @@
 #include "social/email_send.h"
 #include "social/emaildata.h"
 #include "store/ui_firstpay.h"
+#include "support/found.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -82,8 +83,12 @@ TEST(MailRecords, ReadFromBothEndsSortUnreadFirstAndCountPages) {
     int unread;
     std::vector<int> pages;
   };
-  for (const LoginCase& test :
-       {LoginCase{true, 0, {1}}, {false, 0, {}}, {true, 25, {1, 2, 3}}, {false, 11, {1, 2}}}) {
+  for (const LoginCase& test : {LoginCase{true, 0, {1}},
+                                {false, 0, {}},
+                                {true, 25, {1, 2, 3}},
+                                {false, 11, {1, 2}},
+                                {true, 2'000'000, {1, 2, 3, 4, 5}},
+                                {false, 51, {1, 2, 3, 4, 5}}}) {
     EXPECT_EQ(login_pages(test.empty, test.unread), test.pages) << test.unread;
   }
 }
@@ -223,6 +228,53 @@ TEST(MailAtLogin, TheUnreadCountsAskForTheirPages) {
   EXPECT_EQ(the<Emaildata>().list(EmailCodes::system_type).size(), 1u);
 }
 
+TEST(MailAtLogin, AHugeUnreadCountAsksForAFewPagesAndTheMailboxTheRestOnScrolling) {
+  testing::TestApp client;
+  client.tap("LoginScene.guest_login");
+  RequestData reply;
+  reply.set_msg("SUCCESS");
+  reply.set_sessionid("t0ken");
+  reply.set_userid(42);
+  reply.set_phone("2000000,0");
+  ASSERT_TRUE(client.http().answer("action=Login", {200, reply.SerializeAsString()}));
+  client.wait(0.05);
+  const auto asked = [&client] {
+    std::vector<std::string> pages;
+    for (const auto& pending : client.http().pending()) {
+      const std::string& url = pending.request.url;
+      if (url.find("action=EmailList&") == std::string::npos) continue;
+      pages.push_back(url.substr(url.find("&type="), url.find("&token") - url.find("&type=")));
+    }
+    return pages;
+  };
+  ASSERT_EQ(asked(), (std::vector<std::string>{"&type=0&pageIndex=1", "&type=0&pageIndex=2",
+                                               "&type=0&pageIndex=3", "&type=0&pageIndex=4",
+                                               "&type=0&pageIndex=5", "&type=1&pageIndex=1"}));
+  for (const std::string& part : asked()) {
+    const int at = std::stoi(part.substr(part.rfind('=') + 1));
+    std::vector<std::string> records;
+    if (part.starts_with("&type=0")) {
+      for (int i = 0; i < pre_page_email; ++i) records.push_back(record(at * 100 + i, 0, 0, i));
+    }
+    ASSERT_TRUE(client.http().answer(part, {200, page(records, 200'000).SerializeAsString()}));
+  }
+  // Signed in, on a screen of its own.
+  client.net().accept();
+  client.wait(0.05);
+  Scene::create();
+  the<Email>().show();
+  client.wait(0.2);
+  ASSERT_TRUE(asked().empty()) << "the store holds mail: nothing more is fetched";
+  // The player scrolls to the end of the fifty mails held.
+  ListView& rows = testing::found(the<Email>().view(EmailCodes::actor_type), "personal list");
+  EXPECT_EQ(rows.item_count(), 50u);
+  rows.jump_to_end();
+  rows.jump_to(rows.offset() - 200);
+  EXPECT_EQ(client.driver().run("drag Email.emailList 0 400")["ok"], true);
+  client.wait(0.5);
+  EXPECT_EQ(asked(), std::vector<std::string>{"&type=0&pageIndex=6"});
+}
+
 TEST_F(Mail, TheLobbyOpensTheMailboxFetchesOnNoticesAndShowsTheBadge) {
   the<MenuScene>().show(false);
   client.wait(0.05);
@@ -232,7 +284,7 @@ TEST_F(Mail, TheLobbyOpensTheMailboxFetchesOnNoticesAndShowsTheBadge) {
   answer_list(1, 1, page({record(5, 1, 0, 50)}, 1));
   EXPECT_TRUE(visible("MenuScene.btnlist.emailbtn.new"));
   client.tap("MenuScene.btnlist.emailbtn");
-  EXPECT_TRUE(the<Email>().is_up());
+  ASSERT_TRUE(the<Email>().is_up());
   EXPECT_TRUE(asked().empty()) << "the store holds mail: nothing is fetched";
 }
 
@@ -243,7 +295,7 @@ TEST_F(Mail, TheFirstOpeningFetchesBothListsAndALaterOneOnlyDraws) {
   answer_list(1, 1, page({}, 0));
   answer_list(0, 1, page({record(1, 0, 1, 10), record(2, 0, 0, 5), record(3, 0, 1, 30)}, 1));
   EXPECT_FALSE(visible("Email.loading"));
-  ListView& rows = *the<Email>().view(Codes::actor_type);
+  ListView& rows = testing::found(the<Email>().view(Codes::actor_type), "personal list");
   ASSERT_EQ(rows.item_count(), 3u);
   EXPECT_EQ(rows.item(0).tag(), 2) << "unread first";
   EXPECT_EQ(rows.item(1).tag(), 3);
@@ -403,7 +455,7 @@ TEST_F(Mail, ADeleteThatLeavesFewRowsAsksForTheNextPageAndScrollingAsksOnce) {
   // 7 rows left after the first delete asked for nothing; 6 after the second ask for page 2.
   EXPECT_EQ(asked(), std::vector<std::string>{list_query(0, 2)});
   the<Email>().view(Codes::actor_type)->jump_to_end();
-  client.find("Email.emailList")->as<ListView>().scroll_to(1000, 0.1);
+  client.at("Email.emailList").as<ListView>().scroll_to(1000, 0.1);
   client.wait(0.2);
   EXPECT_EQ(asked().size(), 1u) << "a page is on its way";
   answer_list(0, 2, page({record(20, 0, 0, 100)}, 2));
@@ -420,7 +472,7 @@ TEST_F(Mail, AListReplyScrollsTheNotedRowsCentreToTheBottomEdge) {
   store.request_actor_data(2);
   answer_list(0, 2, page({records.begin() + 10, records.end()}, 2));
   open_mailbox();
-  ListView& rows = *the<Email>().view(Codes::actor_type);
+  ListView& rows = testing::found(the<Email>().view(Codes::actor_type), "personal list");
   rows.jump_to(rows.item(0).size().height * 3.4);
   client.wait(0.05);
   const double bottom = rows.screen_box().origin.y;
@@ -448,7 +500,7 @@ TEST_F(Mail, AnAllowanceIsCollectedAlsoWhenTheMailboxClosedMeanwhile) {
   open_mailbox();
   client.tap("Email.system");
   client.tap("Email.email1");
-  EXPECT_EQ(client.find("Email.emailInfo.content")->children().back()->text(),
+  EXPECT_EQ(client.at("Email.emailInfo.content").children().back()->text(),
             format_text(Text::CardDailyRewardMail, String_table(Text::VipCardSilver), "8000"));
   EXPECT_EQ(the<Email>().chips_to_collect(), 8000);
   EXPECT_EQ(text_of("Email.emailInfo.btn2.label"), String_table(Text::Str_loginreward_btntext1));
@@ -497,7 +549,7 @@ TEST_F(Mail, AReceiptNamesItsGoodsAsTheStoreDoes) {
   client.tap("Email.system");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     client.tap("Email.email" + std::to_string(i + 1));
-    EXPECT_EQ(client.find("Email.emailInfo.content")->children().back()->text(), cases[i].content)
+    EXPECT_EQ(client.at("Email.emailInfo.content").children().back()->text(), cases[i].content)
         << cases[i].goods_id;
   }
 }
@@ -505,7 +557,7 @@ TEST_F(Mail, AReceiptNamesItsGoodsAsTheStoreDoes) {
 TEST_F(Mail, TheComposePanelCountsBlinksAndSendsOnce) {
   the<EmailSend>().show(77, "Ann");
   client.wait(0.85);
-  auto& field = client.find("EmailSend.msg")->as<TextField>();
+  auto& field = client.at("EmailSend.msg").as<TextField>();
   EXPECT_EQ(text_of("EmailSend.length"), "0/240");
   EXPECT_EQ(text_of("EmailSend.msg.guangbiao"), "|");
   client.wait(0.8);

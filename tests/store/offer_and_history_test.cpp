@@ -208,7 +208,7 @@ TEST_F(History, ThePanelWaitsForPageOneThenShowsTheListOrItsEmptyNotice) {
   EXPECT_EQ(text("MarketScene.paylist.list.num"), "1");
   EXPECT_EQ(text("MarketScene.paylist.list.name"), String_table(Text::FirstPurchaseName));
   EXPECT_EQ(text("MarketScene.paylist.list.price"), "$3.99");
-  auto& list = client.find("MarketScene.paylist")->child<ListView>("list");
+  auto& list = client.at("MarketScene.paylist").child<ListView>("list");
   EXPECT_EQ(list.item(1).child<Label>("name").text(), "185K Chips");
 
   // A page that repeats a record adds no item.

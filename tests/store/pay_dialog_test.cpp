@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,12 @@
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "core/text_util.h"
+#include "engine/files.h"
+#include "game.pb.h"
 #include "lobby/menu_scene.h"
 #include "lobby/setting.h"
 #include "net/request_guard.h"
+#include "net/socket_server.h"
 #include "support/log_lines.h"
 #include "support/test_app.h"
 
@@ -102,6 +106,58 @@ TEST(PayDialogReplies, APaidPurchaseWhoseBuyerDoesNotReadGoesOutForTheSignedInPl
   ASSERT_EQ(client.http().pending().size(), 1u);
   EXPECT_NE(client.http().pending()[0].request.url.find("id=42&goodsId=3&googleData=C"),
             std::string::npos);
+}
+
+// A forced logout during the billing: the host consumes the purchase while nobody is signed in,
+// with a payload whose buyer does not read. Nothing may go out then, and the next login sends it.
+TEST(PayDialogReplies, APurchaseConsumedWhileNobodyIsSignedInGoesOutAtTheNextLogin) {
+  TestApp client({}, true);
+  const auto log_in = [&client] {
+    client.tap("LoginScene.guest_login");
+    RequestData reply;
+    reply.set_msg("SUCCESS");
+    reply.set_sessionid("t0ken-of-42");
+    reply.set_userid(42);
+    reply.set_nickname("Ada");
+    reply.set_totalnum(1);
+    ASSERT_TRUE(client.http().answer("action=Login", {200, reply.SerializeAsString()}));
+    client.wait(0.05);
+    client.net().accept();
+    client.wait(0.5);
+    ASSERT_TRUE(the<MenuScene>().is_up());
+  };
+  const auto purchases_sent = [&client] {
+    std::vector<std::string> urls;
+    for (const auto& pending : client.http().pending()) {
+      if (pending.request.url.find("action=GooglePay") != std::string::npos) {
+        urls.push_back(pending.request.url);
+      }
+    }
+    return urls;
+  };
+  log_in();
+  the<PayDialog>().buy_shop(2, static_cast<int>(GoodsKind::Chips));
+  // The billing lost the payload's buyer.
+  const std::string purchases = client.data_dir() + "/host/purchases";
+  for (const auto& file : std::filesystem::directory_iterator(purchases)) {
+    const std::string text = read_file(file.path().string()).value_or("");
+    ASSERT_TRUE(write_file(file.path().string(), "?" + text.substr(text.find(','))));
+  }
+  game push;
+  push.set_cmd(19);
+  push.set_msgid(31);
+  client.net().receive(push.SerializeAsString());
+  client.wait(0.5);
+  ASSERT_EQ(UserInfo().userId, -1);
+  EXPECT_TRUE(purchases_sent().empty()) << "nothing goes out while nobody is signed in";
+  EXPECT_FALSE(the<SocketServer>().waiting());
+
+  log_in();
+  const auto sent = purchases_sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].find("id=42&goodsId=1&googleData="), std::string::npos) << sent[0];
+  EXPECT_NE(sent[0].find("&token=t0ken-of-42"), std::string::npos) << sent[0];
+  EXPECT_EQ(client.store().get_text("googleData_userid-1"), "");
 }
 
 // The host finds a paid purchase left unconsumed only among the products registered with it, and

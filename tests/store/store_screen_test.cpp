@@ -61,7 +61,7 @@ TEST_F(Tabs, TheChipsTabOffersTheEightStorePacksAndTheBalance) {
   EXPECT_EQ(text("MarketScene.tilearea.2.price"), "$0.99");
   EXPECT_FALSE(visible("MarketScene.tilearea.2.oldprice"));
   EXPECT_EQ(text("MarketScene.tilearea.1.price"), String_table(Text::FreeChipsDescription));
-  EXPECT_EQ(client.find("MarketScene.tilearea.1.badge")->picture(), "res/store/freebiao.png");
+  EXPECT_EQ(client.at("MarketScene.tilearea.1.badge").picture(), "res/store/freebiao.png");
   // On the desktop no video is ever ready.
   EXPECT_TRUE(visible("MarketScene.tilearea.1.Image_72"));
   EXPECT_TRUE(visible("MarketScene.adsline"));
@@ -139,8 +139,7 @@ TEST_F(Tabs, VipCardsBelowTheOwnedOneAreGreyAndInert) {
   client.tap("MarketScene.rail.tab_vip");
   for (int card = 1; card <= 4; ++card) {
     SCOPED_TRACE(card);
-    auto& button =
-        client.find("MarketScene.vippanel")->child<Button>("vipbtn" + std::to_string(card));
+    auto& button = client.at("MarketScene.vippanel").child<Button>("vipbtn" + std::to_string(card));
     EXPECT_EQ(button.enabled(), card >= 3);
     EXPECT_EQ(button.grey(), card < 3);
   }
@@ -165,7 +164,7 @@ TEST_F(Tabs, AConfirmedPurchaseBringsItsTabForwardWithItsButton) {
   screens.initVip();
   EXPECT_EQ(tab_buttons(), (Tiles{"tab_vip"}));
   EXPECT_TRUE(visible("MarketScene.vippanel"));
-  EXPECT_FALSE(client.find("MarketScene.vippanel")->child<Button>("vipbtn3").enabled());
+  EXPECT_FALSE(client.at("MarketScene.vippanel").child<Button>("vipbtn3").enabled());
 
   store().hide();
   client.wait(0.3);

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "platform/display.h"
+#include "support/found.h"
 #include "tools/drive/driver.h"
 
 namespace zerov::testing {
@@ -81,6 +82,8 @@ class ScriptedClient {
   /// Runs frames for that much game time.
   void wait(Seconds seconds) { driver_->wait(seconds); }
   Node* find(std::string_view path) { return driver_->find(path); }
+  /// The node at the path; a missing one throws, so that the test reports it and goes on.
+  Node& at(std::string_view path) { return found(find(path), path); }
 
  private:
   std::string data_dir_;

@@ -102,10 +102,10 @@ TEST_F(Panels, TheBuyInPanelSitsDownWithTheChosenAmountAboveTheMinimum) {
   client.wait(UISetting::kSlideIn);
   ASSERT_TRUE(panel().is_up());
   EXPECT_EQ(panel().slider_steps(), 80);
-  EXPECT_EQ(client.find("UISetting.min_chip")->text(), "2000");
-  EXPECT_EQ(client.find("UISetting.max_chip")->text(), "10K");
+  EXPECT_EQ(client.at("UISetting.min_chip").text(), "2000");
+  EXPECT_EQ(client.at("UISetting.max_chip").text(), "10K");
   slide_to(30);
-  EXPECT_EQ(client.find("UISetting.slider_num.num")->text(), "5000");
+  EXPECT_EQ(client.at("UISetting.slider_num.num").text(), "5000");
   client.tap("UISetting.btn_buy");
   EXPECT_FALSE(panel().is_up());
   ASSERT_EQ(sent().size(), 1u);
@@ -360,7 +360,7 @@ TEST_F(Panels, TheChartAndTheMenuSlideInAndOut) {
   client.wait(0.3);
   EXPECT_TRUE(table().patterns->visible());
   EXPECT_NEAR(table().patterns->screen_box().origin.x, 0, 1);
-  EXPECT_EQ(client.find("UIRoomScene.royal")->text(), "Royal Flush");
+  EXPECT_EQ(client.at("UIRoomScene.royal").text(), "Royal Flush");
   table().btn_cardtype_touch();
   client.wait(0.3);
   EXPECT_FALSE(table().patterns->visible());
@@ -369,7 +369,7 @@ TEST_F(Panels, TheChartAndTheMenuSlideInAndOut) {
   client.wait(0.3);
   EXPECT_TRUE(table().menu->visible());
   // Watching: stand up is grey and inert.
-  EXPECT_FALSE(client.find("UIRoomScene.btn_downandup1")->touch_enabled());
+  EXPECT_FALSE(client.at("UIRoomScene.btn_downandup1").touch_enabled());
   table().back_touch();
   client.wait(0.3);
   EXPECT_FALSE(table().menu->visible());

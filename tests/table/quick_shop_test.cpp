@@ -84,9 +84,9 @@ TEST_F(QuickShop, AShortBalanceAtAFreeSeatBuysThePackAndSitsDownAtTheLowestFreeS
   EXPECT_FALSE(shows("UISigleShop.btn_buy.pride1")) << "no offer price in the quick shop";
   EXPECT_FALSE(shows("UISigleShop.Image_12"));
   // One line: the amount after the words, the unit after the amount.
-  const Rect des = client.find("UISigleShop.des")->bounding_box();
-  const Rect money = client.find("UISigleShop.money")->bounding_box();
-  const Rect unit = client.find("UISigleShop.Label_11")->bounding_box();
+  const Rect des = client.at("UISigleShop.des").bounding_box();
+  const Rect money = client.at("UISigleShop.money").bounding_box();
+  const Rect unit = client.at("UISigleShop.Label_11").bounding_box();
   EXPECT_GT(money.origin.x, des.origin.x + des.size.width);
   EXPECT_GT(unit.origin.x, money.origin.x + money.size.width);
 

@@ -65,7 +65,7 @@ TEST_F(SngTable, OwnKnockOutOpensTheLosePanelWhoseWatchButtonCloses) {
   EXPECT_TRUE(seat(3).get_sng_out());
   ASSERT_TRUE(the<UISNGGameLose>().is_up());
   EXPECT_EQ(the<UISNGGameLose>().room_id, 1);
-  EXPECT_EQ(client.find("UISNGGameLose.Label_17")->text(), String_table(Text::SngKnockedOut));
+  EXPECT_EQ(client.at("UISNGGameLose.Label_17").text(), String_table(Text::SngKnockedOut));
   client.driver().run("shot sng_lose.png");
   client.tap("UISNGGameLose.btn_look");
   EXPECT_FALSE(the<UISNGGameLose>().is_up());
@@ -84,8 +84,8 @@ TEST_F(SngTable, PrizePlacesShowTheLevelsPrizeAfterThePayout) {
     payout_ends();
     client.wait(0.1);
     ASSERT_TRUE(the<UISNGGameWin>().is_up()) << place;
-    EXPECT_EQ(client.find("UISNGGameWin.Panel_6.num")->text(), prize);
-    EXPECT_EQ(client.find("UISNGGameWin.Panel_9.rank")->text(), String_table(caption));
+    EXPECT_EQ(client.at("UISNGGameWin.Panel_6.num").text(), prize);
+    EXPECT_EQ(client.at("UISNGGameWin.Panel_9.rank").text(), String_table(caption));
     client.driver().run(fmt::format("shot sng_win_{}.png", place));
   }
   // Play again joins the same level from a new scene, chips or not.
@@ -133,7 +133,7 @@ TEST_F(SngTable, ABlindRiseIsABannerOnly) {
   receive(result(Cmd::KnockoutAddBlind, 0, 50));
   Node* banner = client.find("game_tips");
   ASSERT_TRUE(banner);
-  EXPECT_NE(client.find("game_tips")->children().front()->text().find("50/100"), std::string::npos);
+  EXPECT_NE(client.at("game_tips").children().front()->text().find("50/100"), std::string::npos);
   EXPECT_EQ(table().s_blind_chip, small);
 }
 

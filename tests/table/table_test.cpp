@@ -117,7 +117,7 @@ TEST_F(TableTest, RoomStateSeatsThePlayersAtTheirOwnSeats) {
   ASSERT_TRUE(caption && blinds);
   EXPECT_EQ(caption->text(), "ID:" + std::string(String_table(Text::TierMiddle)) + " 5");
   EXPECT_EQ(blinds->text(), "Blind:50/100");
-  const Rect dealer = client.find("UIRoomScene.Image_9")->screen_box();
+  const Rect dealer = client.at("UIRoomScene.Image_9").screen_box();
   EXPECT_TRUE(caption->screen_box().intersection(dealer).empty());
   EXPECT_TRUE(blinds->screen_box().intersection(dealer).empty());
   EXPECT_TRUE(client.find("UIRoomScene.wait_next"));
@@ -144,7 +144,7 @@ TEST_F(TableTest, RoomStateWithAHandRunningDealsBacksAndShowsTheBoard) {
   EXPECT_EQ(table().sit_player_list.at(3)->get_card_size(), 2);
   EXPECT_EQ(table().sit_player_list.at(4)->get_card_size(), 0);
   ASSERT_EQ(table().desk_cards.size(), 2u);
-  EXPECT_EQ(client.find("UIRoomScene.allchip.Label_8")->text(), "450");
+  EXPECT_EQ(client.at("UIRoomScene.allchip.Label_8").text(), "450");
 }
 
 TEST_F(TableTest, ASecondRoomStateNeverRebuildsTheTable) {

@@ -149,9 +149,9 @@ class Tutorial : public TableTest {
 
 TEST_F(Tutorial, TheOfferStartsOrSkipsOnceAndOnlyTheReplyTakesTheReward) {
   ASSERT_TRUE(client.find("UIGuide.btn_start"));
-  EXPECT_EQ(client.find("UIGuide.skip.label")->text(), text(Text::GuideSkip));
+  EXPECT_EQ(client.at("UIGuide.skip.label").text(), text(Text::GuideSkip));
   client.driver().run("shot tutorial_offer.png");
-  EXPECT_EQ(client.find("UIGuide.btn_start.label")->text(), text(Text::GuideStart));
+  EXPECT_EQ(client.at("UIGuide.btn_start.label").text(), text(Text::GuideStart));
   // A second showing and the back key change nothing.
   const std::size_t panels = MainScene().panel_layer().children().size();
   the<UIGuide>().show();
@@ -175,7 +175,7 @@ TEST_F(Tutorial, TheOfferStartsOrSkipsOnceAndOnlyTheReplyTakesTheReward) {
   client.wait(0.1);
   EXPECT_EQ(UserInfo().goldCoin, kBalance + 2000);
   EXPECT_EQ(UserInfo().score, 1);
-  EXPECT_EQ(client.find("MenuScene.playcoinnum")->text(), "52K");
+  EXPECT_EQ(client.at("MenuScene.playcoinnum").text(), "52K");
   // The new balance is asked for in the friends' and then the world's chip ranking.
   EXPECT_EQ(rankings_asked(rank_pages), (std::vector<std::string>{"0/1", "1/1"}));
   // Taken, the reward is offered no more.
@@ -202,7 +202,7 @@ TEST_F(Tutorial, AReplyWithoutABalanceTakesTheRewardAndKeepsTheBalance) {
   client.wait(0.3);
   client.tap("UIRoomScene.btn_backmain1");
   ASSERT_TRUE(client.find("UICommon.btn_shop"));
-  EXPECT_EQ(client.find("UICommon.Label_2")->text(), text(Text::GuideLeaveQuestion));
+  EXPECT_EQ(client.at("UICommon.Label_2").text(), text(Text::GuideLeaveQuestion));
   client.tap("UICommon.btn_shop");
   ASSERT_EQ(rewards().size(), 1u);
   EXPECT_NE(rewards()[0].find("complete_type=0"), std::string::npos);
@@ -320,10 +320,10 @@ TEST_P(TutorialHands, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   EXPECT_EQ(seat(4)->get_cards()[0]->getOrigin_num(), 8);
   EXPECT_EQ(seat(2)->get_chip(), 980);
   EXPECT_EQ(seat(4)->get_chip(), 990);
-  EXPECT_EQ(client.find("UIRoomScene.call.Label_9")->text(), text(Text::ActionCall) + " 10");
+  EXPECT_EQ(client.at("UIRoomScene.call.Label_9").text(), text(Text::ActionCall) + " 10");
   ASSERT_TRUE(client.find("UIRoomScene.speakstatu.jiantou"));
-  EXPECT_EQ(client.find("UIRoomScene.speakstatu.frame")->position(),
-            client.find("UIRoomScene.speakstatu.call")->position());
+  EXPECT_EQ(client.at("UIRoomScene.speakstatu.frame").position(),
+            client.at("UIRoomScene.speakstatu.call").position());
   shot("9");
 
   client.tap("UIRoomScene.speakstatu.giveup");  // fold changes nothing
@@ -334,14 +334,14 @@ TEST_P(TutorialHands, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   EXPECT_EQ(bubble(), text(Text::GuideCheck));
   EXPECT_EQ(table().all_chip, 40);
   ASSERT_TRUE(client.find("UIRoomScene.speakstatu.check"));
-  EXPECT_EQ(client.find("UIRoomScene.speakstatu.frame")->position(),
-            client.find("UIRoomScene.speakstatu.check")->position());
+  EXPECT_EQ(client.at("UIRoomScene.speakstatu.frame").position(),
+            client.at("UIRoomScene.speakstatu.check").position());
   shot("10");
 
   client.tap("UIRoomScene.speakstatu.check");
   client.wait(3.5);  // 11: the robot checks, the turn
   EXPECT_EQ(bubble(), text(Text::GuideBet));
-  EXPECT_EQ(client.find("UIRoomScene.call.Label_9")->text(), text(Text::ActionCall) + " 20");
+  EXPECT_EQ(client.at("UIRoomScene.call.Label_9").text(), text(Text::ActionCall) + " 20");
   shot("11");
 
   client.tap("UIRoomScene.speakstatu.call");
@@ -368,10 +368,10 @@ TEST_P(TutorialHands, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   ASSERT_TRUE(client.find("UIRoomScene.speakstatu.allin"));
   EXPECT_FALSE(client.find("UIRoomScene.raise_widget.tips"));
   EXPECT_TRUE(client.find("UIRoomScene.speakstatu.jiantou"));
-  EXPECT_EQ(client.find("UIRoomScene.speakstatu.frame")->position(),
-            client.find("UIRoomScene.speakstatu.allin")->position());
+  EXPECT_EQ(client.at("UIRoomScene.speakstatu.frame").position(),
+            client.at("UIRoomScene.speakstatu.allin").position());
   // The all-in button stands at the window's edge: its frame stays inside.
-  EXPECT_LE(client.find("UIRoomScene.speakstatu.frame")->screen_box().right(), screenSize().width);
+  EXPECT_LE(client.at("UIRoomScene.speakstatu.frame").screen_box().right(), screenSize().width);
   shot("12");
   client.tap("UIRoomScene.speakstatu.allin");
   client.wait(3.5);
@@ -405,9 +405,9 @@ TEST_P(TutorialHands, AllFifteenStepsByTapsToTheRewardAndTheEndDialog) {
   EXPECT_EQ(UserInfo().goldCoin, kBalance + 2000);
   EXPECT_EQ(UserInfo().score, 1);
   ASSERT_TRUE(client.find("UICommon.btn_look"));
-  EXPECT_EQ(client.find("UICommon.Label_2")->text(), text(Text::GuideEndQuestion));
-  EXPECT_EQ(client.find("UICommon.Label_5")->text(), text(Text::GuideReplay));
-  EXPECT_EQ(client.find("UICommon.Label_6")->text(), text(Text::GuideQuickStart));
+  EXPECT_EQ(client.at("UICommon.Label_2").text(), text(Text::GuideEndQuestion));
+  EXPECT_EQ(client.at("UICommon.Label_5").text(), text(Text::GuideReplay));
+  EXPECT_EQ(client.at("UICommon.Label_6").text(), text(Text::GuideQuickStart));
   shot("15");
   // Nothing of the tutorial went over the game socket: only the heartbeat.
   for (const game& message : sent()) EXPECT_EQ(message.cmd(), static_cast<int>(Cmd::HeartBeat));
@@ -438,6 +438,52 @@ TEST_F(Tutorial, AtTheEndARefusalStillOpensTheDialogAndTheQuickStartJoins) {
   EXPECT_TRUE(client.find("UIWaitPanel"));
   ASSERT_FALSE(sent().empty());
   EXPECT_EQ(sent().back().cmd(), static_cast<int>(Cmd::QuickStart));
+}
+
+TEST_F(Tutorial, ARewardReplyActsOnlyOnTheTutorialTableThatAskedAndOneClaimIsOutAtATime) {
+  const auto confirm_leaving = [this] {
+    client.tap("UIRoomScene.btn_unfold");
+    client.wait(0.3);
+    client.tap("UIRoomScene.btn_backmain1");
+    client.tap("UICommon.btn_shop");
+    client.wait(0.2);
+  };
+  for (const bool leaving : {true, false}) {
+    SCOPED_TRACE(leaving ? "leaving" : "at the end");
+    UserInfo().score = 0;
+    Scene::create();
+    the<UIGuideScene>().start_guide();
+    client.wait(0.5);
+    if (leaving) {
+      confirm_leaving();
+      confirm_leaving();
+    } else {
+      guide().cur_id = 15;
+      tap_table();
+      confirm_leaving();
+    }
+    EXPECT_EQ(rewards().size(), 1u) << "a second claim while one is out sends nothing";
+    // The connection drops: the tutorial gives way to the lobby, and the player joins a table.
+    client.net().drop();
+    client.wait(0.1);
+    client.net().accept();
+    client.wait(0.5);
+    Scene::create();
+    enter(room_state({record(1, 10, "Lucy")}));
+    client.wait(0.5);
+    ASSERT_TRUE(table().is_up() && !table().is_guide);
+    const std::size_t before = sent().size();
+    ASSERT_TRUE(client.http().answer("FirstReward", reward_reply(kBalance + 2000)));
+    client.wait(0.5);
+    EXPECT_EQ(UserInfo().score, 1);
+    EXPECT_EQ(UserInfo().goldCoin, kBalance + 2000);
+    EXPECT_TRUE(table().is_up()) << "the cash table stays";
+    for (std::size_t at = before; at < sent().size(); ++at) {
+      EXPECT_NE(sent()[at].cmd(), static_cast<int>(Cmd::Exit));
+    }
+    EXPECT_FALSE(client.find("UICommon")) << "no tutorial dialog over the cash table";
+    UserInfo().goldCoin = kBalance;
+  }
 }
 
 TEST_F(Tutorial, AMenuTapRunsTheDueStepAndAReconnectionGivesWayToTheLobby) {
