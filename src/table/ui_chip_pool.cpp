@@ -39,8 +39,8 @@ Vec2 pot_start() { return *pot_slot(1); }
 int pot_chip_count(Chips amount, Chips big_blind) {
   if (amount <= 0) return 0;
   if (big_blind <= 0) return kMaxPots;
-  const Chips pair = 2 * big_blind;
-  return static_cast<int>(std::min<Chips>(kMaxPots, (amount + pair - 1) / pair));
+  // ceil(amount / (2 x big blind)), which would overflow for the largest amounts as written.
+  return static_cast<int>(std::min<Chips>(kMaxPots, (amount - 1) / big_blind / 2 + 1));
 }
 
 std::span<const Chips> pots_with_slots(std::span<const Chips> pool_list) {

@@ -84,7 +84,7 @@ std::string get_chip_tex(Chips amount) {
 
 int get_chip_num(Chips amount, Chips big_blind) {
   if (big_blind <= 0) return kMaxStack;
-  return static_cast<int>(std::min<Chips>(kMaxStack, amount / (2 * big_blind) + 1));
+  return static_cast<int>(std::min<Chips>(kMaxStack, amount / big_blind / 2 + 1));
 }
 
 void UIPlayer::add_and_use_chip(Chips amount) {

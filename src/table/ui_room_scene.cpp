@@ -18,6 +18,7 @@
 #include "game.pb.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "table/betting.h"
 #include "table/seats.h"
 #include "table/table_seat_host.h"
 #include "table/ui_card.h"
@@ -311,7 +312,7 @@ void UIRoomScene::init_room(const game& msg) {
     min_chip = msg.values(0);
     max_chip = msg.values(1);
     s_blind_chip = msg.values(2);
-    b_blind_chip = 2 * s_blind_chip;
+    b_blind_chip = big_blind_of(s_blind_chip);
   }
   room = msg.room();
   desk = msg.desk();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/image.h"
 #include "table/ui_card.h"
 #include "table/ui_chip_pool.h"
@@ -28,6 +30,7 @@ TEST(SeatChips, IconAndCountFollowTheBet) {
   EXPECT_EQ(get_chip_num(40, 20), 2);
   EXPECT_EQ(get_chip_num(300, 20), 7);
   EXPECT_EQ(get_chip_num(1, 0), 7);
+  EXPECT_EQ(get_chip_num(std::numeric_limits<Chips>::max(), std::numeric_limits<Chips>::max()), 1);
 }
 
 /// Every seat stands whole on the smallest window, the own one too.
