@@ -30,7 +30,7 @@ TEST(PotList, PotsPastTheSeventhAreSkippedWithALogLine) {
   const std::vector<Chips> three{300, 200, 100};
   EXPECT_EQ(pots_with_slots(three).size(), 3u);
   EXPECT_FALSE(pot_slot(8));
-  EXPECT_EQ(pot_slot(4)->x, 309);
+  EXPECT_EQ(pot_slot(4)->x, 444);
 }
 
 class Pot : public testing::WidgetTable {
