@@ -15,6 +15,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/stage.h"
 #include "game.pb.h"
 #include "net/net.h"
 #include "net/socket_server.h"
@@ -203,7 +204,11 @@ void UIRoomScene::bind_widgets(Node& panel) {
   set_touch_end(panel.get_child("btn_set"), [this](Node&) { btn_set_touch(); });
   set_touch_end(panel.get_child("btn_cardtype"), [this](Node&) { btn_cardtype_touch(); });
   set_touch_end(panel.get_child("btn_chat"), [this](Node&) { btn_chat_touch(); });
-  if (Node* caption = panel.get_child("room_text")) caption->set_visible(false);
+  if (Node* caption = panel.get_child("room_text")) {
+    caption->set_visible(false);
+    // Split around the dealer, who stays centred while the caption keeps to the top edge.
+    stage().keep_placed(*caption, [this](Node&) { show_room_info(); });
+  }
 
   bind_action_bar(panel);
 
@@ -394,9 +399,10 @@ void UIRoomScene::set_room_caption(Label& caption, const std::string& room_part,
   Node* parent = caption.parent();
   if (!parent) return;
   parent->remove_child(kBlindsName);
-  if (!caption_home_) caption_home_ = {caption.anchor(), caption.position()};
+  const auto pinned_point = [&] { return parent->size().at(caption.pin()); };
+  if (!caption_home_) caption_home_ = {caption.anchor(), caption.position() - pinned_point()};
   caption.set_anchor(caption_home_->first);
-  caption.set_position(caption_home_->second);
+  caption.set_position(pinned_point() + caption_home_->second);
   caption.set_text(room_part + "   " + blinds_part);
   caption.set_visible(true);
   if (!heguan || caption.screen_box().intersection(heguan->screen_box()).empty()) return;
