@@ -251,13 +251,15 @@ void UIRoomScene::bind_action_bar(Node& panel) {
   constexpr double kShortWindow = 700;
   constexpr double kShortWindowButtonScale = 0.78;
   constexpr double kShortWindowSink = 10;
-  if (speak_statu_widget && screenSize().height < kShortWindow) {
-    for (const char* name : {"giveup", "check", "call", "addcall", "allin"}) {
-      Node* button = speak_statu_widget->get_child(name);
-      if (!button) continue;
-      button->set_scale(kShortWindowButtonScale);
-      button->set_position(button->position() - Vec2{0, kShortWindowSink});
-    }
+  // Again after every resize, which may make the window short or tall.
+  for (const char* name : {"giveup", "check", "call", "addcall", "allin"}) {
+    Node* button = speak_statu_widget ? speak_statu_widget->get_child(name) : nullptr;
+    if (!button) continue;
+    stage().keep_placed(*button, [laid_out = button->position().y](Node& node) {
+      const bool short_window = screenSize().height < kShortWindow;
+      node.set_scale(short_window ? kShortWindowButtonScale : 1);
+      node.set_y(laid_out - (short_window ? kShortWindowSink : 0));
+    });
   }
   set_text(panel, "speakstatu.giveup.Label_8", Text::ActionFold);
   set_text(panel, "speakstatu.call.Label_9", Text::ActionCall);

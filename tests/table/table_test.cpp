@@ -138,7 +138,7 @@ std::vector<Rect> caption_places(TestApp& client) {
   return client.boxes_of({"UIRoomScene.room_text", "UIRoomScene.room_blinds"});
 }
 
-TEST(TableResize, TheRoomCaptionLiesWhereATableBuiltAtTheNewSizeHasIt) {
+TEST(TableResize, TheCaptionAndTheActionBarLieAsOnATableBuiltAtTheNewSize) {
   const auto enter_table = [](TestApp& client) {
     sign_in(client);
     the<UIWaitPanel>().show();
@@ -151,10 +151,13 @@ TEST(TableResize, TheRoomCaptionLiesWhereATableBuiltAtTheNewSizeHasIt) {
     SCOPED_TRACE(::testing::Message() << window.width << "x" << window.height);
     const int width = static_cast<int>(window.width), height = static_cast<int>(window.height);
     std::vector<Rect> built;
+    std::pair<Vec2, Vec2> built_call;  // scale and position
     {
       TestApp client({}, false, width, height);
       enter_table(client);
       built = caption_places(client);
+      const Node& call = the<UIRoomScene>().speak_statu_widget->child("call");
+      built_call = {call.scale(), call.position()};
     }
     TestApp client;
     enter_table(client);
@@ -163,6 +166,9 @@ TEST(TableResize, TheRoomCaptionLiesWhereATableBuiltAtTheNewSizeHasIt) {
     // On a tall window the caption clears the dealer whole: it has no second half.
     EXPECT_FALSE(built[0].empty());
     expect_same_places(caption_places(client), built);
+    // The action bar's buttons shrink on a short window only.
+    const Node& call = the<UIRoomScene>().speak_statu_widget->child("call");
+    EXPECT_EQ(std::pair(call.scale(), call.position()), built_call);
   }
 }
 
