@@ -207,11 +207,14 @@ void AccountForm::add_notice() {
     text->set_text(format_text(Text::CodeSentNotice, t_email ? t_email->value() : ""));
   Handle<> handle = notice.get();
   if (Node* close = notice->get_child("close")) close->on_tap([handle](Node&) { handle.remove(); });
-  const Size screen = screenSize();
-  const double height = notice->size().height * notice->scale().y;
   notice->set_anchor({0.5, 0.5});
-  notice->set_position(back->from_screen({screen.width / 2, screen.height - height / 2}));
-  back->add(std::move(notice), 10);
+  // Against the window's top edge, which a resize moves within the form's box.
+  stage().keep_placed(back->add(std::move(notice), 10), [](Node& placed) {
+    const Size screen = screenSize();
+    const double height = placed.size().height * placed.scale().y;
+    placed.set_position(
+        placed.parent()->from_screen({screen.width / 2, screen.height - height / 2}));
+  });
 }
 
 void AccountForm::email_edited() {

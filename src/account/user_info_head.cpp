@@ -151,6 +151,7 @@ void UserInfoUtil::addClipHead(std::int64_t uesr_id, Image& image, Node::TapHand
     auto made = std::make_unique<Node>(size);
     made->set_name(kClipNode);
     made->set_position(centre_of(image));
+    made->set_pin(image.pin());  // follows the picture when the window is resized
     made->set_scale(image.scale());
     clip = &parent->add(std::move(made), order.clip);
   }
@@ -172,6 +173,7 @@ void UserInfoUtil::addClipHead(std::int64_t uesr_id, Image& image, Node::TapHand
     auto ring = std::make_unique<Image>(kBorderPicture);
     ring->set_name(kBorder);
     ring->set_position(centre_of(image));
+    ring->set_pin(image.pin());
     ring->set_scale(
         {image.scale().x * size.width / kBorderSide, image.scale().y * size.height / kBorderSide});
     parent->add(std::move(ring), order.border);

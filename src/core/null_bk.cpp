@@ -2,6 +2,7 @@
 
 #include "core/node_helpers.h"
 #include "core/ui.h"
+#include "engine/stage.h"
 
 namespace zerov {
 
@@ -16,8 +17,7 @@ Node& null_bk::show(TapFunction tap, int order, double opacity) {
 }
 
 void null_bk::ctor(Node& panel) {
-  panel.set_anchor({0, 0});
-  panel.set_size(screenSize());
+  cover_screen(panel);
   set_touch_end(&panel, [own = std::move(fun)](Node&) {
     if (own) own();
   });

@@ -15,6 +15,14 @@ void moveCenter(Node* node) {
                       screen.height / 2 + box.size.height * (anchor.y - 0.5)});
 }
 
+void keep_at_top_edge(Node& strap) {
+  stage().keep_placed(strap, [](Node& node) {
+    if (const Node* parent = node.parent()) {
+      node.set_position({0, parent->size().height / 2 + screenSize().height / 2});
+    }
+  });
+}
+
 void showDialog(Node* box, PopIn pop_in) {
   if (!box) return;
   box->set_scale(kDialogSmallScale);

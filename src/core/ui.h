@@ -18,6 +18,9 @@ Size screenSize();
 /// Centres the node's bounding box on the design screen, in its parent's space (for a panel's
 /// box, the panel that spans the screen from the origin). A null node: nothing.
 void moveCenter(Node* node);
+/// Keeps a strap against the window's top edge, at any height and after every resize: its
+/// parent is a centred background taller than the window.
+void keep_at_top_edge(Node& strap);
 
 /// How a box pops in: the length of its growth, and what runs once it has grown.
 struct PopIn {

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/rich_text.h"
 #include "engine/scroll_view.h"
+#include "engine/stage.h"
 
 namespace zerov {
 namespace {
@@ -55,8 +56,7 @@ TextStyle body_style(double size) { return {.font = {custom_font(), size}, .alig
 void UIHelp_and_explain::show(std::optional<std::string> text) {
   if (viewer_up()) return;
   auto backdrop = std::make_unique<Node>();
-  backdrop->set_anchor({0, 0});
-  backdrop->set_size(screenSize());
+  cover_screen(*backdrop);
   backdrop->set_background({0, 0, 0, kDimBackdrop});
   set_touch_end(backdrop.get(), [this](Node&) { hide(); });
   _bk = MainScene().addUI(std::move(backdrop));

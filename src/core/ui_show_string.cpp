@@ -40,11 +40,13 @@ std::unique_ptr<Node> make_toast(const std::string& text, Color colour, double p
   return toast;
 }
 
+/// `pin`: where on the parent a toast in its default place stays when the window is resized.
 void put_toast(std::unique_ptr<Node> toast, const char* name, Node& parent, Vec2 place,
-               Seconds full_view) {
+               Seconds full_view, std::optional<Vec2> pin) {
   parent.remove_child(name);
   toast->set_name(name);
   toast->set_position(place);
+  if (pin) toast->set_pin(*pin);
   Node& added = parent.add(std::move(toast), kToastDepth);
   added.run(act::sequence({act::delay(full_view), act::fade_out(kFade), act::remove()}));
 }
@@ -60,7 +62,8 @@ void UIShowString::show(const std::optional<std::string>& text, ToastOptions opt
   const double half_height = toast->children().front()->size().height / 2;
   const Vec2 place = options.position.value_or(
       Vec2{parent.size().width / 2, screenSize().height - kShowBelowTop - half_height});
-  put_toast(std::move(toast), "tips", parent, place, kFullView + options.seconds);
+  put_toast(std::move(toast), "tips", parent, place, kFullView + options.seconds,
+            options.position ? std::nullopt : std::optional(Vec2{0.5, 1}));
 }
 
 void UIShowString::show_only(const std::optional<std::string>& text, ToastOptions options) {
@@ -68,7 +71,8 @@ void UIShowString::show_only(const std::optional<std::string>& text, ToastOption
   Node& parent = options.parent ? *options.parent : MainScene();
   const Vec2 place = options.position.value_or(parent.size().centre());
   put_toast(make_toast(*text, options.colour.value_or(kWhite), kShowOnlyPad), "show_only", parent,
-            place, kFullView + kShowOnlyExtra);
+            place, kFullView + kShowOnlyExtra,
+            options.position ? std::nullopt : std::optional(Vec2{0.5, 0.5}));
 }
 
 void UIShowString::show_game_tip(const std::string& text) {
@@ -81,6 +85,7 @@ void UIShowString::show_game_tip(const std::string& text) {
   const Size screen = screenSize();
   const double half = banner->size().height / 2;
   banner->set_position({screen.width / 2, screen.height + half});
+  banner->set_pin({0.5, 1});
   Node& added = scene.add(std::move(banner), kBannerDepth);
   added.run(act::sequence({act::move_to(kSlide, {screen.width / 2, screen.height - half}),
                            act::delay(kBannerStay), act::fade_out(kFade), act::remove()}));

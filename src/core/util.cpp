@@ -96,14 +96,15 @@ void BonusAnimalScene(std::optional<std::int64_t> amount) {
   play_sound_effect(kChipRewardSound);
   stage().layouts().register_skeleton(kShowerAnimationFile);
 
-  auto made = std::make_unique<Node>(stage().size());
-  made->set_anchor({0, 0});
+  auto made = std::make_unique<Node>();
+  cover_screen(*made);
   made->set_background(kShowerShade);
   Node& layer = *made;
 
   Label& label = layer.emplace<Label>("", kAmountFontSize);
   label.set_color(kAmountColor);
   label.set_position({kShowerCentre.x, stage().size().height - kAmountBelowTop});
+  label.set_pin({0, 1});
   if (amount && *amount > 0) label.set_text("+" + conventNumToStingWith2(*amount).text);
   label.run(act::sequence({act::delay(kAmountShown), act::fade_out(kAmountFade)}));
 

@@ -172,6 +172,7 @@ class Node {
   /// The point of the parent that the node keeps its distance to when the parent is resized:
   /// (0.5, 0.5) is its centre and (1, 1) its top right corner. Bottom left by default.
   void set_pin(Vec2 fraction) { look_.pin = fraction; }
+  Vec2 pin() const { return look_.pin; }
   /// The share of the parent's growth by which the node grows too. None by default.
   void set_stretch(Vec2 fraction) { look_.stretch = fraction; }
 

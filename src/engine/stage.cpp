@@ -53,9 +53,24 @@ Node& Stage::run_scene(std::unique_ptr<Node> scene, std::function<void()> on_bac
 
 void Stage::advance(Seconds elapsed) {
   frame_time_ = elapsed;
-  if (size() != canvas_.design_size()) root_.set_size(canvas_.design_size());
+  if (size() != canvas_.design_size()) resize(canvas_.design_size());
   if (focus_ && !focus_->visible_in_tree()) focus(nullptr);
   scheduler_.advance(elapsed);
+}
+
+void Stage::keep_placed(Node& node, std::function<void(Node&)> place) {
+  guarded([&] { place(node); });
+  std::erase_if(placed_, [](const auto& entry) { return !entry.first; });
+  placed_.emplace_back(Handle<>(&node), std::move(place));
+}
+
+void Stage::resize(Size size) {
+  root_.set_size(size);
+  std::erase_if(placed_, [](const auto& entry) { return !entry.first; });
+  // By index: a placement may keep another node placed.
+  for (std::size_t at = 0; at < placed_.size(); ++at) {
+    if (Node* node = placed_[at].first.get()) guarded([&] { placed_[at].second(*node); });
+  }
 }
 
 void Stage::press(Vec2 point) {

@@ -56,10 +56,16 @@ class Stage {
 
   void free_later(std::unique_ptr<Node> node) { removed_.push_back(std::move(node)); }
 
+  /// Runs `place` on the node now, and again after every change of the screen's size for as
+  /// long as the node lives: for a place that the screen's size decides and that no pin keeps.
+  void keep_placed(Node& node, std::function<void(Node&)> place);
+
   void quit() { quitting_ = true; }
   bool quitting() const { return quitting_; }
 
  private:
+  void resize(Size size);
+
   Canvas& canvas_;
   Assets& assets_;
   std::unique_ptr<Layouts> layouts_;
@@ -70,6 +76,7 @@ class Stage {
   Handle<TextField> focus_;
   std::function<void()> on_back_key_;
   std::vector<std::unique_ptr<Node>> removed_;
+  std::vector<std::pair<Handle<>, std::function<void(Node&)>>> placed_;
   DrawList draw_list_;
   Seconds frame_time_ = 1.0 / 60;
   bool quitting_ = false;

@@ -98,6 +98,7 @@ void TextField::notify(Event event) {
 // Focus
 
 void TextField::set_focused(bool focused) {
+  focused_ = focused;
   blinking_.stop();
   caret_lit_ = false;
   if (focused) restart_blinking();
@@ -174,7 +175,7 @@ TextField::View TextField::view_with_caret_at(std::size_t offset) const {
 void TextField::paint(const Painter& outer) const {
   Image::paint(outer);
   const Painter painter = outer.clipped(text_box());
-  const View view = view_with_caret_at(caret_);
+  const View view = view_with_caret_at(focused_ ? caret_ : 0);
   const Color ink = value_.empty() ? options_.placeholder_color : options_.text_color;
   Vec2 corner = view.first_line;
   for (const std::string& line : view.lines) {

@@ -50,7 +50,8 @@ class TextField : public Cloneable<TextField, Image> {
   void touched(const Touch& touch) override;
 
  private:
-  /// The shown text in lines, scrolled so that the caret is in view.
+  /// The shown text in lines, scrolled so that the caret is in view; a field without the
+  /// keyboard shows its text from the start, wherever the caret stands.
   struct View {
     std::vector<std::string> lines;
     Vec2 first_line;  ///< its bottom left corner
@@ -71,6 +72,7 @@ class TextField : public Cloneable<TextField, Image> {
   std::string placeholder_;
   std::size_t caret_ = 0;  ///< a byte offset into `value_`
   bool caret_lit_ = false;
+  bool focused_ = false;
   OwnJob blinking_;
   Listener listener_;
 };

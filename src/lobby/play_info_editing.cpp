@@ -178,6 +178,8 @@ void PlayInfo::save_failed() {
   sex = localSex;
   if (shown_mode() != MySelf) return;
   draw_sex(UserInfo().sex);
+  // Out of an edit the name is shown as a commit shows it; in a new one, whole, to edit.
+  if (edit_check_state) return show_name(UserInfo().userName, kSavedNameWidth);
   if (TextField* field = name_field()) field->set_value(UserInfo().userName);
 }
 

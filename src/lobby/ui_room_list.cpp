@@ -124,12 +124,7 @@ void UIRoomList::ctor(Node& panel) {
                 [this](Node&) { btn_shop_touch(); });
   set_touch_end(panel.get_child("back_ground.top_image.btn_return"),
                 [this](Node&) { btn_return_touch(); });
-  if (strap && back_ground) {
-    // Against the window's top edge at any height: the background is centred and taller.
-    const Size window = screenSize();
-    const double top = back_ground->size().height / 2 + window.height / 2;
-    strap->set_position({0, top});
-  }
+  if (strap && back_ground) keep_at_top_edge(*strap);
   bind_tab(panel, "title_simple", simple_room_id);
   bind_tab(panel, "title_middle", middle_room_id);
   bind_tab(panel, "title_higher", higher_room_id);

@@ -67,11 +67,7 @@ void UISNGGameList::ctor(Node& panel) {
                 [this](Node&) { btn_shop_touch(); });
   set_touch_end(panel.get_child("back_ground.top_image.btn_return"), [this](Node&) { hide(); });
   set_touch_end(panel.get_child("back_ground.top_image.help"), [this](Node&) { btn_help_touch(); });
-  if (strap && back_ground) {
-    // Against the window's top edge at any height: the background is centred and taller.
-    const double top = back_ground->size().height / 2 + screenSize().height / 2;
-    strap->set_position({0, top});
-  }
+  if (strap && back_ground) keep_at_top_edge(*strap);
   build_rows(panel);
 }
 

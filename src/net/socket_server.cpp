@@ -116,6 +116,7 @@ std::unique_ptr<Node> centred_sign(const char* picture, const char* name) {
   sign->set_name(name);
   sign->set_anchor({0.5, 0.5});
   sign->set_position(screenSize().centre());
+  sign->set_pin({0.5, 0.5});
   return sign;
 }
 
@@ -295,6 +296,7 @@ void SocketServer::showLoading(const std::string& str) {
   const Size screen = screenSize();
   const double half = banner->size().height / 2;
   banner->set_position({screen.width / 2, screen.height + half});
+  banner->set_pin({0.5, 1});
   scene.add(std::move(banner), kBannerDepth)
       .run(act::move_to(kBannerSlide, {screen.width / 2, screen.height - half}));
 }

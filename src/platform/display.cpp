@@ -92,6 +92,7 @@ struct Display::State {
   std::optional<TextureCache> textures;
   std::optional<Backdrop> backdrop;
   Viewport viewport;
+  const Assets* pictures = nullptr;
   DrawList shown;
   bool stale = true;  ///< the same list would not give the same frame
   long frames_drawn = 0;
@@ -107,6 +108,7 @@ struct Display::State {
   }
 
   void start(SDL_Renderer* made, const Assets& assets, Uint32 format) {
+    pictures = &assets;
     renderer.reset(checked(made));
     textures.emplace(*renderer, assets);
     backdrop.emplace(*renderer, *textures, format);
@@ -193,6 +195,21 @@ void Display::reload_picture(const std::string& path) {
   state_->textures->forget(path);
   state_->backdrop->forget();
   state_->stale = true;
+}
+
+void Display::resize(int width, int height) {
+  State& state = *state_;
+  if (state.window) {
+    SDL_SetWindowSize(state.window.get(), width, height);
+    return state.fit();
+  }
+  // A software renderer draws into its one surface for life: a new surface needs a new one.
+  const Uint32 format = state.memory->format->format;
+  state.backdrop.reset();
+  state.textures.reset();
+  state.renderer.reset();
+  state.memory = make_surface(width, height);
+  state.start(SDL_CreateSoftwareRenderer(state.memory.get()), *state.pictures, format);
 }
 
 void Display::pump_events(Stage& stage) {

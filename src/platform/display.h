@@ -32,6 +32,10 @@ class Display final : public Canvas {
   void reload() override;
   void reload_picture(const std::string& path) override;
 
+  /// Gives the window, or the offscreen picture, a new size in pixels, as a player's resize does;
+  /// the stage lays itself out again at its next frame.
+  void resize(int width, int height);
+
   /// Hands the window's input to the stage: the mouse is the finger, Escape the back key.
   void pump_events(Stage& stage);
 

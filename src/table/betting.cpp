@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace zerov {
 namespace {
@@ -26,13 +27,14 @@ constexpr Chips kCutTo = 100;
 
 int slider_positions(Chips stack, Chips least, Chips big_blind) {
   if (big_blind <= 0 || stack <= least) return 0;
-  return static_cast<int>((stack - least + big_blind - 1) / big_blind);
+  const Chips above = stack - least;
+  return static_cast<int>(above / big_blind + (above % big_blind != 0));
 }
 
 SliderAmount slider_amount(int position, Chips least, Chips big_blind, Chips stack) {
-  Chips amount = big_blind * std::max(position, 0) + least;
-  const bool all_in = amount >= stack;
-  if (all_in) amount = stack;
+  const Chips steps = chips_times(big_blind, std::max(position, 0));
+  const bool all_in = steps >= stack - least;
+  Chips amount = all_in ? stack : steps + least;
   amount = std::max(amount, least);
   const ShortAmount rounded = conventNumToStingWith2(amount);
   return {rounded, std::clamp(rounded.number, std::min(least, stack), stack), all_in};
@@ -62,12 +64,18 @@ ShortAmount cut_to_unit(Chips numerator, Chips denominator, std::string_view uni
 }
 
 Chips blinds_bet(int multiple, Chips big_blind) {
-  return conventNumToStingWith2(multiple * big_blind).number;
+  return conventNumToStingWith2(chips_times(big_blind, multiple)).number;
 }
 
 Chips half_pot_bet(Chips pot) { return cut_to_unit(pot, 2, pot_unit(pot)).number; }
 
-Chips two_third_pot_bet(Chips pot) { return cut_to_unit(2 * pot, 3, pot_unit(pot)).number; }
+Chips two_third_pot_bet(Chips pot) {
+  constexpr Chips kMost = std::numeric_limits<Chips>::max();
+  if (pot <= kMost / 2) return cut_to_unit(2 * pot, 3, pot_unit(pot)).number;
+  // 2 * pot would overflow. A pot so large is cut in "B", whose rounding steps lie on whole
+  // chips, so the whole part of two thirds cuts as the exact fraction would.
+  return cut_to_unit(pot / 3 * 2 + pot % 3 * 2 / 3, 1, pot_unit(pot)).number;
+}
 
 Chips pot_bet(Chips pot) { return conventNumToStingWith2(pot).number; }
 

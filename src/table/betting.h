@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,17 @@
 // `call_amount`. Raise amounts are sent at the precision of the short chip format.
 
 namespace zerov {
+
+/// `amount` times `times` (both 0 or more), held at the largest amount instead of overflowing:
+/// the server may send any 64-bit amount, and a bet so large is above every stack anyway.
+constexpr Chips chips_times(Chips amount, Chips times) {
+  constexpr Chips kMost = std::numeric_limits<Chips>::max();
+  if (times > 0 && amount > kMost / times) return kMost;
+  return amount * times;
+}
+
+/// The big blind of a small blind.
+constexpr Chips big_blind_of(Chips small_blind) { return chips_times(small_blind, 2); }
 
 /// What a call would have to add: the street's highest bet less the own; 0 or less for nothing.
 constexpr Chips call_amount(Chips round_chip, Chips own_bet) { return round_chip - own_bet; }

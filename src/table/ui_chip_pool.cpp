@@ -17,8 +17,11 @@ namespace {
 
 constexpr char kLayout[] = "res/ui/RoomScene/UIChipPool";
 constexpr char kCollectSound[] = "res/sound/collect_chip.ogg";
-constexpr double kSlotY = 550;
-constexpr std::array<double, kMaxPots> kSlotX{573, 444, 701, 309, 835, 175, 969};
+// Pots 1 to 3 lie above the board. Further pots would cover the top seats' names and heads there,
+// so they lie below the board, beside the total, clear of every name, stack, head and mark; only
+// the bets of the side seats may lie under them, as the top seats' bets lie under pots 2 and 3.
+constexpr std::array<Vec2, kMaxPots> kSlots{
+    {{573, 550}, {444, 550}, {701, 550}, {444, 332}, {836, 332}, {312, 364}, {964, 364}}};
 constexpr double kChipRise = 4;
 constexpr Seconds kGrowTick = 0.1;
 constexpr Seconds kSlide = 0.4;
@@ -31,7 +34,7 @@ constexpr double kClear = 0;
 
 std::optional<Vec2> pot_slot(int pool_id) {
   if (pool_id < 1 || pool_id > kMaxPots) return std::nullopt;
-  return Vec2{kSlotX[pool_id - 1], kSlotY};
+  return kSlots[pool_id - 1];
 }
 
 Vec2 pot_start() { return *pot_slot(1); }
@@ -39,8 +42,8 @@ Vec2 pot_start() { return *pot_slot(1); }
 int pot_chip_count(Chips amount, Chips big_blind) {
   if (amount <= 0) return 0;
   if (big_blind <= 0) return kMaxPots;
-  const Chips pair = 2 * big_blind;
-  return static_cast<int>(std::min<Chips>(kMaxPots, (amount + pair - 1) / pair));
+  // ceil(amount / (2 x big blind)), which would overflow for the largest amounts as written.
+  return static_cast<int>(std::min<Chips>(kMaxPots, (amount - 1) / big_blind / 2 + 1));
 }
 
 std::span<const Chips> pots_with_slots(std::span<const Chips> pool_list) {

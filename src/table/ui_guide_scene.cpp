@@ -15,6 +15,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/stage.h"
 #include "game.pb.h"
 #include "net/http_util.h"
 #include "table/guide_reward.h"
@@ -234,7 +235,11 @@ void UIGuideScene::talk(std::string_view str) {
   if (str.empty()) return;
   Node* dealer = table().heguan.get();
   if (!dealer) return;
-  if (!speak_node) speak_node = &make_bubble(*dealer, str);
+  if (!speak_node) {
+    speak_node = &make_bubble(*dealer, str);
+    // Its place depends on the window's height.
+    stage().keep_placed(*speak_node, [this](Node&) { place_bubble(); });
+  }
   static_cast<Image&>(*speak_node).child<Label>("label").set_text(str);
   place_bubble();
 }

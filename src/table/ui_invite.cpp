@@ -82,6 +82,7 @@ void UIInvite::show() {
   bg->stop_actions();
   bg->set_anchor({0, 0.5});
   bg->set_position({0, screenSize().height / 2});
+  bg->set_pin({0, 0.5});
 
   ApiQuery query("FriendList", "friends");
   query.add("pageIndex", -1).add("id", UserInfo().userId);

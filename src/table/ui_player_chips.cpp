@@ -43,6 +43,7 @@ constexpr double kGlowMargin = 12;
 constexpr Seconds kWinStill = 1;
 constexpr Seconds kWinRise = 1.5;
 constexpr double kWinLift = 80;
+constexpr double kWinMargin = 4;  ///< between the rising amount and the window's top edge
 constexpr double kWinFontSize = 32;
 /// The winning amount starts a little above the head's centre, clear of the hand-result plate.
 constexpr Vec2 kWinStart{0, 18};
@@ -84,7 +85,7 @@ std::string get_chip_tex(Chips amount) {
 
 int get_chip_num(Chips amount, Chips big_blind) {
   if (big_blind <= 0) return kMaxStack;
-  return static_cast<int>(std::min<Chips>(kMaxStack, amount / (2 * big_blind) + 1));
+  return static_cast<int>(std::min<Chips>(kMaxStack, amount / big_blind / 2 + 1));
 }
 
 void UIPlayer::add_and_use_chip(Chips amount) {
@@ -303,8 +304,11 @@ void UIPlayer::win_chip(Chips amount) {
   won->set_outline(2, {255, 255, 255});
   Label& shown = add(std::move(won), FaceNode_order);
   shown.set_position(head->position() + seat_node->position() + kWinStart);
+  // A top seat on a flat window has less than the whole rise above it: the amount stays in sight.
+  const double room = stage().size().height - kWinMargin - shown.screen_box().top();
+  const double lift = std::clamp(room, 0.0, kWinLift);
   shown.run(
-      act::sequence({act::delay(kWinStill), act::move_by(kWinRise, {0, kWinLift}), act::remove()}));
+      act::sequence({act::delay(kWinStill), act::move_by(kWinRise, {0, lift}), act::remove()}));
 }
 
 void UIPlayer::talk(const std::string& said) {

@@ -15,9 +15,11 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/stage.h"
 #include "game.pb.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "table/betting.h"
 #include "table/seats.h"
 #include "table/table_seat_host.h"
 #include "table/ui_card.h"
@@ -202,7 +204,11 @@ void UIRoomScene::bind_widgets(Node& panel) {
   set_touch_end(panel.get_child("btn_set"), [this](Node&) { btn_set_touch(); });
   set_touch_end(panel.get_child("btn_cardtype"), [this](Node&) { btn_cardtype_touch(); });
   set_touch_end(panel.get_child("btn_chat"), [this](Node&) { btn_chat_touch(); });
-  if (Node* caption = panel.get_child("room_text")) caption->set_visible(false);
+  if (Node* caption = panel.get_child("room_text")) {
+    caption->set_visible(false);
+    // Split around the dealer, who stays centred while the caption keeps to the top edge.
+    stage().keep_placed(*caption, [this](Node&) { show_room_info(); });
+  }
 
   bind_action_bar(panel);
 
@@ -245,13 +251,15 @@ void UIRoomScene::bind_action_bar(Node& panel) {
   constexpr double kShortWindow = 700;
   constexpr double kShortWindowButtonScale = 0.78;
   constexpr double kShortWindowSink = 10;
-  if (speak_statu_widget && screenSize().height < kShortWindow) {
-    for (const char* name : {"giveup", "check", "call", "addcall", "allin"}) {
-      Node* button = speak_statu_widget->get_child(name);
-      if (!button) continue;
-      button->set_scale(kShortWindowButtonScale);
-      button->set_position(button->position() - Vec2{0, kShortWindowSink});
-    }
+  // Again after every resize, which may make the window short or tall.
+  for (const char* name : {"giveup", "check", "call", "addcall", "allin"}) {
+    Node* button = speak_statu_widget ? speak_statu_widget->get_child(name) : nullptr;
+    if (!button) continue;
+    stage().keep_placed(*button, [laid_out = button->position().y](Node& node) {
+      const bool short_window = screenSize().height < kShortWindow;
+      node.set_scale(short_window ? kShortWindowButtonScale : 1);
+      node.set_y(laid_out - (short_window ? kShortWindowSink : 0));
+    });
   }
   set_text(panel, "speakstatu.giveup.Label_8", Text::ActionFold);
   set_text(panel, "speakstatu.call.Label_9", Text::ActionCall);
@@ -311,7 +319,7 @@ void UIRoomScene::init_room(const game& msg) {
     min_chip = msg.values(0);
     max_chip = msg.values(1);
     s_blind_chip = msg.values(2);
-    b_blind_chip = 2 * s_blind_chip;
+    b_blind_chip = big_blind_of(s_blind_chip);
   }
   room = msg.room();
   desk = msg.desk();
@@ -393,9 +401,10 @@ void UIRoomScene::set_room_caption(Label& caption, const std::string& room_part,
   Node* parent = caption.parent();
   if (!parent) return;
   parent->remove_child(kBlindsName);
-  if (!caption_home_) caption_home_ = {caption.anchor(), caption.position()};
+  const auto pinned_point = [&] { return parent->size().at(caption.pin()); };
+  if (!caption_home_) caption_home_ = {caption.anchor(), caption.position() - pinned_point()};
   caption.set_anchor(caption_home_->first);
-  caption.set_position(caption_home_->second);
+  caption.set_position(pinned_point() + caption_home_->second);
   caption.set_text(room_part + "   " + blinds_part);
   caption.set_visible(true);
   if (!heguan || caption.screen_box().intersection(heguan->screen_box()).empty()) return;

@@ -434,7 +434,8 @@ class UIRoomScene : public Panel {
   // Widgets of the panel
   Handle<> back;  ///< the table's 1280 by 720 frame on the felt, parent of everything on the table
   Handle<> heguan;
-  /// The caption's place in the layout, anchor and position, before it was split.
+  /// The caption's place in the layout before it was split: its anchor, and its position from
+  /// the point of its parent that it is pinned to, which holds at every window size.
   std::optional<std::pair<Vec2, Vec2>> caption_home_;
   Handle<> light;
   Handle<> wait_panel;

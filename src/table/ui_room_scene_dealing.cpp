@@ -161,7 +161,7 @@ void UIRoomScene::start_game(const game& info) {
   round_num = info.round_num();
   if (info.value() != 0) {
     s_blind_chip = info.value();
-    b_blind_chip = 2 * info.value();
+    b_blind_chip = big_blind_of(info.value());
   }
   show_room_info();
 

@@ -91,6 +91,7 @@ void UIRoomScene::btn_unfold_touch() {
   const double top = screenSize().height;
   menu->stop_actions();
   menu->set_anchor({0, 1});
+  menu->set_pin({0, 1});
   menu->set_position({-menu->size().width, top});
   menu->set_visible(true);
   menu->run(act::move_to(kSlide, {0, top}));
@@ -227,6 +228,7 @@ void UIRoomScene::btn_cardtype_touch() {
   if (!patterns) return;
   const Vec2 rest{0, screenSize().height / 2};
   patterns->set_anchor({1, 0.5});
+  patterns->set_pin({0, 0.5});
   patterns->stop_actions();
   if (was_open) {
     patterns->run(act::sequence({act::move_to(kSlide, rest), act::hide()}));

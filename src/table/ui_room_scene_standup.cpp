@@ -16,6 +16,7 @@
 #include "net/cmd.h"
 #include "net/net.h"
 #include "net/socket_server.h"
+#include "table/betting.h"
 #include "table/seats.h"
 #include "table/ui_benefit.h"
 #include "table/ui_card.h"
@@ -187,7 +188,7 @@ void UIRoomScene::resume(const game& message) {
     min_chip = message.values(0);
     max_chip = message.values(1);
     s_blind_chip = message.values(2);
-    b_blind_chip = 2 * s_blind_chip;
+    b_blind_chip = big_blind_of(s_blind_chip);
   }
   const std::vector<int> hole(message.back_card().begin(), message.back_card().end());
   card_list = revent_cards(hole);

@@ -82,6 +82,7 @@ void UIWaitPanel::showWait() {
   spinner->set_name(kJoinSpinnerName);
   spinner->set_scale(kSpinnerScale);
   spinner->set_position(screenSize().centre());
+  spinner->set_pin({0.5, 0.5});
   Node& turning = *spinner;
   turning.every(kSpinnerTurnEvery,
                 [&turning] { turning.set_rotation(turning.rotation() + kSpinnerTurn); });

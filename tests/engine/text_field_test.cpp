@@ -123,6 +123,22 @@ TEST_F(TextFieldTest, FocusComesWithATapAndGoesWithEnterOrATapElsewhere) {
   EXPECT_EQ(events, (std::vector{Began, Changed, Ended, Return, Began, Ended}));
 }
 
+TEST_F(TextFieldTest, ALongTextScrollsToTheCaretOnlyWhileFocused) {
+  const auto first_letter_x = [&] {
+    for (const DrawCommand& command : stage.finish_frame()) {
+      if (std::holds_alternative<TextRun>(command.what)) return command.transform.apply({0, 0}).x;
+    }
+    return -1.0;
+  };
+  const double start = field.screen_box().origin.x;
+  field.set_value(std::string(60, 'x'));  // far wider than the box, caret at the end
+  EXPECT_LT(first_letter_x(), start) << "the caret's end is in view while typing";
+  stage.focus(nullptr);
+  EXPECT_EQ(first_letter_x(), start);
+  field.set_value(std::string(61, 'y'));
+  EXPECT_EQ(first_letter_x(), start);
+}
+
 TEST_F(TextFieldTest, SeveralLinesWrapInsideTheBox) {
   field.options().multiline = true;
   field.set_size({120, 200});  // ten characters of the fake font a line

@@ -25,6 +25,7 @@
 #include "store/market_scene.h"
 #include "store/ui_firstpay.h"
 #include "support/test_app.h"
+#include "tests/lobby/lobby_fixture.h"
 
 namespace zerov {
 namespace {
@@ -372,5 +373,36 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LobbyPicture,
                          ::testing::Values(std::pair{1280, 640}, std::pair{1280, 720},
                                            std::pair{1024, 768}));
 
+/// The own head picture and its ring, in a lobby of that window.
+std::vector<Rect> own_head_places(testing::TestApp& client) {
+  return client.boxes_of({"MenuScene.clipnode.playheadimage", "MenuScene.border"});
+}
+
+TEST(LobbyResize, TheOwnHeadLiesWhereALobbyBuiltAtTheNewSizeHasIt) {
+  const auto show_lobby = [](testing::TestApp& client) {
+    Scene::create();
+    testing::sign_in_past_the_popups(kPlayer);
+    the<MenuScene>().show(false);
+    client.wait(0.5);
+  };
+  for (const Size window : {Size{1024, 768}, Size{1280, 640}, Size{1600, 900}}) {
+    SCOPED_TRACE(::testing::Message() << window.width << "x" << window.height);
+    std::vector<Rect> built;
+    {
+      testing::TestApp client({}, false, static_cast<int>(window.width),
+                              static_cast<int>(window.height));
+      show_lobby(client);
+      built = own_head_places(client);
+    }
+    testing::TestApp client;
+    show_lobby(client);
+    client.display().resize(static_cast<int>(window.width), static_cast<int>(window.height));
+    client.wait(0.1);
+    EXPECT_FALSE(built[0].empty() || built[1].empty());
+    testing::expect_same_places(own_head_places(client), built);
+  }
+}
+
 }  // namespace
+
 }  // namespace zerov

@@ -223,6 +223,29 @@ TEST_F(Profile, AnEditSavesTheNameOnceAndAFailedSaveGoesBack) {
   EXPECT_TRUE(asked("ChangeUserinfo").empty());
 }
 
+TEST_F(Profile, ARefusedSaveShowsTheLongSavedNameFromItsStart) {
+  const std::string saved = "Bartholomew Montgomery";  // far wider than the field
+  UserInfo().userName = saved;
+  profile.show(PlayInfo::MySelf, kPlayer);
+  client.wait(0.3);
+  client.tap("PlayInfo.infobg.edit_check");
+  name().set_value("Bart");
+  client.tap("PlayInfo.infobg.edit_checked");
+  RequestData refused;
+  refused.set_result(false);
+  ASSERT_TRUE(client.http().answer("ChangeUserinfo", {200, refused.SerializeAsString()}));
+  client.wait(0.05);
+  EXPECT_EQ(UserInfo().userName, saved);
+  ASSERT_TRUE(name().value().starts_with("Bartholo")) << name().value();
+  std::optional<double> drawn_at;
+  for (const DrawCommand& command : client.app().stage().finish_frame()) {
+    const auto* run = std::get_if<TextRun>(&command.what);
+    if (run && run->text == name().value()) drawn_at = command.transform.apply({0, 0}).x;
+  }
+  ASSERT_TRUE(drawn_at);
+  EXPECT_NEAR(*drawn_at, name().to_screen({name().options().padding, 0}).x, 0.01);
+}
+
 TEST_F(Profile, BindingsLeaveTheStateOnlyByTheirOwnCompletion) {
   struct Case {
     int state, completed, after;

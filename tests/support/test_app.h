@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "support/scripted_client.h"
 
@@ -13,6 +15,12 @@ class TestApp : public ScriptedClient {
 
   /// Taps the visible node at the path; fails the test when there is none.
   void tap(std::string_view path);
+  /// The screen boxes of the visible nodes at the paths; an empty box for one not shown.
+  std::vector<Rect> boxes_of(std::initializer_list<const char*> paths);
 };
+
+/// Expects each box of a resized screen where the screen built at that size has it, and one
+/// that the built screen lacks missing too.
+void expect_same_places(const std::vector<Rect>& resized, const std::vector<Rect>& built);
 
 }  // namespace zerov::testing

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace zerov {
 namespace {
 
@@ -94,6 +96,30 @@ TEST(Betting, PotFractionsAreCutAtThePotsUnit) {
   EXPECT_EQ(blinds_bet(3, 4115), 12340);      // 12,345 in the short format
   EXPECT_EQ(blinds_bet(3, 356500), 1060000);  // 1,069,500: 1.06M
   EXPECT_EQ(blinds_bet(5, 100), 500);
+}
+
+TEST(Betting, TheLargestAmountsTheServerCanSendDoNotOverflow) {
+  constexpr Chips kMost = std::numeric_limits<Chips>::max();
+  struct Case {
+    Chips pot;
+    Chips half, two_thirds, whole;
+  };
+  const Case cases[] = {
+      {Chips{1} << 62, 2305843009210000000, 3074457345610000000, 4611686018420000000},
+      {(Chips{1} << 62) + 2, 2305843009210000000, 3074457345610000000, 4611686018420000000},
+      {kMost, 4611686018420000000, 6148914691230000000, 9223372036850000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pot);
+    EXPECT_EQ(half_pot_bet(c.pot), c.half);
+    EXPECT_EQ(two_third_pot_bet(c.pot), c.two_thirds);
+    EXPECT_EQ(pot_bet(c.pot), c.whole);
+  }
+  // Blinds and the slider's steps are held at the largest amount, which no stack reaches.
+  EXPECT_EQ(big_blind_of(kMost / 2 + 1), kMost);
+  EXPECT_EQ(blinds_bet(5, kMost / 4), 9223372036850000000);
+  EXPECT_TRUE(slider_amount(3, 100, kMost / 2, kMost - 1).all_in);
+  EXPECT_EQ(slider_positions(kMost, 0, kMost / 2), 3);
 }
 
 TEST(Betting, QuickBetsLieBetweenTheLeastRaiseAndTheStack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "support/log_lines.h"
@@ -17,6 +18,8 @@ TEST(PotChips, OnePerTwoBigBlindsRoundedUpAtMostSeven) {
   for (const Case& c : {Case{200, 100, 1}, Case{201, 100, 2}, Case{1400, 100, 7},
                         Case{100000, 100, 7}, Case{5, 0, 7}, Case{0, 100, 0}})
     EXPECT_EQ(pot_chip_count(c.amount, c.big_blind), c.chips) << c.amount << "/" << c.big_blind;
+  constexpr Chips kMost = std::numeric_limits<Chips>::max();
+  EXPECT_EQ(pot_chip_count(kMost, kMost), 1);  // twice the big blind would overflow
 }
 
 TEST(PotList, PotsPastTheSeventhAreSkippedWithALogLine) {
@@ -27,7 +30,7 @@ TEST(PotList, PotsPastTheSeventhAreSkippedWithALogLine) {
   const std::vector<Chips> three{300, 200, 100};
   EXPECT_EQ(pots_with_slots(three).size(), 3u);
   EXPECT_FALSE(pot_slot(8));
-  EXPECT_EQ(pot_slot(4)->x, 309);
+  EXPECT_EQ(pot_slot(4)->x, 444);
 }
 
 class Pot : public testing::WidgetTable {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/image.h"
 #include "table/ui_card.h"
 #include "table/ui_chip_pool.h"
@@ -28,6 +30,7 @@ TEST(SeatChips, IconAndCountFollowTheBet) {
   EXPECT_EQ(get_chip_num(40, 20), 2);
   EXPECT_EQ(get_chip_num(300, 20), 7);
   EXPECT_EQ(get_chip_num(1, 0), 7);
+  EXPECT_EQ(get_chip_num(std::numeric_limits<Chips>::max(), std::numeric_limits<Chips>::max()), 1);
 }
 
 /// Every seat stands whole on the smallest window, the own one too.
@@ -107,7 +110,7 @@ class SeatCover : public testing::WidgetTable,
       card.set_position(slot);
       board.push_back(&card);
     }
-    for (int id = 1; id <= 3; ++id) {
+    for (int id = 1; id <= kMaxPots; ++id) {
       auto pot = UIChipPool::create(id, 100'000, false);
       pot->set_position(pot_start());
       pots.push_back(&layer->add(std::move(pot)));
@@ -135,7 +138,8 @@ class SeatCover : public testing::WidgetTable,
     return false;
   }
 
-  /// Whatever lies over a name, a status or a stack, or over a board card.
+  /// Whatever lies over a name, a status, a stack or a head, or over a board card. A seat's own
+  /// cards and marks may lie over its head.
   std::vector<std::string> covers() {
     std::vector<std::pair<std::string, Rect>> kept;  // what must stay in sight
     std::vector<std::pair<std::string, Rect>> over;  // what is drawn above the board
@@ -143,7 +147,7 @@ class SeatCover : public testing::WidgetTable,
       kept.emplace_back("board card " + std::to_string(n + 1), board[n]->screen_box());
     for (auto& [number, player] : seats) {
       const std::string name = "seat " + std::to_string(number);
-      for (const char* line : {"text", "money"})
+      for (const char* line : {"text", "money", "head"})
         kept.emplace_back(name + " " + line, player->child("seat").child(line).screen_box());
       boxes(*player, over, name);
     }
@@ -152,7 +156,8 @@ class SeatCover : public testing::WidgetTable,
     for (const auto& [what, box] : kept) {
       const std::string seat_of = what.substr(0, what.rfind(' '));
       for (const auto& [part, part_box] : over) {
-        if (part.starts_with(seat_of + ".") && under_own_texts(part)) continue;
+        const bool own_part = part.starts_with(seat_of + ".");
+        if (own_part && (what.ends_with(" head") || under_own_texts(part))) continue;
         if (!box.intersection(part_box).empty()) found.push_back(part + " covers " + what + "\n");
       }
     }
@@ -172,6 +177,19 @@ TEST_P(SeatCover, NothingLiesOverANameAStackOrABoardCard) {
   }
   client.wait(1);
   EXPECT_EQ(covers(), std::vector<std::string>{}) << "with shown cards";
+}
+
+TEST_P(SeatCover, AWinningAmountRisesWithinTheWindow) {
+  for (const int top_seat : {1, 7}) {
+    seats.at(top_seat)->win_chip(2'500'000);
+    client.wait(2.1);  // of its 2.5 s: still for 1 s, then rising for 1.5 s
+    const Node* amount = nullptr;
+    for (const auto& child : seats.at(top_seat)->children())
+      if (child->text() == "+2.5M") amount = child.get();
+    ASSERT_NE(amount, nullptr) << "seat " << top_seat;
+    for (int step = 0; step < 4; ++step, client.wait(0.1))
+      EXPECT_LE(amount->screen_box().top(), stage().size().height) << "seat " << top_seat;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SeatCover,

@@ -128,6 +128,50 @@ TEST_F(TableTest, RoomStateSeatsThePlayersAtTheirOwnSeats) {
   EXPECT_EQ(buttons, (std::set<int>{1, 3, 4, 6, 7}));
 }
 
+/// The two halves of the room caption (or the whole one and none), in a table of that window,
+/// once a hand has started.
+std::vector<Rect> caption_places(TestApp& client) {
+  std::string body;
+  hand_start().SerializeToString(&body);
+  the<SocketServer>().processMessage(body);
+  client.wait(0.1);
+  return client.boxes_of({"UIRoomScene.room_text", "UIRoomScene.room_blinds"});
+}
+
+TEST(TableResize, TheCaptionAndTheActionBarLieAsOnATableBuiltAtTheNewSize) {
+  const auto enter_table = [](TestApp& client) {
+    sign_in(client);
+    the<UIWaitPanel>().show();
+    std::string body;
+    room_state({record(2, 10, "Lucy")}).SerializeToString(&body);
+    the<SocketServer>().processMessage(body);
+    client.wait(0.1);
+  };
+  for (const Size window : {Size{1024, 768}, Size{1280, 640}, Size{1600, 900}}) {
+    SCOPED_TRACE(::testing::Message() << window.width << "x" << window.height);
+    const int width = static_cast<int>(window.width), height = static_cast<int>(window.height);
+    std::vector<Rect> built;
+    std::pair<Vec2, Vec2> built_call;  // scale and position
+    {
+      TestApp client({}, false, width, height);
+      enter_table(client);
+      built = caption_places(client);
+      const Node& call = the<UIRoomScene>().speak_statu_widget->child("call");
+      built_call = {call.scale(), call.position()};
+    }
+    TestApp client;
+    enter_table(client);
+    client.display().resize(width, height);
+    client.wait(0.1);
+    // On a tall window the caption clears the dealer whole: it has no second half.
+    EXPECT_FALSE(built[0].empty());
+    expect_same_places(caption_places(client), built);
+    // The action bar's buttons shrink on a short window only.
+    const Node& call = the<UIRoomScene>().speak_statu_widget->child("call");
+    EXPECT_EQ(std::pair(call.scale(), call.position()), built_call);
+  }
+}
+
 TEST_F(TableTest, RoomStateWithAHandRunningDealsBacksAndShowsTheBoard) {
   game state = room_state(
       {record(2, 10, "Lucy", 3, "300,200,800,1,,"), record(3, 11, "Bo", 3), record(4, 12, "Cy", 2)},

@@ -206,6 +206,16 @@ json Driver::run(std::string_view line) {
     return until(path, limit);
   }
   if (command == "dump") return dump(rest);
+  if (command == "size") {
+    int width = 0, height = 0;
+    char by = 0;
+    if (!(words >> width >> by >> height) || by != 'x' || width < 64 || height < 64) {
+      return failure("usage: size WxH");
+    }
+    display_.resize(width, height);
+    frame();
+    return success();
+  }
   if (command == "shot") {
     if (rest.empty()) return failure("usage: shot FILE");
     if (!display_.save_png(app_.stage().finish_frame(), std::string(rest))) {

@@ -1,11 +1,15 @@
 // Takes the tour at each screen size and writes a screenshot of every stop:
-// OUT_DIR/WIDTHxHEIGHT/NN-name.png.
+// OUT_DIR/WIDTHxHEIGHT/NN-name.png. With --resize-check it writes none: it takes the tour once
+// at each size, and once more at another size, resized to that size at every stop and back, and
+// tells where a resized screen differs from the one built at the size.
 
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "tools/tour/tour.h"
@@ -34,6 +38,91 @@ int take_tour(Size size, const std::string& out_dir, const std::string& only) {
   return failed;
 }
 
+/// Where every visible node lies on the screen, and its text, by its path; same-named siblings
+/// are counted.
+using Places = std::map<std::string, std::pair<Rect, std::string>>;
+
+void place_nodes(const Node& node, const std::string& path, Places& into) {
+  if (!node.visible()) return;
+  into[path] = {node.screen_box(), node.text()};
+  std::map<std::string, int> seen;
+  for (const auto& child : node.children()) {
+    const int count = seen[child->name()]++;
+    place_nodes(*child, fmt::format("{}.{}#{}", path, child->name(), count), into);
+  }
+}
+
+Places places(tour::TourClient& client) {
+  Places found;
+  place_nodes(client.app().stage().root(), "", found);
+  return found;
+}
+
+bool same_place(const Rect& a, const Rect& b) {
+  constexpr double kSlack = 1.5;  // design units
+  return std::abs(a.origin.x - b.origin.x) <= kSlack &&
+         std::abs(a.origin.y - b.origin.y) <= kSlack &&
+         std::abs(a.size.width - b.size.width) <= kSlack &&
+         std::abs(a.size.height - b.size.height) <= kSlack;
+}
+
+std::string size_text(Size size) { return fmt::format("{}x{}", size.width, size.height); }
+
+/// The tour built at `built` and resized at every stop to `target`, against the tour built at
+/// `target`; the number of nodes found elsewhere. Only what both tours show alike is compared:
+/// nodes of the same text that stood still over a moment of the built tour (no rows that the
+/// server fills differently, no animation, no seat whose player acted otherwise).
+int check_resize(Size built, Size target) {
+  constexpr char kMoment[] = "wait 0.3";
+  std::vector<Places> expected;
+  {
+    tour::TourClient client(target);
+    for (const tour::Stop& stop : tour::stops()) {
+      client.go(stop);
+      Places first = places(client);
+      client.driver().run(kMoment);
+      const Places later = places(client);
+      std::erase_if(first, [&](const auto& entry) {
+        const auto there = later.find(entry.first);
+        return there == later.end() || !same_place(entry.second.first, there->second.first);
+      });
+      expected.push_back(std::move(first));
+    }
+  }
+  tour::TourClient client(built);
+  int misplaced = 0;
+  std::size_t number = 0;
+  for (const tour::Stop& stop : tour::stops()) {
+    client.go(stop);
+    client.driver().run("size " + size_text(target));
+    const Places found = places(client);
+    client.driver().run("size " + size_text(built));
+    for (const auto& [path, place] : found) {
+      const auto there = expected[number].find(path);
+      if (there == expected[number].end() || place.second != there->second.second) continue;
+      const Rect& box = place.first;
+      const Rect& built_box = there->second.first;
+      if (same_place(box, built_box)) continue;
+      ++misplaced;
+      std::printf(
+          "%s -> %s, %s: %s at (%.0f, %.0f, %.0f x %.0f), built (%.0f, %.0f, %.0f x %.0f)\n",
+          size_text(built).c_str(), size_text(target).c_str(), stop.name.c_str(), path.c_str(),
+          box.origin.x, box.origin.y, box.size.width, box.size.height, built_box.origin.x,
+          built_box.origin.y, built_box.size.width, built_box.size.height);
+    }
+    ++number;
+  }
+  return misplaced;
+}
+
+Size parse_size(const std::string& text) {
+  int width = 0, height = 0;
+  if (std::sscanf(text.c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64) {
+    throw std::runtime_error("a size is WxH: " + text);
+  }
+  return Size(width, height);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,7 +131,25 @@ int main(int argc, char** argv) {
   command_line.add_option("OUT_DIR", out_dir, "Where the screenshots go")->required();
   command_line.add_option("--only", only, "Saves only the stops whose name holds this");
   command_line.add_option("--size", size, "One size, WxH, instead of the three");
+  std::string resize_from;
+  command_line.add_option("--resize-check", resize_from,
+                          "Builds each screen at this size, WxH, resizes it to the others and "
+                          "compares; saves no screenshot");
   CLI11_PARSE(command_line, argc, argv);
+  if (!resize_from.empty()) {
+    try {
+      const Size built = parse_size(resize_from);
+      std::vector<Size> targets(std::begin(kSizes), std::end(kSizes));
+      if (!size.empty()) targets = {parse_size(size)};
+      int misplaced = 0;
+      for (const Size target : targets) misplaced += check_resize(built, target);
+      if (misplaced) std::fprintf(stderr, "zerov-screens: %d nodes misplaced\n", misplaced);
+      return misplaced ? 1 : 0;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "zerov-screens: %s\n", error.what());
+      return 1;
+    }
+  }
   std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
   if (!size.empty()) {
     int width = 0, height = 0;
