@@ -11,7 +11,6 @@ namespace zerov::fuzz {
 namespace {
 
 using testing::message;
-using testing::record;
 
 void receive(const game& made) {
   std::string body;
@@ -23,14 +22,8 @@ void receive(const game& made) {
 void sit_in_hand() {
   Scene::create();
   the<UIWaitPanel>().show();
-  receive(testing::room_state(
-      {record(1, 11, "Lucy", 2, ",,5000,,,"), record(2, 12, "Bo", 2, ",,1000,,,"),
-       record(3, 13, "Cy", 2, ",,150,,,"), record(5, 15, "Dee", 2, ",,5000,,,"),
-       record(6, 16, "Eve", 2, ",,3000,,,"), record(7, 17, "Flo", 2, ",,3000,,,")}));
-  game sat = message(Cmd::SitDown);
-  sat.set_is_success(true);
-  sat.add_user_list("me.png,42000,Ann,4,4711,0,2,,,2000,,,");
-  receive(sat);
+  receive(testing::six_around_seat_4());
+  receive(testing::own_sit_down_at_4());
   receive(testing::hand_start({1, 2, 5}));
   game deal = message(Cmd::SendCard);
   deal.add_back_card(12);

@@ -72,6 +72,19 @@ game hand_start(std::vector<int> buttons) {
   return made;
 }
 
+game six_around_seat_4() {
+  return room_state({record(1, 11, "Lucy", 2, ",,5000,,,"), record(2, 12, "Bo", 2, ",,1000,,,"),
+                     record(3, 13, "Cy", 2, ",,150,,,"), record(5, 15, "Dee", 2, ",,5000,,,"),
+                     record(6, 16, "Eve", 2, ",,3000,,,"), record(7, 17, "Flo", 2, ",,3000,,,")});
+}
+
+game own_sit_down_at_4() {
+  game sat = message(Cmd::SitDown);
+  sat.set_is_success(true);
+  sat.add_user_list("me.png,42000,Ann,4,4711,0,2,,,2000,,,");
+  return sat;
+}
+
 std::string record(int seat, std::int64_t id, const std::string& name, int status,
                    const std::string& tail) {
   return "h.png,10000," + name + "," + std::to_string(seat) + "," + std::to_string(id) + ",0," +

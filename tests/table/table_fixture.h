@@ -62,13 +62,8 @@ class TableTest : public ::testing::Test {
   /// Seven seats, the player at seat 4 with 2,000 and the others at 1 to 7 around; blinds
   /// 50/100 (the hand start of the table script posts them at seats 2 and 3).
   void seven_seats() {
-    enter(room_state({record(1, 11, "Lucy", 2, ",,5000,,,"), record(2, 12, "Bo", 2, ",,1000,,,"),
-                      record(3, 13, "Cy", 2, ",,150,,,"), record(5, 15, "Dee", 2, ",,5000,,,"),
-                      record(6, 16, "Eve", 2, ",,3000,,,"), record(7, 17, "Flo", 2, ",,3000,,,")}));
-    game sat = message(Cmd::SitDown);
-    sat.set_is_success(true);
-    sat.add_user_list("me.png,42000,Ann,4,4711,0,2,,,2000,,,");
-    receive(sat);
+    enter(six_around_seat_4());
+    receive(own_sit_down_at_4());
   }
 
   TestApp client;
