@@ -142,11 +142,12 @@ bool HttpUtil::httpSend(const std::string& address, Call call) {
         if (!same()) return log_trace("a reply for the player signed in before is dropped");
         if (!response.ok()) {
           if (call.on_failure) call.on_failure();
-          return;
+        } else {
+          cclogtojava(time_stamp() + "Api返回");
+          if (response.body == kLogoutBody) return;
+          if (call.on_reply) call.on_reply(response.body);
         }
-        cclogtojava(time_stamp() + "Api返回");
-        if (response.body == kLogoutBody) return;
-        if (call.on_reply) call.on_reply(response.body);
+        if (call.on_end) call.on_end();
       });
   return true;
 }

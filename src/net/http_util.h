@@ -53,6 +53,8 @@ class HttpUtil : public Module {
   struct Call {
     Reply on_reply;
     Failure on_failure;
+    /// Runs after either of them: the request has ended, by its reply or its failure.
+    Failure on_end;
     /// A second call of the same action inside this window is refused. None: never throttled.
     std::optional<Seconds> delay_time;
   };
@@ -64,7 +66,7 @@ class HttpUtil : public Module {
 
   /// Sends the query to the API address, with the login token once logged in, with a 20-second
   /// time-out. False when the throttle refused it: then a tip shows and no callback ever runs. A
-  /// body that is exactly "logout" runs neither callback.
+  /// body that is exactly "logout" runs no callback.
   bool php_send(const ApiQuery& query, Call call = {});
   /// The same for a whole address, such as a head picture's.
   bool httpSend(const std::string& address, Call call = {});

@@ -84,7 +84,7 @@ void Email::ctor(Node& panel) {
     }
   }
   cur_kind = actor_type;
-  getMoreEmail_flag = false;
+  getMoreEmail_flag.drop();
   last_select = nullptr;
   set_label_text(bg->get_child("person.label"), String_table(Text::Str_email_person));
   set_label_text(bg->get_child("system.label"), String_table(Text::Str_email_system));
@@ -136,7 +136,6 @@ void Email::fill(EmailKind kind) {
     first = false;
     showloading();
     store.request(kind, 1, [this] {
-      updateFlag();
       if (is_up()) removeLoading();
     });
   } else {
@@ -187,7 +186,6 @@ void Email::add_email_item(const Emailstruct& mail, ListView& list) {
 }
 
 void Email::list_return(EmailKind kind, const std::string& body) {
-  updateFlag();
   if (!the<Emaildata>().merge_reply(kind, body)) return;
   if (is_up()) list_arrived(kind);
 }
@@ -212,17 +210,17 @@ void Email::list_arrived(EmailKind kind) {
 
 void Email::on_scroll(EmailKind kind) {
   ListView* list = view(kind);
-  if (!list || getMoreEmail_flag || list->pull() < kPageNear) return;
+  if (!list || getMoreEmail_flag.waiting() || list->pull() < kPageNear) return;
   getMoreEmail(kind);
 }
 
 void Email::getMoreEmail(EmailKind kind, bool force) {
-  if (getMoreEmail_flag && !force) return;
+  if (getMoreEmail_flag.waiting() && !force) return;
   auto& store = the<Emaildata>();
   const int held = store.get_page(kind).value_or(0);
   if (held >= store.total_page(kind)) return;
-  getMoreEmail_flag = true;
-  store.request(kind, held + 1, [this] { updateFlag(); });
+  const int request = getMoreEmail_flag.start();
+  store.request(kind, held + 1, [this, request] { getMoreEmail_flag.end(request); });
 }
 
 // A mail

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/panel.h"
+#include "core/pending_request.h"
 #include "core/texts.h"
 #include "engine/geometry.h"
 #include "social/emaildata.h"
@@ -41,16 +42,14 @@ class Email : public DialogPanel, public EmailCodes {
   void hide() override;
 
   /// The replies of a list page: merged into the store, then that list drawn afresh while the
-  /// mailbox is up. Every reply clears the paging mark.
+  /// mailbox is up.
   void actor_email_return(const std::string& body) { list_return(actor_type, body); }
   void system_email_return(const std::string& body) { list_return(system_type, body); }
   /// A list page has been merged: its list is drawn afresh. Only while the mailbox is up.
   void list_arrived(EmailKind kind);
   /// Asks for the next page of a list while the server holds more; `force` asks also while a
-  /// page is on its way.
+  /// page is on its way, and the page then waited for is the new one.
   void getMoreEmail(EmailKind kind, bool force = false);
-  /// A page request has ended.
-  void updateFlag() { getMoreEmail_flag = false; }
 
   /// The list widget of a kind while the mailbox is up.
   ListView* view(EmailKind kind) const;
@@ -111,7 +110,8 @@ class Email : public DialogPanel, public EmailCodes {
   EmailKind cur_kind = actor_type;
   Handle<> last_select;
   double getEmail_time = 0;
-  bool getMoreEmail_flag = false;
+  /// The page on its way: scrolling asks for no other until this request ends.
+  PendingRequest getMoreEmail_flag;
   bool new_system_email = true;
   bool new_actor_email = true;
   std::int64_t id = 0;

@@ -115,15 +115,15 @@ void Emaildata::request_login_pages(int unread_actor, int unread_system) {
 
 // Requests
 
-void Emaildata::request_actor_data(int page, std::function<void()> on_failure) {
-  request(actor_type, page, std::move(on_failure));
+void Emaildata::request_actor_data(int page, std::function<void()> on_end) {
+  request(actor_type, page, std::move(on_end));
 }
 
-void Emaildata::request_system_data(int page, std::function<void()> on_failure) {
-  request(system_type, page, std::move(on_failure));
+void Emaildata::request_system_data(int page, std::function<void()> on_end) {
+  request(system_type, page, std::move(on_end));
 }
 
-void Emaildata::request(EmailKind kind, int page, std::function<void()> on_failure) {
+void Emaildata::request(EmailKind kind, int page, std::function<void()> on_end) {
   ApiQuery query("EmailList", "email");
   query.add("id", UserInfo().userId).add("type", kind).add("pageIndex", page);
   const std::int64_t asker = UserInfo().userId;
@@ -138,7 +138,7 @@ void Emaildata::request(EmailKind kind, int page, std::function<void()> on_failu
                                            mailbox.system_email_return(body);
                                          }
                                        },
-                                   .on_failure = std::move(on_failure)});
+                                   .on_end = std::move(on_end)});
 }
 
 bool Emaildata::merge_reply(EmailKind kind, const std::string& body) {

@@ -91,11 +91,12 @@ class Emaildata : public Module, public EmailCodes {
   /// At login, after `init`: the pages that the login reply's unread counts call for.
   void request_login_pages(int unread_actor, int unread_system);
 
-  // Requests: one page (from 1); no throttle, no retry, every reply merged.
+  // Requests: one page (from 1); no throttle, no retry, every reply merged. `on_end` runs when
+  // the request ends, after its reply was taken in or on its failure.
 
-  void request_actor_data(int page, std::function<void()> on_failure = {});
-  void request_system_data(int page, std::function<void()> on_failure = {});
-  void request(EmailKind kind, int page, std::function<void()> on_failure = {});
+  void request_actor_data(int page, std::function<void()> on_end = {});
+  void request_system_data(int page, std::function<void()> on_end = {});
+  void request(EmailKind kind, int page, std::function<void()> on_end = {});
 
   // Queries
 

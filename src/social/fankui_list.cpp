@@ -40,6 +40,7 @@ void FankuiList::ctor(Node& panel) {
   bgb = panel;
   hiding_ = false;
   getMoreFeed.loading = false;
+  page_.drop();
   bind_box(panel);
   if (!bg) return;
   bg->set_y(bg->position().y - kBoxDrop);
@@ -51,15 +52,24 @@ void FankuiList::ctor(Node& panel) {
 }
 
 void FankuiList::getFankuiList() {
-  showLoading(bg.get());
   auto& store = the<Fankuidata>();
   // The history asks the server only when the store holds nothing: new replies come in
   // through the lobby's notice, older pages through the pull.
   if (store.get_cur_num() > 0) {
     draw(store.getdata());
   } else {
-    store.request_funkui_data(1);
+    ask(1);
   }
+}
+
+void FankuiList::ask(int page) {
+  showLoading(bg.get());
+  const int request = page_.start();
+  the<Fankuidata>().request_funkui_data(page, [this, request] {
+    if (!page_.end(request) || !is_up()) return;
+    getMoreFeed.loading = false;
+    deleteLoading(bg.get());
+  });
 }
 
 void FankuiList::hide() {
@@ -67,12 +77,6 @@ void FankuiList::hide() {
   play_sound_effect(kClick);
   if (Node* compose = the<Fankui>().box()) compose->run(act::scale_to(kDialogPopIn, 1));
   DialogPanel::hide();
-}
-
-void FankuiList::request_failed() {
-  if (!is_up()) return;
-  getMoreFeed.loading = false;
-  deleteLoading(bg.get());
 }
 
 ListView* FankuiList::list() const {
@@ -87,8 +91,6 @@ void FankuiList::draw(const std::vector<Fankuistruct>& entries) {
   the<Fankui>().set_badge(false);
   the<MenuScene>().has_new_fankui = false;
   the<MenuScene>().set_fankui_statu(false);
-  getMoreFeed.loading = false;
-  deleteLoading(bg.get());
   ListView* view = list();
   if (!view) return;
   view->remove_children();
@@ -173,8 +175,7 @@ void FankuiList::ScrollViewEventListener() {
 void FankuiList::getMoreFankui() {
   auto& store = the<Fankuidata>();
   if (store.getTotalNum() <= static_cast<std::int64_t>(store.get_cur_num())) return;
-  showLoading(bg.get());
-  store.request_funkui_data(store.get_cur_request_page());
+  ask(store.get_cur_request_page());
 }
 
 }  // namespace zerov

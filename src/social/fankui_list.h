@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/panel.h"
+#include "core/pending_request.h"
 #include "core/pull_to_load.h"
 #include "engine/timer.h"
 
@@ -27,8 +28,6 @@ class FankuiList : public DialogPanel {
 
   /// Draws the store's entries afresh, and clears the new-reply mark. Only while it is up.
   void setFankuiList(const std::vector<Fankuistruct>& entries);
-  /// A page request failed: the spinner comes down and the next pull may ask again.
-  void request_failed();
 
  protected:
   void ctor(Node& panel) override;
@@ -42,10 +41,14 @@ class FankuiList : public DialogPanel {
                  const std::string& text, bool reply);
   void ScrollViewEventListener();
   void getMoreFankui();
+  /// Asks the store for a page with the spinner up, until this request ends.
+  void ask(int page);
 
   Handle<> bgb;
   /// The pull mark: a pull asked for a page, until the list rests or is drawn.
   PullToLoad getMoreFeed{.load_past = 80, .tell_past = 50, .rest_at = 20};
+  /// The page request that the spinner and the pull mark wait for.
+  PendingRequest page_;
   Running datalabel_hide_;
   bool hiding_ = false;
 };

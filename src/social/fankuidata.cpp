@@ -154,21 +154,20 @@ void Fankuidata::sortList() {
   std::ranges::stable_sort(Fankui_list, std::ranges::greater(), &Fankuistruct::latest);
 }
 
-void Fankuidata::request_funkui_data(int page) {
+void Fankuidata::request_funkui_data(int page, std::function<void()> on_end) {
   const std::int64_t asker = UserInfo().userId;
   ApiQuery query("backlist", "var");
   query.add("id", asker).add("page", page);
   the<HttpUtil>().php_send(
       query, {.on_reply = [this, asker](const std::string& body) { take_page(asker, body); },
-              .on_failure = [] { the<FankuiList>().request_failed(); }});
+              .on_end = std::move(on_end)});
 }
 
 void Fankuidata::take_page(std::int64_t asker, const std::string& body) {
   // Another player's history never enters this one's store.
   if (asker != user_id || asker != UserInfo().userId) return;
   const auto reply = probufData(body);
-  // A page that does not read ends as a failure does.
-  if (!reply) return the<FankuiList>().request_failed();
+  if (!reply) return;
   total_page = reply->totalnum();
   total_num = reply->winnum();
   for (const std::string& record : reply->arr()) add_fankui_data(add_fankui_with_str(record));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,8 +63,9 @@ class Fankuidata : public Module {
   void add_fankui_data(Fankuistruct entry);
   void sortList();
 
-  /// Asks for a page; its reply is merged, sorted and saved, whatever page it was.
-  void request_funkui_data(int page);
+  /// Asks for a page; its reply is merged, sorted and saved, whatever page it was. `on_end` runs
+  /// when this request ends, after its reply was taken in or on its failure.
+  void request_funkui_data(int page, std::function<void()> on_end = {});
 
  private:
   /// A page's reply: merged, sorted, saved and drawn while the history is up.

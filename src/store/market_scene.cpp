@@ -131,6 +131,7 @@ void MarketScene::show() {
 
 void MarketScene::ctor(Node& panel) {
   bgb = panel;
+  history_page_.drop();
   bind_box(panel);
   set_image_picture(store_child("bgimage"), kBackground);
   set_image_picture(store_child("header"), kHeader);
@@ -466,8 +467,15 @@ void MarketScene::getPayList() {
 
   auto& history = the<Shopdata>();
   if (history.get_cur_Num() > 0) return showShopList(history.getShopList());
-  showLoading(box);
-  history.request_shop_data(1);
+  ask_first_page();
+}
+
+void MarketScene::ask_first_page() {
+  showLoading(store_child("paylist"));
+  const int request = history_page_.start();
+  the<Shopdata>().request_shop_data(1, [this, request] {
+    if (history_page_.end(request) && is_up() && bgb) deleteLoading(store_child("paylist"));
+  });
 }
 
 void MarketScene::closePayList() {
@@ -485,14 +493,8 @@ void MarketScene::closePayList() {
                           })}));
 }
 
-void MarketScene::history_failed() {
-  if (is_up() && bgb) deleteLoading(store_child("paylist"));
-}
-
 void MarketScene::showShopList(std::span<const Shopstruct> list) {
   if (!is_up() || !bgb) return;
-  Node* box = store_child("paylist");
-  deleteLoading(box);
   auto* view = dynamic_cast<ListView*>(store_child("paylist.list"));
   const Node* item_template = store_child("payitem");
   if (!paylist_flag || !view || !item_template) return;

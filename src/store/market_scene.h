@@ -6,6 +6,7 @@
 
 #include "core/goods.h"
 #include "core/panel.h"
+#include "core/pending_request.h"
 #include "engine/timer.h"
 
 namespace zerov {
@@ -61,8 +62,6 @@ class MarketScene : public DialogPanel {
   void closePayList();
   /// Adds the entries that the panel lacks, while it is open.
   void showShopList(std::span<const Shopstruct> list);
-  /// A history request failed, or its reply did not read: the panel's spinner stops.
-  void history_failed();
   /// The panel's list was scrolled: a pull past its end loads the next page.
   void ScrollViewEventListener();
 
@@ -90,11 +89,15 @@ class MarketScene : public DialogPanel {
   Node& add_tile(std::string_view name);
   void draw_prices(Node& tile, Usd price, Usd off_price, std::string_view off_icon);
   void getMorePayList();
+  /// Asks for page 1 with the panel's spinner up, until this request ends.
+  void ask_first_page();
 
   Handle<> bgb;
   Seconds start_time = 0;
   Seconds chip_starttime = 0;
   Seconds prop_starttime = 0;
+  /// The history request that the panel's spinner waits for.
+  PendingRequest history_page_;
 };
 
 }  // namespace zerov

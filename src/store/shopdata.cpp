@@ -79,27 +79,27 @@ int Shopdata::get_cur_request_page() const {
   return static_cast<int>(Shop_list.size() / kPageSize) + 1;
 }
 
-void Shopdata::request_shop_data(int page) {
+void Shopdata::request_shop_data(int page, std::function<void()> on_end) {
   const std::int64_t asker = UserInfo().userId;
   ApiQuery query("Buy_list", "var");
   query.add("page", page).add("id", asker);
-  the<HttpUtil>().php_send(query, {.on_reply =
-                                       [this, asker](const std::string& body) {
-                                         // Another player's history never enters this one's cache.
-                                         if (asker != user_id || asker != UserInfo().userId) return;
-                                         const auto reply = probufData(body);
-                                         // A page that does not read ends as a failure does.
-                                         if (!reply) return the<MarketScene>().history_failed();
-                                         total_page = reply->totalnum();
-                                         tatal_num = reply->winnum();
-                                         for (const std::string& record : reply->arr()) {
-                                           if (auto entry = parse_purchase(record))
-                                             merge(std::move(*entry));
-                                         }
-                                         save();
-                                         the<MarketScene>().showShopList(Shop_list);
-                                       },
-                                   .on_failure = [] { the<MarketScene>().history_failed(); }});
+  the<HttpUtil>().php_send(
+      query, {.on_reply = [this, asker](const std::string& body) { take_page(asker, body); },
+              .on_end = std::move(on_end)});
+}
+
+void Shopdata::take_page(std::int64_t asker, const std::string& body) {
+  // Another player's history never enters this one's cache.
+  if (asker != user_id || asker != UserInfo().userId) return;
+  const auto reply = probufData(body);
+  if (!reply) return;
+  total_page = reply->totalnum();
+  tatal_num = reply->winnum();
+  for (const std::string& record : reply->arr()) {
+    if (auto entry = parse_purchase(record)) merge(std::move(*entry));
+  }
+  save();
+  the<MarketScene>().showShopList(Shop_list);
 }
 
 void Shopdata::merge(Shopstruct entry) {

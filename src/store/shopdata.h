@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,14 +45,16 @@ class Shopdata : public Module {
   /// The next page to ask for, from the number of entries held.
   int get_cur_request_page() const;
 
-  /// Asks for a page. Its reply is merged, saved and handed to the store's history panel; a
-  /// failure stops the panel's spinner.
-  void request_shop_data(int page);
+  /// Asks for a page. Its reply is merged, saved and handed to the store's history panel.
+  /// `on_end` runs when this request ends, after its reply was taken in or on its failure.
+  void request_shop_data(int page, std::function<void()> on_end = {});
 
   /// Takes an entry in: it replaces the one of its record id, or is appended. Keeps the order.
   void merge(Shopstruct entry);
 
  private:
+  /// A page's reply: merged, saved and handed to the history panel.
+  void take_page(std::int64_t asker, const std::string& body);
   void sort();
 
   std::int64_t user_id = -1;  ///< whose history the list is

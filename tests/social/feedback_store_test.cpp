@@ -20,6 +20,15 @@ namespace {
 
 constexpr std::int64_t kPlayer = 4711;
 
+/// The player signed in on a scene of their own, the feedback store loaded.
+void sign_in() {
+  Scene::create();
+  UserInfo().userId = kPlayer;
+  UserInfo().sessionId = "t0ken";
+  the<UserInfoUtil>().new_session();
+  the<Fankuidata>().init();
+}
+
 TEST(FeedbackRecords, ServerAndLocalFormsAndTextsWithCommas) {
   struct Case {
     const char* what;
@@ -97,12 +106,7 @@ TEST(FeedbackStore, MergesByIdSortsByActivityAndKeepsItsKeys) {
 
 TEST(FeedbackHistory, DrawsTheStoreAsksOnlyWhenEmptyAndPullsForMore) {
   testing::TestApp client;
-  Scene::create();
-  UserInfo().userId = kPlayer;
-  UserInfo().sessionId = "t0ken";
-  the<UserInfoUtil>().new_session();
-  auto& store = the<Fankuidata>();
-  store.init();
+  sign_in();
   the<MenuScene>().has_new_fankui = true;
   the<Fankui>().show();
   client.wait(0.2);
@@ -167,13 +171,45 @@ TEST(FeedbackHistory, DrawsTheStoreAsksOnlyWhenEmptyAndPullsForMore) {
   EXPECT_TRUE(history_asks().empty()) << "a held store is drawn without asking";
 }
 
+// A page asked by an earlier showing ends, by its reply or its failure, after the history was
+// shown again: the spinner of the showing now up stays until its own page ends.
+TEST(FeedbackHistory, AnEarlierShowingsPageLeavesTheSpinnerOfTheLatest) {
+  testing::TestApp client;
+  sign_in();
+  the<Fankui>().show();
+  client.wait(0.2);
+  const auto open_history = [&] {
+    client.tap("Fankui.feedbacklist");
+    client.wait(0.2);
+  };
+  RequestData empty;
+  RequestData one;
+  one.add_arr("Hi,2026-12-29 10:00:00,,,3,100,0");
+  one.set_totalnum(1);
+  one.set_winnum(1);
+  for (const int status : {500, 200}) {
+    SCOPED_TRACE(status);
+    open_history();
+    client.tap("FankuiList.close");
+    client.wait(0.3);
+    open_history();
+    ASSERT_TRUE(client.find("FankuiList.loading"));
+    ASSERT_TRUE(client.http().answer("action=backlist",
+                                     {status, status == 200 ? one.SerializeAsString() : ""}));
+    client.wait(0.05);
+    EXPECT_TRUE(client.find("FankuiList.loading")) << "the latest page is still out";
+    ASSERT_TRUE(client.http().answer("action=backlist", {200, empty.SerializeAsString()}));
+    client.wait(0.05);
+    EXPECT_FALSE(client.find("FankuiList.loading"));
+    client.tap("FankuiList.close");
+    client.wait(0.3);
+  }
+  EXPECT_EQ(the<Fankuidata>().get_cur_num(), 1u);
+}
+
 TEST(FeedbackCompose, SendsOnceCountsCharactersAndAddsTheServersEntry) {
   testing::TestApp client;
-  Scene::create();
-  UserInfo().userId = kPlayer;
-  UserInfo().sessionId = "t0ken";
-  the<UserInfoUtil>().new_session();
-  the<Fankuidata>().init();
+  sign_in();
   auto& panel = the<Fankui>();
   panel.show();
   client.wait(0.2);

@@ -463,6 +463,52 @@ TEST_F(Mail, ADeleteThatLeavesFewRowsAsksForTheNextPageAndScrollingAsksOnce) {
   EXPECT_EQ(the<Email>().view(Codes::actor_type)->item(0).tag(), 20);
 }
 
+// The page on its way is waited for until its own request ends: another list's reply, or the
+// failure of a page asked before it, lets scrolling ask for it no second time.
+TEST_F(Mail, OnlyTheEndOfThePageOnItsWayLetsScrollingAskAgain) {
+  std::vector<std::string> records;
+  for (int id = 1; id <= pre_page_email; ++id)
+    records.push_back(record(id, Codes::FriendsApply, 20, id));
+  store.request_actor_data(1);
+  answer_list(0, 1, page(records, 5));
+  open_mailbox();
+  const auto scroll_to_end = [this] {
+    ListView& rows = testing::found(the<Email>().view(Codes::actor_type), "personal list");
+    rows.jump_to_end();
+    rows.jump_to(rows.offset() - 200);
+    client.driver().run("drag Email.emailList 0 400");
+    client.wait(0.5);
+  };
+  scroll_to_end();
+  ASSERT_EQ(asked(), std::vector<std::string>{list_query(0, 2)});
+  // The lobby's notice fetches the system list meanwhile.
+  store.request_system_data(1);
+  answer_list(1, 1, page({}, 1));
+  scroll_to_end();
+  EXPECT_EQ(asked(), std::vector<std::string>{list_query(0, 2)}) << "after another list's reply";
+
+  // Deleting down to 6 rows asks for page 2 once more; the first request then fails.
+  RequestData done;
+  done.set_result(true);
+  for (const int id : {10, 9, 8, 7}) {
+    the<Email>().view(Codes::actor_type)->jump_to_start();
+    client.tap("Email.email" + std::to_string(id));
+    client.tap("Email.emailInfo.btn2");
+    answer_action(2, done);
+  }
+  ASSERT_EQ(asked(), (std::vector<std::string>{list_query(0, 2), list_query(0, 2)}));
+  ASSERT_TRUE(client.http().answer("type=0&pageIndex=2", {500, ""}));
+  client.wait(0.05);
+  scroll_to_end();
+  EXPECT_EQ(asked(), std::vector<std::string>{list_query(0, 2)}) << "after an earlier failure";
+
+  std::vector<std::string> more;
+  for (int id = 101; id <= 110; ++id) more.push_back(record(id, 0, 0, id));
+  answer_list(0, 2, page(more, 5));
+  scroll_to_end();
+  EXPECT_EQ(asked(), std::vector<std::string>{list_query(0, 3)}) << "the page on its way ended";
+}
+
 // A list reply keeps the lowest row in view where it was: its centre on the view's bottom edge.
 TEST_F(Mail, AListReplyScrollsTheNotedRowsCentreToTheBottomEdge) {
   std::vector<std::string> records;

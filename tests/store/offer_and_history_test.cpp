@@ -239,6 +239,30 @@ TEST_F(History, AFailedOrUnreadableReplyOnlyStopsTheSpinner) {
   }
 }
 
+// The page 1 of an earlier opening ends after the panel was opened again: the spinner stays for
+// the page that the opening now on screen asked for.
+TEST_F(History, AnEarlierOpeningsPageLeavesTheSpinnerOfTheLatest) {
+  history().init();
+  open_store();
+  for (const HttpResponse& end :
+       {HttpResponse{500, ""}, HttpResponse{200, page({}, 0).SerializeAsString()}}) {
+    SCOPED_TRACE(end.status);
+    client.tap("MarketScene.rail.btn_history");
+    client.wait(0.4);
+    client.tap("MarketScene.rail.btn_history");
+    client.wait(0.4);
+    client.tap("MarketScene.rail.btn_history");
+    client.wait(0.4);
+    ASSERT_TRUE(client.http().answer("Buy_list", end));
+    client.wait(0.05);
+    EXPECT_TRUE(visible("MarketScene.paylist.loading")) << "the latest page is still out";
+    answer("Buy_list", page({}, 0));
+    EXPECT_FALSE(visible("MarketScene.paylist.loading"));
+    client.tap("MarketScene.rail.btn_history");
+    client.wait(0.4);
+  }
+}
+
 TEST_F(History, APullPastTheEndAsksForTheNextPageWhileTheTotalIsAhead) {
   std::vector<std::string> ten;
   for (int index = 0; index < 10; ++index) {
