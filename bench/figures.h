@@ -3,11 +3,17 @@
 // What every speed check shares: its figures printed beside their limits, and the switch that
 // turns the limits off for builds whose timing means nothing.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zerov::bench {
 
@@ -34,6 +40,30 @@ inline bool limits_hold(int& argc, char** argv) {
   const bool hold = end == argv + argc;
   argc = static_cast<int>(end - argv);
   return hold;
+}
+
+/// Runs `measure` in a process of its own, so that its start and its memory owe nothing to the
+/// checks before it, and hands back its figures; nothing when the process failed.
+template <class Figures>
+std::optional<Figures> on_its_own(const std::function<Figures()>& measure) {
+  static_assert(std::is_trivially_copyable_v<Figures>);
+  int ends[2];
+  if (pipe(ends) != 0) return std::nullopt;
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    const Figures figures = measure();
+    std::fflush(stdout);
+    _exit(write(ends[1], &figures, sizeof figures) == sizeof figures ? 0 : 1);
+  }
+  close(ends[1]);
+  Figures figures{};
+  const bool told = child > 0 && read(ends[0], &figures, sizeof figures) == sizeof figures;
+  close(ends[0]);
+  int status = 0;
+  const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                     WEXITSTATUS(status) == 0;
+  return told && ended ? std::optional(figures) : std::nullopt;
 }
 
 }  // namespace zerov::bench
