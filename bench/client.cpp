@@ -90,18 +90,8 @@ double cpu_seconds_without(const std::vector<int>& others) {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   double seconds = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-  const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
   for (const int thread : others) {
-    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // The times come 11 and 12 fields after the name, which may hold spaces.
-    std::istringstream fields(line.substr(std::min(line.size(), line.rfind(')') + 1)));
-    std::string field;
-    for (int n = 0; n < 11 && fields >> field;) ++n;
-    long user = 0;
-    long system = 0;
-    if (fields >> user >> system) seconds -= double(user + system) * tick;
+    seconds -= bench::stat_cpu_seconds("/proc/self/task/" + std::to_string(thread) + "/stat");
   }
   return seconds;
 }

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -40,6 +42,22 @@ inline bool limits_hold(int& argc, char** argv) {
   const bool hold = end == argv + argc;
   argc = static_cast<int>(end - argv);
   return hold;
+}
+
+/// The processor time, user and system, in seconds, that a /proc stat file (of a process or of
+/// a thread) tells.
+inline double stat_cpu_seconds(const std::string& stat_file) {
+  std::ifstream stat(stat_file);
+  std::string line;
+  std::getline(stat, line);
+  // The times come 11 and 12 fields after the name, which may hold spaces.
+  std::istringstream fields(line.substr(std::min(line.size(), line.rfind(')') + 1)));
+  std::string field;
+  for (int n = 0; n < 11 && fields >> field;) ++n;
+  long user = 0;
+  long system = 0;
+  if (!(fields >> user >> system)) return 0;
+  return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
 /// Runs `measure` in a process of its own, so that its start and its memory owe nothing to the

@@ -477,16 +477,7 @@ class ServerProcess {
   double peak_mb() const { return status_kb("VmHWM:") / 1024.0; }
   /// The processor time that the server has taken, in seconds.
   double cpu_seconds() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(std::min(line.size(), line.rfind(')') + 1)));
-    std::string field;
-    for (int n = 0; n < 11 && fields >> field;) ++n;
-    long user = 0;
-    long system = 0;
-    fields >> user >> system;
-    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+    return bench::stat_cpu_seconds("/proc/" + std::to_string(pid_) + "/stat");
   }
 
   int api_port = 0;
@@ -636,19 +627,25 @@ ServerFigures peers_that_never_read() {
   return {peak, wait, server.alive()};
 }
 
+/// Connections to the port, each having sent `first` if it could at once; as many as open.
+std::vector<int> open_peers(int port, int count, std::string_view first) {
+  std::vector<int> peers;
+  for (int n = 0; n < count; ++n) {
+    const int fd = loopback_socket(port, false);
+    if (fd < 0) break;
+    if (!first.empty()) send(fd, first.data(), first.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    peers.push_back(fd);
+  }
+  return peers;
+}
+
 /// Peers that never log in, each holding the most of a frame that the framing allows.
 ServerFigures peers_that_never_log_in() {
   ServerProcess server;
   constexpr int kPeers = 300;
   const std::string partial =
       int_to_net(kLargestFrameBody) + std::string(kLargestFrameBody - 1, 'x');
-  std::vector<int> peers;
-  for (int n = 0; n < kPeers; ++n) {
-    const int fd = loopback_socket(server.game_port, false);
-    if (fd < 0) break;
-    send(fd, partial.data(), partial.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    peers.push_back(fd);
-  }
+  const std::vector<int> peers = open_peers(server.game_port, kPeers, partial);
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const double wait = honest_game_wait(server);
   const double peak = server.peak_mb();
@@ -666,12 +663,7 @@ ServerFigures more_peers_than_files() {
   own.rlim_cur = std::max<rlim_t>(own.rlim_cur, std::min<rlim_t>(own.rlim_max, kPeers + 200));
   setrlimit(RLIMIT_NOFILE, &own);
   ServerProcess server(kServerFiles);
-  std::vector<int> peers;
-  for (int n = 0; n < kPeers; ++n) {
-    const int fd = loopback_socket(server.game_port, false);
-    if (fd < 0) break;
-    peers.push_back(fd);
-  }
+  const std::vector<int> peers = open_peers(server.game_port, kPeers, "");
   const double cpu_before = server.cpu_seconds();
   const auto start = Steady::now();
   const double wait = honest_game_wait(server);
@@ -689,13 +681,9 @@ ServerFigures more_peers_than_files() {
 ServerFigures slow_headers() {
   ServerProcess server;
   constexpr int kPeers = 32;
-  std::vector<int> peers;
-  for (int n = 0; n < kPeers; ++n) {
-    const int fd = loopback_socket(server.api_port, false);
-    if (fd < 0) break;
-    send_all(fd, "GET /Qelva/api.php?action=TypeValue HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-    peers.push_back(fd);
-  }
+  const std::vector<int> peers =
+      open_peers(server.api_port, kPeers,
+                 "GET /Qelva/api.php?action=TypeValue HTTP/1.1\r\nHost: 127.0.0.1\r\n");
   std::atomic<bool> done = false;
   std::thread dripping([&] {
     while (!done) {
