@@ -442,19 +442,36 @@ void Lobby::tick(Ms now) {
     play_house(place, now);
     table.tick(now);
     for (const int seat : table.take_idle()) stand(place, seat, Code::StoodUpIdle, now);
-    const Chips cheapest = dbs_room().front().small_bring;
-    for (const int seat : table.take_broke()) {
-      const Player* p = table.player(seat);
-      if (!p) continue;
-      const auto user = accounts_.user(p->user_id);
-      const bool broke = !user || user->chips < cheapest;
-      stand(place, seat, broke ? Code::Broke : Code::ChipsShort, now);
-    }
+    stand_broke(place, now);
     if (!table.hand_running()) fill_with_house(place, now);
     flush(place);
   }
   // A finished sit-and-go has said its last: its players leave with their own screens.
   std::erase_if(places_, [](const Place& place) { return place.sng && place.sng->over(); });
+}
+
+void Lobby::stand_broke(Place& place, Ms now) {
+  Table& table = *place.table;
+  const Chips cheapest = dbs_room().front().small_bring;
+  for (const int seat : table.take_broke()) {
+    const Player* p = table.player(seat);
+    if (!p) continue;
+    const auto user = accounts_.user(p->user_id);
+    const Chips balance = user ? user->chips : 0;
+    if (p->house || balance >= table.rules().min_buy_in) {
+      place.stand_after_payout[seat] = p->user_id;
+      continue;
+    }
+    stand(place, seat, balance < cheapest ? Code::Broke : Code::ChipsShort, now);
+  }
+  if (now < table.payout_over() && !table.hand_running()) return;
+  for (const auto& [seat, user_id] : std::exchange(place.stand_after_payout, {})) {
+    // Still the same player, still without chips: a top-up meanwhile keeps the seat.
+    const Player* p = table.player(seat);
+    if (p && p->user_id == user_id && p->stack == 0 && p->top_up == 0) {
+      stand(place, seat, Code::StoodUpByMenu, now);
+    }
+  }
 }
 
 void Lobby::tick_sng(Place& place, Ms now) {

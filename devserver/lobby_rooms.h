@@ -70,6 +70,9 @@ class Lobby {
     Ms move_at = 0;
     int move_hand = 0;
     int move_seat = 0;
+    /// Seats left without chips whose players' balances buy them in again: they stand up once
+    /// the payout is over, by seat and the user who sat there.
+    std::map<int, std::int64_t> stand_after_payout;
   };
 
   Place* place_of(std::int64_t user_id);
@@ -87,6 +90,9 @@ class Lobby {
   void leave(std::int64_t user_id, Ms now, bool reply = true);
   void sit(std::int64_t user_id, const game& message, Ms now);
   void stand(Place& place, int seat, Code code, Ms now);
+  /// Seats that a hand left without chips: short of the table's least buy-in, the player is told
+  /// so (the client offers chips); otherwise the player stands up to buy in again.
+  void stand_broke(Place& place, Ms now);
   void top_up(std::int64_t user_id, Chips chips);
   void resume(std::int64_t user_id);
   void chat(std::int64_t user_id, const std::string& line);

@@ -589,7 +589,8 @@ void Table::finish(const std::vector<Pot>& pots, const std::vector<std::vector<S
   send(std::move(over));
   street_ = 0;
   to_act_ = 0;
-  next_hand_at_ = now + pace_.per_share * (paid + 1) + pace_.after_payout;
+  payout_over_ = now + pace_.per_share * (paid + 1);
+  next_hand_at_ = payout_over_ + pace_.after_payout;
 }
 
 void Table::record_results(const std::map<int, Chips>& received) {
