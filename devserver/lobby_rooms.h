@@ -80,7 +80,12 @@ class Lobby {
   Place* find_desk(int tier, int desk);
   /// A table of the type with a free seat, people at it first.
   Place& table_for(int room_type, const Place* not_this = nullptr);
+  /// Quick start's room for a balance.
   int room_for_balance(Chips balance) const;
+  /// A table of the room has a free seat beside someone, or a house player can buy in there.
+  bool others_play(const Room& room) const;
+  /// What a house player who wants to bring `wanted` buys in for, within the room's limits.
+  static Chips house_buy_in(const Rules& rules, Chips wanted);
 
   void join(std::int64_t user_id, Place& place, Ms now);
   void refuse_join(std::int64_t user_id, Code code);

@@ -133,6 +133,20 @@ TEST(LobbyTest, AStackLostIsOfferedChipsOnlyWhenTheBalanceIsShortOfTheTable) {
   }
 }
 
+TEST(LobbyTest, PlayNowSendsEveryBalanceWhereOthersPlay) {
+  for (const Chips balance : {Chips(0), Chips(20000), Chips(2000000), Chips(149000000)}) {
+    SCOPED_TRACE(balance);
+    Rooms rooms(3);
+    rooms.accounts.take_chips(rooms.guest, rooms.accounts.user(rooms.guest)->chips);
+    rooms.accounts.give_chips(rooms.guest, balance);
+    rooms.lobby.handle(rooms.guest, command(TableCmd::QuickStart), 0);
+    const Table* table = rooms.lobby.table_of(rooms.guest);
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->seated(), 2) << "house players sat down at room " << table->tier();
+    EXPECT_LE(table->rules().min_buy_in * 10, std::max<Chips>(balance, 2000));
+  }
+}
+
 TEST(LobbyTest, RefusalsCarryTheirCodes) {
   Rooms rooms(1);
   const auto code_of = [&](const game& message) {
