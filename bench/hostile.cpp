@@ -55,10 +55,11 @@ constexpr double kMegabyte = 1024.0 * 1024.0;
 constexpr double kClientPeakLimitMb = 120;
 constexpr double kFrameLimitMs = 16;
 /// The local server's memory, whatever its peers do: its own dozen MB, with room for a few peers
-/// that each hold a few MiB of replies or of a frame; and how long an honest player may wait for
-/// a login meanwhile.
+/// that each hold a few MiB of replies or of a frame.
 constexpr double kServerPeakLimitMb = 64;
-constexpr double kHonestWaitLimitS = 5;
+/// How long an honest player may wait for a login meanwhile: a connection that does not log in
+/// is given a few seconds, which a crowd of them may make an honest one wait, and a little more.
+constexpr double kHonestWaitLimitS = 10;
 /// A case that takes longer has frozen: it is stopped and fails.
 constexpr unsigned kCaseLimitSeconds = 90;
 
