@@ -28,7 +28,15 @@ void LogFile::write(LogLevel level, std::string_view line) {
   localtime_r(&now, &local);
   char stamp[sizeof "2024-01-31 23:59:59 "];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
-  const std::string text = stamp + log_line(level, line);
+  // A line that quotes what came from outside may be of any length: the file keeps its start.
+  constexpr std::size_t kLongestLine = 16 << 10;
+  std::string text = stamp;
+  if (line.size() > kLongestLine) {
+    text += log_line(level, std::string(line.substr(0, kLongestLine)) + " [" +
+                                std::to_string(line.size() - kLongestLine) + " bytes more]");
+  } else {
+    text += log_line(level, line);
+  }
 
   const std::lock_guard lock(mutex_);
   if (size_ > 0 && size_ + text.size() > max_bytes_) {

@@ -14,7 +14,8 @@ namespace zerov {
 /// A log kept on disk within a bound: each line is appended with the local time before it, and
 /// once the file would pass `max_bytes` it becomes FILE.1 (replacing an older one) and FILE
 /// starts afresh, so that the two never hold much more than twice the bound. Safe from any
-/// thread. A file that cannot be written loses its lines, never the program.
+/// thread. A line past 16 KiB keeps its start. A file that cannot be written loses its lines,
+/// never the program.
 class LogFile {
  public:
   LogFile(std::string path, std::uintmax_t max_bytes);

@@ -58,6 +58,17 @@ TEST_F(LogFileTest, KeepsTheNewestLinesWithinTwiceItsBound) {
   }
 }
 
+// A line that quotes a hostile message keeps its start and says how much was cut.
+TEST_F(LogFileTest, CutsALineThatWouldFillTheFile) {
+  const auto path = folder_ / "zerov.log";
+  LogFile(path.string(), 1 << 20).write(LogLevel::Warning, std::string(1 << 20, 'x'));
+  const auto lines = lines_of(path);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LT(lines[0].size(), 20u << 10);
+  EXPECT_TRUE(lines[0].ends_with("xxx [1032192 bytes more]"))
+      << lines[0].substr(lines[0].size() - 40);
+}
+
 // A later start appends to the file of the run before, within the same bound.
 TEST_F(LogFileTest, AppendsToTheFileOfTheRunBefore) {
   const auto path = folder_ / "devserver.log";
