@@ -10,6 +10,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "platform/crypto.h"
+#include "platform/machine_code.h"
 
 namespace zerov {
 namespace {
@@ -28,11 +29,9 @@ std::string purchase_data(const std::string& product_id) {
 }  // namespace
 
 StandInHost::StandInHost(const std::string& data_dir)
-    : folder_(data_dir + "/host"), purchases_(folder_ + "/purchases") {
-  const std::string file = folder_ + "/device_id";
-  if (!file_exists(file)) write_file(file, sha256(random_bytes(16)).substr(0, 12));
-  device_id_ = read_file(file).value_or("stand-in");
-}
+    : folder_(data_dir + "/host"),
+      purchases_(folder_ + "/purchases"),
+      device_id_(installation_code(data_dir)) {}
 
 void StandInHost::poll() {
   for (const Callback& callback : std::exchange(due_, {})) guarded(callback);

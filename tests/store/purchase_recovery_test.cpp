@@ -96,7 +96,7 @@ TEST_F(PurchaseRecovery, TwoLeftoversAtOnceAreBothCreditedOnce) {
 
 // A purchase of one player waits while another plays on the device, who may buy meanwhile.
 TEST_F(PurchaseRecovery, AnotherPlayerMeanwhileNeitherTakesNorBlocksTheWaitingPurchase) {
-  const std::string device_file = device_ + "/host/device_id";
+  const std::string device_file = device_ + "/machine_code";
   auto client = start();
   ASSERT_TRUE(client->login());
   const std::int64_t first = UserInfo().userId;
