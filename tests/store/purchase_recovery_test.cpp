@@ -94,6 +94,34 @@ TEST_F(PurchaseRecovery, TwoLeftoversAtOnceAreBothCreditedOnce) {
   EXPECT_EQ(purchases(user), 2);
 }
 
+// A stop while the host writes a purchase leaves a draft, and that purchase never counted as
+// paid: nothing is sent or credited for it, and the draft goes at the next start.
+TEST_F(PurchaseRecovery, ADraftThatAStopLeftIsNoPurchase) {
+  auto client = start();
+  ASSERT_TRUE(client->login());
+  const std::int64_t user = UserInfo().userId;
+  const std::int64_t before = chips(user);
+  client.reset();
+  const std::filesystem::path purchases = device_ + "/host/purchases";
+  {
+    StandInHost host(device_);
+    const ChipPack& pack = *find_chip_pack(kPackRow);
+    host.buyProduct(
+        std::string(pack.google_id), [] {}, [](const std::string&) {},
+        developer_payload(user, pack.shop_id, kChips));
+  }
+  // Written whole, but stopped before it took its name.
+  const auto record = std::filesystem::directory_iterator(purchases)->path();
+  std::filesystem::rename(record, purchases / ".draft-Ab12cd");
+
+  client = start();
+  ASSERT_TRUE(client->login());
+  client->until([] { return false; }, 2s);
+  EXPECT_EQ(client->http.purchases_sent, 0);
+  EXPECT_EQ(chips(user), before);
+  EXPECT_TRUE(std::filesystem::is_empty(purchases));
+}
+
 // A purchase of one player waits while another plays on the device, who may buy meanwhile.
 TEST_F(PurchaseRecovery, AnotherPlayerMeanwhileNeitherTakesNorBlocksTheWaitingPurchase) {
   const std::string device_file = device_ + "/machine_code";
