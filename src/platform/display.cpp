@@ -95,28 +95,36 @@ std::optional<std::string> ask_opengl() {
   return name;
 }
 
-/// The renderer that SDL_RENDER_DRIVER names, else SDL's first choice, unless that is OpenGL on
-/// the processor: then the software renderer, which costs far less at rest. Decided before the
-/// window's video starts; logged once made.
-RendererChoice pick_renderer() {
+/// The renderer that SDL_RENDER_DRIVER names, unless `honour_asked` is false, else SDL's first
+/// choice, unless that is OpenGL on the processor: then the software renderer, which costs far
+/// less at rest. Decided before the window's video starts; logged once made.
+RendererChoice pick_renderer(bool honour_asked = true) {
   std::vector<std::string> drivers;
   for (int n = 0; n < SDL_GetNumRenderDrivers(); ++n) {
     SDL_RendererInfo info{};
     drivers.emplace_back(SDL_GetRenderDriverInfo(n, &info) == 0 ? info.name : "");
   }
-  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const char* asked = honour_asked ? SDL_GetHint(SDL_HINT_RENDER_DRIVER) : nullptr;
   return choose_renderer(asked ? asked : "", drivers, ask_opengl);
 }
 
-SDL_Renderer* make_renderer(SDL_Window& window, const RendererChoice& choice) {
+SDL_Renderer* make_renderer(SDL_Window& window, RendererChoice choice) {
   // The window's pixels go to the screen as they are, a changed part at a time, rather than
   // through a texture of another renderer, which would copy the whole frame each time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const std::string asked = hint ? hint : "";
   if (choice.unknown_asked) {
-    log_warning(std::string("SDL_RENDER_DRIVER=") + SDL_GetHint(SDL_HINT_RENDER_DRIVER) +
-                " names no renderer of this SDL: choosing as without it");
+    log_warning("SDL_RENDER_DRIVER=" + asked +
+                " names no renderer of this SDL: choosing as "
+                "without it");
   }
   SDL_Renderer* made = SDL_CreateRenderer(&window, choice.index, 0);
+  if (!made && choice.as_asked) {
+    log_warning("SDL_RENDER_DRIVER=" + asked + " cannot draw here: choosing as without it");
+    choice = pick_renderer(false);
+    made = SDL_CreateRenderer(&window, choice.index, 0);
+  }
   if (!made && choice.index >= 0) made = SDL_CreateRenderer(&window, -1, 0);
   SDL_RendererInfo info{};
   if (made && SDL_GetRendererInfo(made, &info) == 0) {

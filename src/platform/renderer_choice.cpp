@@ -36,7 +36,7 @@ RendererChoice choose_renderer(std::string_view asked, std::span<const std::stri
   RendererChoice choice;
   if (!asked.empty()) {
     if (const int index = index_of(drivers, asked); index >= 0) {
-      return {.index = index, .reason = "as SDL_RENDER_DRIVER asks"};
+      return {.index = index, .reason = "as SDL_RENDER_DRIVER asks", .as_asked = true};
     }
     choice.unknown_asked = true;
   }

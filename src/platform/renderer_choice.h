@@ -12,6 +12,7 @@ namespace zerov {
 struct RendererChoice {
   int index = -1;              ///< in SDL's list of render drivers; -1 for SDL's own first choice
   std::string reason;          ///< for the log
+  bool as_asked = false;       ///< the driver that SDL_RENDER_DRIVER names
   bool unknown_asked = false;  ///< SDL_RENDER_DRIVER named a driver that SDL does not have
 };
 
