@@ -681,7 +681,7 @@ ServerFigures more_peers_than_files() {
 /// Peers that send their request's header a line every two seconds and never end it.
 ServerFigures slow_headers() {
   ServerProcess server;
-  constexpr int kPeers = 14;
+  constexpr int kPeers = 32;
   const std::vector<int> peers =
       open_peers(server.api_port, kPeers,
                  "GET /Qelva/api.php?action=TypeValue HTTP/1.1\r\nHost: 127.0.0.1\r\n");
@@ -712,7 +712,7 @@ const ServerCase kServerCases[] = {
     {"4 players who never read their answers", peers_that_never_read},
     {"300 peers that never log in, 1 MiB each", peers_that_never_log_in},
     {"1,100 peers under a limit of 1,024 files", more_peers_than_files},
-    {"14 peers that send a header line every 2 s", slow_headers},
+    {"32 peers that send a header line every 2 s", slow_headers},
 };
 
 /// Stops a case that has frozen.
