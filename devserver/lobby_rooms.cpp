@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "core/game_data.h"
 #include "devserver/house_players.h"
@@ -315,8 +316,12 @@ void Lobby::sit(std::int64_t user_id, const game& message, Ms now) {
   const int seat = message.index();
   if (table.seat_of(user_id)) return refuse(Code::AlreadyInGame);
   if (seat < 1 || seat > kSeatCount || table.player(seat)) return refuse(Code::NoSeat);
-  const Chips buy_in = rules.min_buy_in + std::max<Chips>(0, message.value());
-  if (rules.max_buy_in > 0 && buy_in > rules.max_buy_in) return refuse(Code::ChipsOutOfRange);
+  // The chips above the minimum, checked before they are added to it.
+  const Chips most_above = rules.max_buy_in > 0
+                               ? rules.max_buy_in - rules.min_buy_in
+                               : std::numeric_limits<Chips>::max() - rules.min_buy_in;
+  if (message.value() < 0 || message.value() > most_above) return refuse(Code::ChipsOutOfRange);
+  const Chips buy_in = rules.min_buy_in + message.value();
   const auto user = accounts_.user(user_id);
   if (!user) return refuse(Code::BadRoom);
   const auto left = accounts_.take_chips(user_id, buy_in);

@@ -264,6 +264,37 @@ TEST_F(DevServerTest, TheWorldRankingsRunToThreePagesAndTheFriendsOnesHoldFriend
   EXPECT_EQ(friends.totalnum(), 1);
 }
 
+TEST_F(DevServerTest, ANumberOutsideItsRangeIsRefusedAndTheServerAnswersOn) {
+  const RequestData login = guest_login("machine-a");
+  const std::string id = "&id=" + std::to_string(login.userid());
+  // Each would wrap or overflow an offset, read out of bounds or be cut to another number.
+  for (const char* query : {
+           "FriendList&ver=friends&pageIndex=1844674407370955162",
+           "FriendList&ver=friends&pageIndex=0",
+           "EmailList&ver=email&type=0&pageIndex=2147483647",
+           "EmailList&ver=email&type=0&pageIndex=99999999999999999999",
+           "UserRank&ver=var&type=1&pageIndex=2147483647",
+           "UserRank&ver=var&type=9&pageIndex=1",
+           "backlist&ver=var&page=2147483647",
+           "Buy_list&ver=var&page=-2147483648",
+           "Buy_list&ver=var&page=2x",
+           "ChangeUserinfo&ver=var&nickName=Ann&gender=4294967296",
+           "GooglePay&ver=var&goodsId=4294967306&googleData=1",
+       }) {
+    const RequestData refused = reply(query + id, login.sessionid());
+    EXPECT_TRUE(refused.msg().find("must be a") != std::string::npos) << query << refused.msg();
+    EXPECT_EQ(refused.arr_size(), 0) << query;
+    EXPECT_FALSE(refused.result()) << query;
+  }
+  const RequestData again = guest_login("machine-a");
+  EXPECT_EQ(again.goldcoin(), kStartingChips) << "nothing was bought";
+  EXPECT_EQ(reply("FriendList&ver=friends&pageIndex=-1" + id, again.sessionid()).msg(), "SUCCESS");
+  const RequestData last =
+      reply("UserRank&ver=var&type=1&pageIndex=100000" + id, again.sessionid());
+  EXPECT_EQ(last.arr_size(), 0) << "a page past the end is empty";
+  EXPECT_EQ(last.totalnum(), 3);
+}
+
 TEST_F(DevServerTest, FriendsAskEachOtherAreFoundRecommendedAndDeleted) {
   const RequestData a = guest_login("machine-a");
   const RequestData b = guest_login("machine-b");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/scratch_folder.h"
 
 namespace zerov::devserver {
@@ -121,6 +123,15 @@ TEST(LobbyTest, RefusalsCarryTheirCodes) {
   sit.set_index(taken);
   EXPECT_EQ(code_of(sit), int(Code::NoSeat));
   sit.set_index(table.free_seats().front());
+  // Amounts that the minimum would overflow, or take below it, are refused before the sum.
+  const Rules& rules = table.rules();
+  for (const Chips value : {std::numeric_limits<Chips>::max() - 149,
+                            rules.max_buy_in - rules.min_buy_in + 1, Chips(-1)}) {
+    sit.set_value(value);
+    EXPECT_EQ(code_of(sit), int(Code::ChipsOutOfRange)) << value;
+    EXPECT_EQ(rooms.accounts.user(rooms.guest)->chips, kStartingChips) << value;
+  }
+  sit.set_value(0);
   EXPECT_EQ(code_of(sit), 0);
   game top_up = command(TableCmd::AddChip);
   top_up.set_value(2000);  // above the room's largest buy-in with the stack
