@@ -101,6 +101,10 @@ CREATE TABLE IF NOT EXISTS mail_marks (
   mark TEXT NOT NULL,
   PRIMARY KEY (owner, mark)
 );
+CREATE TABLE IF NOT EXISTS at_tables (
+  user_id INTEGER PRIMARY KEY REFERENCES users (id),
+  chips INTEGER NOT NULL CHECK (chips >= 0)
+);
 CREATE TABLE IF NOT EXISTS friend_requests (
   from_id INTEGER NOT NULL REFERENCES users (id),
   to_id INTEGER NOT NULL REFERENCES users (id),
@@ -253,6 +257,21 @@ Accounts::Accounts(const std::string& database_file, Mailer mailer, int code_int
       code_interval_(code_interval),
       daily_tasks_(db_, today) {
   create_schema();
+  return_table_chips();
+}
+
+void Accounts::return_table_chips() {
+  const Row left = db_.query("SELECT COUNT(*), IFNULL(SUM(chips), 0) FROM at_tables").at(0);
+  if (integer(left.at(0)) == 0) return;
+  Transaction transaction(db_);
+  db_.query(
+      "UPDATE users SET chips = chips + (SELECT chips FROM at_tables WHERE user_id = users.id) "
+      "WHERE id IN (SELECT user_id FROM at_tables)");
+  db_.exec("DELETE FROM at_tables");
+  transaction.commit();
+  fmt::print(stderr,
+             "accounts: {} chips left at the tables by the last run went back to {} players\n",
+             integer(left.at(1)), integer(left.at(0)));
 }
 
 void Accounts::create_schema() {
@@ -367,18 +386,50 @@ std::vector<User> Accounts::house_players() {
 std::optional<std::int64_t> Accounts::take_chips(std::int64_t user_id, std::int64_t chips) {
   const std::lock_guard lock(mutex_);
   if (chips < 0) return std::nullopt;
+  // One step, so that no moment holds the chips neither in the balance nor at the tables.
+  Transaction transaction(db_);
   db_.query("UPDATE users SET chips = chips - ? WHERE id = ? AND chips >= ?",
             {chips, user_id, chips});
   if (db_.changes() != 1) return std::nullopt;
-  return integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).front()[0]);
+  if (chips > 0) {
+    db_.query(
+        "INSERT INTO at_tables (user_id, chips) VALUES (?1, ?2) "
+        "ON CONFLICT (user_id) DO UPDATE SET chips = chips + ?2",
+        {user_id, chips});
+  }
+  const auto balance =
+      integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).front()[0]);
+  transaction.commit();
+  return balance;
 }
 
 std::int64_t Accounts::give_chips(std::int64_t user_id, std::int64_t chips) {
   const std::lock_guard lock(mutex_);
-  db_.query("UPDATE users SET chips = chips + ? WHERE id = ?",
-            {std::max<std::int64_t>(chips, 0), user_id});
+  chips = std::max<std::int64_t>(chips, 0);
+  Transaction transaction(db_);
+  db_.query("UPDATE users SET chips = chips + ? WHERE id = ?", {chips, user_id});
+  db_.query("UPDATE at_tables SET chips = max(chips - ?, 0) WHERE user_id = ?", {chips, user_id});
+  db_.query("DELETE FROM at_tables WHERE user_id = ? AND chips = 0", {user_id});
   const auto rows = db_.query("SELECT chips FROM users WHERE id = ?", {user_id});
+  transaction.commit();
   return rows.empty() ? 0 : integer(rows.front()[0]);
+}
+
+void Accounts::keep_at_tables(const std::map<std::int64_t, std::int64_t>& held) {
+  if (held.empty()) return;
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  for (const auto& [user_id, chips] : held) {
+    if (chips > 0) {
+      db_.query(
+          "INSERT INTO at_tables (user_id, chips) VALUES (?1, ?2) "
+          "ON CONFLICT (user_id) DO UPDATE SET chips = ?2",
+          {user_id, chips});
+    } else {
+      db_.query("DELETE FROM at_tables WHERE user_id = ?", {user_id});
+    }
+  }
+  transaction.commit();
 }
 
 std::pair<std::vector<User>, int> Accounts::ranking(RankOrder order, int offset, int count,

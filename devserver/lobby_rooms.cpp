@@ -187,6 +187,30 @@ void Lobby::tell(std::int64_t user_id, game message) {
 }
 
 void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
+  act_on(user_id, message, now);
+  keep_at_tables();
+}
+
+void Lobby::keep_at_tables() {
+  std::map<std::int64_t, Chips> held;
+  for (const Place& place : places_) {
+    for (const auto& [user, chips] : place.sng ? place.sng->refunds() : place.table->holdings()) {
+      held[user] += chips;
+    }
+  }
+  std::map<std::int64_t, Chips> changed;
+  for (const auto& [user, chips] : held) {
+    const auto known = at_tables_.find(user);
+    if (known == at_tables_.end() || known->second != chips) changed[user] = chips;
+  }
+  for (const auto& [user, chips] : at_tables_) {
+    if (!held.contains(user)) changed[user] = 0;
+  }
+  accounts_.keep_at_tables(changed);
+  at_tables_ = std::move(held);
+}
+
+void Lobby::act_on(std::int64_t user_id, const game& message, Ms now) {
   Place* here = place_of(user_id);
   const auto own_seat = [&]() -> std::optional<int> {
     return here ? here->table->seat_of(user_id) : std::nullopt;
@@ -460,6 +484,7 @@ void Lobby::tick(Ms now) {
   }
   // A finished sit-and-go has said its last: its players leave with their own screens.
   std::erase_if(places_, [](const Place& place) { return place.sng && place.sng->over(); });
+  keep_at_tables();
 }
 
 void Lobby::tick_sng(Place& place, Ms now) {
