@@ -12,6 +12,7 @@
 
 #include "RequestData.pb.h"
 #include "devserver/accounts.h"
+#include "devserver/bounded_server.h"
 #include "devserver/credentials.h"
 
 // The HTTP side: "/Qelva/api.php?action=NAME&ver=GROUP&...&token=T", each reply one serialized
@@ -128,7 +129,7 @@ class Api {
   Accounts& accounts_;
   Options options_;
   LoginListener on_login_;
-  httplib::Server server_;
+  BoundedServer server_;
   int port_ = 0;
   /// How many batches of recommendations went out: each starts further along the house.
   std::atomic<std::size_t> recommended_ = 0;

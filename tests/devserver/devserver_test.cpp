@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -580,6 +581,32 @@ TEST_F(DevServerTest, TheGamePortClosesAPeerThatHoldsWhatItShouldNot) {
   GameLink player(server->game_port());
   player.announce(login.userid(), login.sessionid());
   EXPECT_TRUE(player.next_of(int(Cmd::Heartbeat))) << "the server answers on";
+}
+
+TEST_F(DevServerTest, SlowPeersHoldNeitherTheApiNorAWorkerForLong) {
+  // More peers than the library's own workers, each sending a header line every second.
+  constexpr int kSlowPeers = 20;
+  std::vector<std::unique_ptr<RawPeer>> slow;
+  for (int i = 0; i < kSlowPeers; ++i) {
+    slow.push_back(std::make_unique<RawPeer>(server->api_port()));
+    slow.back()->send_bytes("GET /Qelva/api.php?action=GetImage HTTP/1.1\r\n");
+  }
+  std::atomic<bool> trickling = true;
+  std::thread trickle([&] {
+    while (trickling) {
+      for (const auto& peer : slow) peer->send_bytes("X-Slow: 1\r\n");
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(guest_login("machine-a").msg(), "SUCCESS");
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
+  for (const auto& peer : slow) {
+    EXPECT_TRUE(peer->read_until_closed(15)) << "a request that never ends";
+  }
+  trickling = false;
+  trickle.join();
 }
 
 TEST_F(DevServerTest, ALoginElsewherePushesTheOlderConnectionOut) {
