@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "devserver/credentials.h"
+#include "devserver/stored_text.h"
 
 namespace zerov::devserver {
 namespace {
@@ -24,7 +25,7 @@ constexpr int kSignInSeries = 7;
 /// The chips credited for each day of the sign-in series, from day 1.
 constexpr std::array<std::int64_t, kSignInSeries> kSignInChips{1000, 1500, 2500, 2800,
                                                                3000, 3500, 3500};
-constexpr int kLongestName = 20;  ///< characters
+constexpr std::size_t kLongestName = 20;  ///< characters, as the client's name field holds
 constexpr std::size_t kLargestPicture = 1 << 20;
 constexpr std::int64_t kDay = 24 * 60 * 60;
 /// Goods ids: the cards' ranges and the first-purchase pack.
@@ -223,19 +224,12 @@ User read_user(const Row& row) {
   return user;
 }
 
-std::size_t characters(const std::string& utf8) {
-  std::size_t count = 0;
-  for (const unsigned char byte : utf8) count += (byte & 0xC0) != 0x80;
-  return count;
-}
-
-/// Records on the wire are joined by "," and "|" and never escaped.
+/// As the client's name field takes a name: 1 to 20 characters, blanks and any other character
+/// but the controls counting as it counts them. Records on the wire are joined by "," and "|"
+/// and never escaped, so those two are refused too.
 bool is_name_valid(const std::string& name) {
-  if (name.empty() || characters(name) > std::size_t(kLongestName)) return false;
-  for (const unsigned char byte : name) {
-    if (byte < 0x20 || byte == 0x7F || byte == ',' || byte == '|') return false;
-  }
-  return true;
+  return !name.empty() && is_clean_text(name) && characters(name) <= kLongestName &&
+         name.find_first_of(",|") == std::string::npos;
 }
 
 /// The file suffix for the picture's own format, whatever the client named it.
@@ -535,6 +529,7 @@ Refusal Accounts::bind_email(std::int64_t user_id, const std::string& email,
 Refusal Accounts::bind_social(std::int64_t user_id, const std::string& social_id,
                               const std::string& nickname, int sex) {
   if (social_id.empty()) return "The social network id is missing!";
+  if (!is_clean_text(social_id)) return "The social network id is not valid text!";
   const std::lock_guard lock(mutex_);
   const auto user = find("id", user_id);
   if (!user || user->social_bound) return "This account is already bound!";
@@ -551,7 +546,9 @@ Refusal Accounts::bind_social(std::int64_t user_id, const std::string& social_id
 
 Refusal Accounts::change_profile(std::int64_t user_id, const std::string& nickname, int sex,
                                  const std::optional<std::string>& head) {
-  if (!is_name_valid(nickname)) return "The name may not be empty, long, or hold \",\" or \"|\"!";
+  if (!is_name_valid(nickname)) {
+    return "The name must be 1 to 20 characters of valid text, without \",\" or \"|\"!";
+  }
   if (sex != 0 && sex != 1) return "Unknown sex!";
   const std::lock_guard lock(mutex_);
   const bool own_picture =
@@ -710,6 +707,7 @@ std::optional<std::int64_t> Accounts::collect_allowance(std::int64_t owner, std:
 }
 
 bool Accounts::send_mail(std::int64_t from, std::int64_t to, const std::string& body) {
+  if (!is_clean_text(body, true)) return false;
   const auto sender = user(from);
   if (from == to || !sender || !user(to)) return false;
   const std::lock_guard lock(mutex_);

@@ -11,6 +11,7 @@
 #include "core/goods.h"
 #include "devserver/api_replies.h"
 #include "devserver/listening.h"
+#include "devserver/stored_text.h"
 #include "engine/files.h"
 
 namespace zerov::devserver {
@@ -259,6 +260,7 @@ Api::Reply Api::login(const Call& call) {
   if (kind == std::int64_t(ClientLoginKind::Guest)) {
     const std::string machine_code = text(call.query, "machineCode");
     if (machine_code.empty()) return refusal("The machine code is missing!");
+    if (!is_clean_text(machine_code)) return refusal("The machine code is not valid text!");
     return logged_in(accounts_.guest_login(machine_code));
   }
   if (kind == std::int64_t(ClientLoginKind::Account)) {
@@ -274,6 +276,7 @@ Api::Reply Api::login(const Call& call) {
 Api::Reply Api::social_login(const Call& call) {
   const std::string id = text(call.query, "machineCode");
   if (id.empty()) return refusal("The social network id is missing!");
+  if (!is_clean_text(id)) return refusal("The social network id is not valid text!");
   // The picture address of the social network is not taken: heads come from this server only.
   const int sex = number(call.query, "sex") == 0 ? 0 : 1;
   return logged_in(accounts_.social_login(id, text(call.query, "nick_name"), sex));

@@ -6,6 +6,7 @@
 #include "core/goods.h"
 #include "devserver/api.h"
 #include "devserver/api_replies.h"
+#include "devserver/stored_text.h"
 
 // The friends, the mail, the feedback and the rankings.
 
@@ -179,7 +180,7 @@ Api::Reply Api::mail_send(const Call& call) {
 Api::Reply Api::send_feedback(const Call& call) {
   const std::string content = text(call.query, "content");
   RequestData reply;
-  if (content.empty()) return reply;
+  if (content.empty() || !is_clean_text(content, true)) return reply;
   const FeedbackRecord kept = accounts_.add_feedback(call.caller->id, content);
   reply.set_result(true);
   reply.set_gender(int32(kept.id));

@@ -361,6 +361,53 @@ TEST_F(DevServerTest, ANumberOutsideItsRangeIsRefusedAndTheServerAnswersOn) {
   EXPECT_EQ(last.totalnum(), 3);
 }
 
+TEST_F(DevServerTest, StoredTextsAreValidUtf8AndANameCountsCharactersAsTheClientDoes) {
+  const RequestData login = guest_login("machine-a");
+  const std::string id = std::to_string(login.userid());
+  const auto name = [&] {
+    return reply("Knockout&ver=var&type=1&id=" + id, login.sessionid()).nickname();
+  };
+  std::string twenty, continuations;
+  for (int i = 0; i < 20; ++i) twenty += "%E4%BD%A0";  // one character of three bytes
+  for (int i = 0; i < 600; ++i) continuations += "%80";
+  std::string twenty_shown;
+  for (int i = 0; i < 20; ++i) twenty_shown += "\u4F60";
+  // As the client's name field: a blank is a character, and so is a bidi control.
+  const struct {
+    std::string sent;
+    std::optional<std::string> kept;
+  } cases[] = {
+      {"%FF%FE%FD", {}},
+      {"%C0%AF", {}},
+      {"%ED%A0%80", {}},
+      {"%F4%90%80%80", {}},
+      {"a%E2%82", {}},
+      {continuations, {}},
+      {"a%09b", {}},
+      {twenty + "x", {}},
+      {twenty, twenty_shown},
+      {"%20", " "},
+      {"%E2%80%AEevil", "\u202Eevil"},
+  };
+  std::string before = name();
+  for (const auto& c : cases) {
+    const RequestData saved = reply(
+        "ChangeUserinfo&ver=var&nickName=" + c.sent + "&gender=1&id=" + id, login.sessionid());
+    EXPECT_EQ(saved.result(), c.kept.has_value()) << c.sent;
+    EXPECT_EQ(name(), c.kept.value_or(before)) << c.sent;
+    before = name();
+  }
+
+  const RequestData other = guest_login("machine-b");
+  const std::string mail = "EmailSend&ver=email&to=" + std::to_string(other.userid()) +
+                           "&title=hello&id=" + id + "&body=";
+  EXPECT_FALSE(reply(mail + "%FF", login.sessionid()).result());
+  EXPECT_TRUE(reply(mail + "two%0Alines", login.sessionid()).result());
+  EXPECT_FALSE(reply("Feedback&ver=var&content=%C0%AF&id=" + id, login.sessionid()).result());
+  EXPECT_NE(guest_login("%FF%FE").msg(), "SUCCESS");
+  EXPECT_NE(reply("GetCode&ver=var&email=a%FF@example.org").msg(), "SUCCESS");
+}
+
 TEST_F(DevServerTest, FriendsAskEachOtherAreFoundRecommendedAndDeleted) {
   const RequestData a = guest_login("machine-a");
   const RequestData b = guest_login("machine-b");
