@@ -62,6 +62,8 @@ void UIPlayer::add_cards(std::unique_ptr<UICard> card, bool animate) {
   UICard& dealt = seat_node->add(std::move(card), Card_order);
   card_list.emplace_back(dealt);
   place_card(dealt, index);
+  // A fold that came before the card lands: the own seat's cards are shaded whenever they come.
+  if (is_flod) dealt.addEffectSp(kShade);
   if (!animate) return;
   const Vec2 place = dealt.position();
   Node* root = &dealt;

@@ -117,7 +117,8 @@ Vec2 UIPlayer::stack_place(std::size_t height) const {
 }
 
 void UIPlayer::put_bet_label_up(bool fade) {
-  // A new street's bet can come while the last street's label fades out: it stays up.
+  // A new street's bet can come while the last street's label fades out: it stays up. A label
+  // already up, also one still fading in for an earlier bet, is drawn whole from now on.
   bet->stop_actions();
   bet_num->set_text(conventNumToStingWith2(round_chip).text);
   place_bet_label();
@@ -125,7 +126,7 @@ void UIPlayer::put_bet_label_up(bool fade) {
   if (fade && !is_chipwidget_show) {
     bet->set_opacity(0);
     bet->run(act::fade_in(kLabelFade));
-  } else if (!fade) {
+  } else {
     bet->set_opacity(255);
   }
   is_chipwidget_show = true;
@@ -232,6 +233,14 @@ void UIPlayer::collect_step() {
 }
 
 void UIPlayer::clear_chips() {
+  // Every chip goes as if its flight had ended: a street's chips cut off on their way to the pot
+  // have reached it, and their label, with no bet of the next street to show, goes with them.
+  if (round_chip == 0 && is_chipwidget_show) {
+    bet->stop_actions();
+    bet->set_opacity(0);
+    bet->set_visible(false);
+    is_chipwidget_show = false;
+  }
   chip_node->remove_children();
   chip_list.clear();
   collect_list.clear();

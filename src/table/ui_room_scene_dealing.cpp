@@ -93,8 +93,12 @@ void deal_one_card(UIRoomScene& table) {
     table.updata_my_patterns();
     return;
   }
+  // The position that the deal's step reaches in the view it started in, where it stands now.
+  const auto reached = [&table] {
+    return turned_position(dealt_position(table.pos_id), table.deal_turn, table.ajust_factor);
+  };
   ++table.pos_id;
-  while (!table.bein_player_list.contains(dealt_position(table.pos_id))) {
+  while (!table.bein_player_list.contains(reached())) {
     ++table.pos_id;
     if (table.pos_id > kDealSteps) {
       // A seat left the hand during the deal: the cards dealt so far stay.
@@ -103,7 +107,7 @@ void deal_one_card(UIRoomScene& table) {
     }
   }
   ++table.cur_times;
-  const int seat = table.bein_player_list.at(dealt_position(table.pos_id));
+  const int seat = table.bein_player_list.at(reached());
   const auto found = table.sit_player_list.find(seat);
   if (found == table.sit_player_list.end() || !found->second) return;
   UIPlayer& player = *found->second;
@@ -234,6 +238,7 @@ void UIRoomScene::catch_card(std::span<const int> args) {
   need_times = 2 * static_cast<int>(bein_player_list.size());
   cur_times = 0;
   pos_id = 0;
+  deal_turn = ajust_factor;
   schedule_takehandlercards = Timer::every(kDealEvery, [this] { deal_one_card(*this); });
 }
 

@@ -30,8 +30,6 @@ constexpr double kFlipBackScale = 2.4;
 constexpr int kBoardCardOrder = 1;
 constexpr Seconds kPayoutEvery = 2.5;
 constexpr Seconds kResetAfterPayout = 2;
-/// The street number of the hand's last collection.
-constexpr int kHandEndStreet = 5;
 constexpr std::size_t kFlopCards = 3;
 constexpr int kTurnSlot = 4;
 constexpr int kRiverSlot = 5;
@@ -259,7 +257,7 @@ void UIRoomScene::game_over(const game& info) {
     pots.push_back(pot);
     win_player_list.insert(win_player_list.end(), winners.begin(), winners.end());
   }
-  round_over(kHandEndStreet, pots);
+  round_over(UIRoomScene::kHandEndStreet, pots);
   if (!allocation_chip) {
     allocation_chip = Timer::every(kPayoutEvery, [this] { schedule_allocation_chip(); });
   }
