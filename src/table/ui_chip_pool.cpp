@@ -138,7 +138,7 @@ bool UIChipPool::payout_step(Chips amount, int seat) {
   UIPlayer* winner = seat_host().seat_widget(seat);
   if (launched < need_launch) {
     ++launched;
-    if (winner) launch(item->from_screen(winner->head_point()));
+    if (winner) launch(seat);
     return false;
   }
   if (stack.empty() && chip == 0) {
@@ -149,16 +149,24 @@ bool UIChipPool::payout_step(Chips amount, int seat) {
   return true;
 }
 
-void UIChipPool::launch(Vec2 target) {
+void UIChipPool::launch(int seat) {
   Image* flying = nullptr;
   if (!stack.empty()) {
     flying = stack.back().get();
     stack.pop_back();
   }
   if (!flying) flying = &item->add(clone_of(*chip_tex), 1);
-  flying->run(act::sequence(
-      {act::spawn({act::move_to(kFlight, target, Ease::ExpInOut), act::fade_out(kFlight)}),
-       act::call([this] { fade_when_empty(); }), act::remove()}));
+  // The chips fly to where the winner's head is on each frame, not where it was at the launch:
+  // a sit-down turns the seats while they fly. A seat that goes keeps its last place.
+  const Vec2 from = flying->position();
+  const auto fly = [this, flying, seat, from, target = from](double progress) mutable {
+    if (UIPlayer* winner = seat_host().seat_widget(seat))
+      target = item->from_screen(winner->head_point());
+    flying->set_position(from + (target - from) * progress);
+  };
+  flying->run(
+      act::sequence({act::spawn({act::tween(kFlight, fly, Ease::ExpInOut), act::fade_out(kFlight)}),
+                     act::call([this] { fade_when_empty(); }), act::remove()}));
 }
 
 void UIChipPool::fade_when_empty() {

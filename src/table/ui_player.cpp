@@ -204,6 +204,7 @@ void UIPlayer::set_pos_id(int position) {
       card->stop_actions();
       place_card(*card, static_cast<int>(&card - card_list.data()) + 1);
     }
+    end_fold_flights();
     clear_chips();
     if (round_chip > 0 && is_chipwidget_show) show_chip(round_chip, false);
   }

@@ -166,6 +166,8 @@ class UIPlayer : public Node {
   void collect_step();
   void clear_chips();
   void set_Flod_statu();
+  /// The hole cards that a fold sends to the middle of the table go at once.
+  void end_fold_flights();
   void win_effect();
 
   std::int64_t user_id = 0;

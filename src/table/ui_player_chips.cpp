@@ -26,6 +26,7 @@ namespace {
 constexpr int kMaxStack = static_cast<int>(kChipStackPictures.size());
 constexpr std::array<Chips, 6> kIconTops{10, 100, 1000, 10000, 100000, 1000000};
 constexpr char kLanded[] = "complete";
+constexpr char kFoldingCard[] = "folding_card";
 constexpr char kShade[] = "res/temp/cardback_shadow.png";
 constexpr char kGlowPicture[] = "res/temp/touxiang.png";
 constexpr char kGlowFile[] = "res/effect/head_hign_light/head_hign_light";
@@ -265,6 +266,7 @@ void UIPlayer::flod_card(bool animate) {
       }
       Node* root = card.get();
       while (root->parent()) root = root->parent();
+      card->set_name(kFoldingCard);
       card->run(
           act::sequence({act::move_to(kFoldFlight, seat_node->from_screen(root->size().centre())),
                          act::remove()}));
@@ -274,6 +276,11 @@ void UIPlayer::flod_card(bool animate) {
   set_Flod_statu();
   temp_patterns->set_visible(false);
   temp_back->set_visible(false);
+}
+
+void UIPlayer::end_fold_flights() {
+  // They were to go on landing, at the middle as the seat's place before the move put it.
+  while (Node* leaving = seat_node->get_child(kFoldingCard)) leaving->remove();
 }
 
 void UIPlayer::set_Flod_statu() {

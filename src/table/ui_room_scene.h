@@ -479,6 +479,8 @@ class UIRoomScene : public Panel {
   void set_return_choice(const JoinArgs& args);
   void show_full_table_dialog();
   void mark_blinds(const game& msg);
+  /// Every board card goes, also those still to turn and one turning.
+  void clear_board();
   void lay_board(const game& msg);
   /// Takes one seat's widget off the table.
   void remove_player(int seat);

@@ -37,6 +37,8 @@ constexpr double kBestCardRise = 16;
 constexpr char kShade[] = "res/temp/cardback_shadow.png";
 constexpr char kBestFrame[] = "res/temp/card_yellow_box.png";
 constexpr char kRingName[] = "progress";
+/// The face-down card of a flip, which turns away over the face-up one.
+constexpr char kFlippingCard[] = "flipping_card";
 /// The big-winner offer: more than this many buy-in caps after this many hands.
 constexpr Chips kBigWinnerCaps = 3;
 constexpr int kBigWinnerHands = 10;
@@ -156,6 +158,16 @@ void UIRoomScene::add_River(std::span<const int> list) {
   queue_board_card(*this, list, kRiverSlot);
 }
 
+void UIRoomScene::clear_board() {
+  for (auto& [slot, card] : desk_cards) card.remove();
+  desk_cards.clear();
+  schedule_open_desk_card_.reset();
+  schedule_desk_cards.clear();
+  // A flip's face-down card goes with the board it turned on.
+  if (!back) return;
+  while (Node* turning = back->get_child(kFlippingCard)) turning->remove();
+}
+
 void UIRoomScene::schedule_open_desk_card() {
   if (schedule_desk_cards.empty() || !is_up()) {
     schedule_open_desk_card_.reset();
@@ -179,6 +191,7 @@ void UIRoomScene::schedule_open_desk_card() {
   auto made = UICard::create();
   made->set_position(place);
   made->set_scale(kFlipBackScale);
+  made->set_name(kFlippingCard);
   UICard& turning = back->add(std::move(made), kBoardCardOrder);
   turning.run(act::sequence({act::scale_to(kFlipShrink, Vec2{0, kFlipBackScale}),
                              act::call([shown = Handle<UICard>(shown)] {

@@ -301,11 +301,8 @@ void UIRoomScene::resume_player(UIPlayer& player, const UserRecord& record, cons
 }
 
 void UIRoomScene::resume_board(const game& message) {
-  for (auto& [slot, card] : desk_cards) card.remove();
-  desk_cards.clear();
   // A queue left filled would hold the payout back for ever: it waits for the flips.
-  schedule_open_desk_card_.reset();
-  schedule_desk_cards.clear();
+  clear_board();
   lay_board(message);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,61 @@ TEST_P(SitDownInWatchedHand, DuringTheStreetsCollectionLeavesNoBetLabelUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SitDownInWatchedHand, ::testing::Values(0.0, 0.5, 0.85, 1.2));
+
+TEST_F(SitDownInWatchedHand, TakesTheFoldedCardsStillFlyingOffTheTable) {
+  arrive({start()});
+  client.wait(2);
+  arrive({action(Cmd::Fold, 5, 0, 6)});
+  client.wait(0.05);
+  arrive({sit_down_at_7()});
+  const auto cards = [this] {
+    return std::ranges::count_if(seat(5).seat().children(), [](const auto& child) {
+      return dynamic_cast<const UICard*>(child.get()) != nullptr;
+    });
+  };
+  EXPECT_EQ(cards(), 0);
+}
+
+TEST_F(SitDownInWatchedHand, DuringThePayoutSendsTheWonChipsToTheWinnersNewPlace) {
+  arrive({start()});
+  client.wait(1);
+  game over = message(Cmd::GameOver);
+  over.add_user_list("5,150");
+  arrive({over});
+  // The chip that leaves the pot for seat 5 fades out on its way.
+  const auto flying = [this]() -> Node* {
+    if (!table().chip_pool_list.contains(1) || !table().chip_pool_list.at(1)) return nullptr;
+    for (const auto& chip : table().chip_pool_list.at(1)->child("chip_item").children()) {
+      if (chip->opacity() > 0 && chip->opacity() < 250) return chip.get();
+    }
+    return nullptr;
+  };
+  for (int frame = 0; frame < 400 && !flying(); ++frame) client.wait(1.0 / 40);
+  ASSERT_NE(flying(), nullptr);
+  const Vec2 old_head = seat(5).head_point();
+  arrive({sit_down_at_7()});
+  ASSERT_NE(seat(5).head_point(), old_head);
+  client.wait(0.85);
+  Node* chip = flying();
+  ASSERT_NE(chip, nullptr);
+  const Vec2 off = chip->screen_position() - seat(5).head_point();
+  EXPECT_LT(std::hypot(off.x, off.y), 10) << off.x << ", " << off.y;
+}
+
+TEST_F(MessageOrder, AHandsStartTakesAFlipStillTurningOffTheBoard) {
+  to_the_flop();
+  arrive({street(2, {0, 14, 28}, {400}, 2)});
+  const auto turning = [this] {
+    return std::ranges::count_if(table().back->children(), [](const auto& child) {
+      return dynamic_cast<const UICard*>(child.get()) != nullptr && child->visible() &&
+             child->scale().x > 1;
+    });
+  };
+  for (int frame = 0; frame < 40 && turning() == 0; ++frame) client.wait(1.0 / 40);
+  ASSERT_GT(turning(), 0);
+  arrive({hand_start()});
+  EXPECT_EQ(turning(), 0);
+}
 
 }  // namespace
 }  // namespace zerov::testing
