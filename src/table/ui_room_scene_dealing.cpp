@@ -101,8 +101,10 @@ void deal_one_card(UIRoomScene& table) {
   while (!table.bein_player_list.contains(reached())) {
     ++table.pos_id;
     if (table.pos_id > kDealSteps) {
-      // A seat left the hand during the deal: the cards dealt so far stay.
+      // A seat left the hand during the deal: the cards dealt so far stay, and the own hand is
+      // named as at the deal's end.
       table.schedule_takehandlercards.reset();
+      table.updata_my_patterns();
       return;
     }
   }

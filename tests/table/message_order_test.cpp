@@ -328,6 +328,22 @@ TEST_F(MessageOrder, AFoldDuringTheDealShadesTheOwnCardsWhenTheyLand) {
   }
 }
 
+TEST_F(MessageOrder, ASeatLeavingDuringTheDealLeavesTheOwnHandNamedAtItsEnd) {
+  receive(hand_start({1, 2, 5}));
+  game deal = message(Cmd::SendCard);
+  deal.add_back_card(12);
+  deal.add_back_card(25);
+  arrive({deal});
+  client.wait(0.3);
+  game stood = message(Cmd::StandUp);
+  stood.set_index(1);
+  stood.set_return_code(1);
+  arrive({stood});
+  client.wait(3);
+  ASSERT_EQ(seat(4).get_card_size(), 2);
+  EXPECT_TRUE(seat(4).get_child("seat.temp_patterns")->visible());
+}
+
 // A resume during the last hand's payout
 
 class ResumeInPayout : public MessageOrder {
