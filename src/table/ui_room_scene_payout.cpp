@@ -270,7 +270,7 @@ void UIRoomScene::game_over(const game& info) {
     pots.push_back(pot);
     win_player_list.insert(win_player_list.end(), winners.begin(), winners.end());
   }
-  round_over(UIRoomScene::kHandEndStreet, pots);
+  round_over(kHandEndStreet, pots);
   if (!allocation_chip) {
     allocation_chip = Timer::every(kPayoutEvery, [this] { schedule_allocation_chip(); });
   }
