@@ -94,6 +94,7 @@ std::unique_ptr<UIPlayer> UIPlayer::create(std::int64_t user_id, int seat_id, in
   seat.find_nodes();
   seat.chip_node->set_order(ChipNode_order);
   seat.patterns->set_visible(false);
+  seat.patterns->set_order(Patterns_order);
   seat.bet->set_visible(false);
   seat.bet->set_opacity(0);
 

@@ -49,6 +49,8 @@ class UIPlayer : public Node {
     Plate_order = 7,
     Opencard_order = 8,
     Card_order = 10,
+    /// The hand-result plate reads whole over the seat's card backs.
+    Patterns_order = 11,
     Mark_order = 12,
     ChipNode_order = 20,
     FaceNode_order = 200,

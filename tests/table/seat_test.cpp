@@ -179,6 +179,36 @@ TEST_P(SeatCover, NothingLiesOverANameAStackOrABoardCard) {
   EXPECT_EQ(covers(), std::vector<std::string>{}) << "with shown cards";
 }
 
+/// Every visible node below `node` in the order it is painted, back to front.
+void paint_order(const Node& node, std::vector<const Node*>& into) {
+  if (!node.visible()) return;
+  into.push_back(&node);
+  for (const auto& child : node.children()) paint_order(*child, into);
+}
+
+TEST_P(SeatCover, AHandResultPlateLiesOverEveryCard) {
+  // Winners without a showdown keep their backs; the own seat and two others show theirs.
+  for (auto& [number, player] : seats) {
+    if (number % 3 == 0) {
+      player->add_open_card(10, suit_type::Diamonds, 1);
+      player->add_open_card(11, suit_type::Clubs, 2);
+    }
+    player->set_patters_text(number % 2 ? "Winner" : "Three of a Kind Winner");
+  }
+  client.wait(1);
+  std::vector<const Node*> painted;
+  paint_order(*layer, painted);
+  for (std::size_t at = 0; at < painted.size(); ++at) {
+    if (painted[at]->name() != "patterns") continue;
+    const Rect plate = painted[at]->screen_box();
+    for (std::size_t later = at + 1; later < painted.size(); ++later) {
+      if (!dynamic_cast<const UICard*>(painted[later])) continue;
+      EXPECT_TRUE(painted[later]->screen_box().intersection(plate).empty())
+          << "a card is painted over the plate \"" << painted[at]->child("Label_13").text() << "\"";
+    }
+  }
+}
+
 TEST_P(SeatCover, AWinningAmountRisesWithinTheWindow) {
   for (const int top_seat : {1, 7}) {
     seats.at(top_seat)->win_chip(2'500'000);
