@@ -15,6 +15,7 @@
 #include "engine/layout.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
+#include "table/betting.h"
 #include "table/seat_host.h"
 #include "table/ui_card.h"
 #include "table/ui_chip_pool.h"
@@ -89,14 +90,14 @@ int get_chip_num(Chips amount, Chips big_blind) {
 }
 
 void UIPlayer::add_and_use_chip(Chips amount) {
-  chip = std::max<Chips>(0, chip + amount);
+  chip = std::max<Chips>(0, chips_plus(chip, amount));
   set_money_text(chip);
 }
 
 void UIPlayer::bet_chip(Chips amount, bool from_stack) {
-  all_bet_chip += amount;
+  all_bet_chip = chips_plus(all_bet_chip, amount);
   if (amount > 0) {
-    round_chip += amount;
+    round_chip = chips_plus(round_chip, amount);
     show_chip(amount, true);
   }
   if (from_stack) add_and_use_chip(-amount);
