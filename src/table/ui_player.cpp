@@ -156,6 +156,10 @@ std::unique_ptr<UIPlayer> UIPlayer::create(std::int64_t user_id, int seat_id, in
   seat.place_parts();
   seat.place_vip();
   seat.place_bubble();
+  // A bubble that a resize would lift out of the window's top is held under it again.
+  stage().keep_placed(*seat.chat, [&seat](Node& bubble) {
+    if (bubble.visible()) seat.place_bubble_in_window();
+  });
   return player;
 }
 
@@ -209,7 +213,7 @@ void UIPlayer::set_pos_id(int position) {
     if (round_chip > 0 && is_chipwidget_show) show_chip(round_chip, false);
   }
   place_vip();
-  place_bubble();
+  place_bubble_in_window();
 }
 
 void UIPlayer::place_parts() {

@@ -156,6 +156,8 @@ class UIPlayer : public Node {
   void place_bet_label();
   void place_vip();
   void place_bubble();
+  /// The bubble at its place, moved down as far as the window's top edge asks.
+  void place_bubble_in_window();
   void place_card(UICard& card, int index) const;
   Vec2 card_place(int index) const;
   double card_scale() const;

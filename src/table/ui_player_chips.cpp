@@ -340,8 +340,7 @@ void UIPlayer::talk(const std::string& said) {
   chat_clip->set_position(
       {mirrored ? kClipLeft + text_size.width : kClipLeft, chat->size().height - kClipTop});
   shown.set_position({0, clip_height});
-  place_bubble();
-  keep_under_top(*chat);
+  place_bubble_in_window();
 
   shown.set_align(mirrored ? Align::Right : Align::Left);
   if (mirrored) {
@@ -364,6 +363,11 @@ void UIPlayer::talk(const std::string& said) {
   chat->run(act::sequence(std::move(steps)));
 }
 
+void UIPlayer::place_bubble_in_window() {
+  place_bubble();
+  keep_under_top(*chat);
+}
+
 bool UIPlayer::show_face(int number) {
   const std::string path = kEmoticons.picture(number);
   if (!stage().assets().find(path)) return false;
@@ -371,9 +375,11 @@ bool UIPlayer::show_face(int number) {
   face->set_scale(kFaceScale);
   // Over the head, whose centre stands for the seat's origin here: the seat's own origin is its
   // top edge.
-  face->set_position(head->position() + Vec2{0, kFaceLift});
   Image& shown = seat_node->add(std::move(face), FaceNode_order);
-  keep_under_top(shown);
+  stage().keep_placed(shown, [over = head->position() + Vec2{0, kFaceLift}](Node& placed) {
+    placed.set_position(over);
+    keep_under_top(placed);
+  });
   shown.run(act::sequence({act::delay(kFaceStay), act::fade_out(kFaceFade), act::remove()}));
   return true;
 }
