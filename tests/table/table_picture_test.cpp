@@ -29,7 +29,7 @@ TEST_P(WidgetPicture, SevenSeatsWithCardsBetsPotsAndTheBoard) {
 
   own = 4;
   const char* names[] = {"Olivia", "Mateo", "Sakura Tanaka", "Me", "Ben", "Chloé", "Aarav"};
-  const Chips bets[] = {200, 40, 0, 1200, 20, 5000, 120};
+  const Chips bets[] = {200, 40, 100, 1200, 100, 5000, 120};
   for (int position = 1; position <= 7; ++position) {
     UIPlayer& player =
         seat(position == 4 ? testing::kSelf : position, position, position, 25'000 * position);
@@ -51,6 +51,7 @@ TEST_P(WidgetPicture, SevenSeatsWithCardsBetsPotsAndTheBoard) {
   }
   seats[6]->flod_card(false);
   seats[5]->set_Banker(true);
+  seats[5]->set_AllIn(true);
   seats[1]->set_AllIn(true);
   seats[7]->talk("Nice hand!");
 
@@ -60,8 +61,8 @@ TEST_P(WidgetPicture, SevenSeatsWithCardsBetsPotsAndTheBoard) {
     UICard& shown = layer->add(UICard::create(card));
     shown.set_position({kBoardX[slot], kBoardY});
   }
-  const std::vector<Chips> pots{4800, 1600, 600};
-  for (int id = 1; id <= 3; ++id) {
+  const std::vector<Chips> pots{4800, 1600, 600, 12'345, 880'000, 2'400, 1'250'000};
+  for (int id = 1; id <= kMaxPots; ++id) {
     auto made = UIChipPool::create(id, pots[id - 1], id > 1);
     made->set_position(pot_start());
     layer->add(std::move(made), 50 - id);
