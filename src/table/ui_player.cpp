@@ -55,11 +55,11 @@ struct Places {
 };
 constexpr std::array<Places, kPositions> kPlaces{{
     {.bet = {-99, -114}, .dealer = {62, -214}, .all_in = {-9, -218}, .plate_x = 30},
-    {.bet = {-96, -94}, .dealer = {-209, -136}, .all_in = {-137, -136}},
-    {.bet = {12, -2}, .dealer = {-115, -45}, .all_in = {-46, -41}},
+    {.bet = {-96, -94}, .dealer = {-209, -136}, .all_in = {-137, -151}},
+    {.bet = {12, -2}, .dealer = {90, -38}, .all_in = {-103, -41}},
     {.bet = {-97, -110}, .dealer = {-121, -39}, .all_in = {-49, -35}},
-    {.bet = {-12, -2}, .dealer = {118, -45}, .all_in = {48, -41}},
-    {.bet = {96, -94}, .dealer = {210, -136}, .all_in = {140, -136}},
+    {.bet = {-12, -2}, .dealer = {188, -45}, .all_in = {116, -41}},
+    {.bet = {96, -94}, .dealer = {210, -136}, .all_in = {140, -151}},
     {.bet = {100, -114}, .dealer = {-62, -214}, .all_in = {9, -218}, .plate_x = -30},
 }};
 

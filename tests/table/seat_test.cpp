@@ -142,11 +142,10 @@ class SeatCover : public testing::WidgetTable,
     return false;
   }
 
-  /// Whatever lies over a name, a status, a stack or a head, or over a board card; a pot also
-  /// over a winning board card raised at the payout. `with_bets`: also over a bet or a mark. A
-  /// seat's own cards and marks may lie over its head, and the chips of its bet over the bet's
-  /// label.
-  std::vector<std::string> covers(bool with_bets) {
+  /// Whatever lies over a name, a status, a stack, a head, a bet, a mark or a board card; a pot
+  /// also over a winning board card raised at the payout. A seat's own cards and marks may lie
+  /// over its head, and the chips of its bet over the bet's label.
+  std::vector<std::string> covers() {
     std::vector<std::pair<std::string, Rect>> kept;  // what must stay in sight
     std::vector<std::pair<std::string, Rect>> over;  // what is drawn above the board
     for (std::size_t n = 0; n < board.size(); ++n) {
@@ -158,9 +157,8 @@ class SeatCover : public testing::WidgetTable,
     for (auto& [number, player] : seats) {
       const std::string name = "seat " + std::to_string(number);
       for (const char* part : {"text", "money", "head", "chip", "banker_image", "all_in_image"}) {
-        if (with_bets || part == std::string_view("text") || part == std::string_view("money") ||
-            part == std::string_view("head"))
-          kept.emplace_back(name + " " + part, player->child("seat").child(part).screen_box());
+        const Node& shown = player->child("seat").child(part);
+        if (shown.visible_in_tree()) kept.emplace_back(name + " " + part, shown.screen_box());
       }
       boxes(*player, over, name);
     }
@@ -188,7 +186,7 @@ class SeatCover : public testing::WidgetTable,
 };
 
 TEST_P(SeatCover, NothingLiesOverANameAStackABetAMarkOrABoardCard) {
-  EXPECT_EQ(covers(true), std::vector<std::string>{}) << "with hole cards";
+  EXPECT_EQ(covers(), std::vector<std::string>{}) << "with hole cards";
   // Each bet reads as its own seat's: it stands nearer its own head than any other.
   for (auto& [number, player] : seats) {
     const Vec2 bet = player->child("seat.chip").screen_box().centre();
@@ -199,13 +197,17 @@ TEST_P(SeatCover, NothingLiesOverANameAStackABetAMarkOrABoardCard) {
           << "the bet of seat " << number << " against the head of seat " << other;
     }
   }
+  // The showdown: the bets have gone to the pots, and the others show their cards.
   for (auto& [number, player] : seats) {
-    player->add_open_card(10, suit_type::Diamonds, 1);
-    player->add_open_card(11, suit_type::Clubs, 2);
+    player->collect_chip();
+    if (number != own) {
+      player->add_open_card(10, suit_type::Diamonds, 1);
+      player->add_open_card(11, suit_type::Clubs, 2);
+    }
     player->set_patters_text("Three of a Kind wins");
   }
-  client.wait(1);
-  EXPECT_EQ(covers(false), std::vector<std::string>{}) << "with shown cards";
+  client.wait(1.5);
+  EXPECT_EQ(covers(), std::vector<std::string>{}) << "with shown cards";
 }
 
 /// Every visible node below `node` in the order it is painted, back to front.
