@@ -15,6 +15,7 @@
 #include "engine/layout.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
+#include "table/betting.h"
 #include "table/seat_host.h"
 #include "table/ui_card.h"
 #include "table/ui_chip_pool.h"
@@ -90,14 +91,14 @@ int get_chip_num(Chips amount, Chips big_blind) {
 }
 
 void UIPlayer::add_and_use_chip(Chips amount) {
-  chip = std::max<Chips>(0, chip + amount);
+  chip = std::max<Chips>(0, chips_plus(chip, amount));
   set_money_text(chip);
 }
 
 void UIPlayer::bet_chip(Chips amount, bool from_stack) {
-  all_bet_chip += amount;
+  all_bet_chip = chips_plus(all_bet_chip, amount);
   if (amount > 0) {
-    round_chip += amount;
+    round_chip = chips_plus(round_chip, amount);
     show_chip(amount, true);
   }
   if (from_stack) add_and_use_chip(-amount);
@@ -355,8 +356,7 @@ void UIPlayer::talk(const std::string& said) {
   chat_clip->set_position(
       {mirrored ? kClipLeft + text_size.width : kClipLeft, chat->size().height - kClipTop});
   shown.set_position({0, clip_height});
-  place_bubble();
-  keep_under_top(*chat);
+  place_bubble_in_window();
 
   shown.set_align(mirrored ? Align::Right : Align::Left);
   if (mirrored) {
@@ -379,6 +379,11 @@ void UIPlayer::talk(const std::string& said) {
   chat->run(act::sequence(std::move(steps)));
 }
 
+void UIPlayer::place_bubble_in_window() {
+  place_bubble();
+  keep_under_top(*chat);
+}
+
 bool UIPlayer::show_face(int number) {
   const std::string path = kEmoticons.picture(number);
   if (!stage().assets().find(path)) return false;
@@ -386,9 +391,11 @@ bool UIPlayer::show_face(int number) {
   face->set_scale(kFaceScale);
   // Over the head, whose centre stands for the seat's origin here: the seat's own origin is its
   // top edge.
-  face->set_position(head->position() + Vec2{0, kFaceLift});
   Image& shown = seat_node->add(std::move(face), FaceNode_order);
-  keep_under_top(shown);
+  stage().keep_placed(shown, [over = head->position() + Vec2{0, kFaceLift}](Node& placed) {
+    placed.set_position(over);
+    keep_under_top(placed);
+  });
   shown.run(act::sequence({act::delay(kFaceStay), act::fade_out(kFaceFade), act::remove()}));
   return true;
 }

@@ -201,7 +201,7 @@ void UIRoomScene::start_game(const game& info) {
   for (std::size_t n = 0; n < seats.size() && n < std::size_t(info.ante_circle_size()); ++n) {
     const Chips posted = info.ante_circle(static_cast<int>(n));
     if (posted <= 0) continue;
-    all_chip += posted;
+    all_chip = chips_plus(all_chip, posted);
     if (UIPlayer* player = widget(seats[n])) player->bet_chip(posted, true);
     round_chip = std::max(round_chip, posted);
     round_raise_chip = std::max(round_raise_chip, posted);
@@ -323,7 +323,7 @@ void UIRoomScene::player_end_speak(int id, int speak_type, Chips money) {
   if (light) light->set_visible(false);
   const auto look = action_look(speak_type);
   if (look) play_sound_effect(look->sound);
-  all_chip += money;
+  all_chip = chips_plus(all_chip, money);
   set_total_chip_text(all_chip);
 
   const auto found = sit_player_list.find(id);

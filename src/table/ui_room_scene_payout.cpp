@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "game.pb.h"
 #include "poker/hand_evaluator.h"
+#include "table/betting.h"
 #include "table/seats.h"
 #include "table/ui_card.h"
 #include "table/ui_chip_pool.h"
@@ -372,7 +373,7 @@ void UIRoomScene::schedule_allocation_chip() {
   }
   if (share.id == seat_id && !is_guide) play_sound_effect("res/sound/win.ogg");
   if (share.money > 0) pot->second->remove_chip(share.money, share.id);
-  all_chip -= share.money;
+  all_chip = chips_minus(all_chip, share.money);
   set_total_chip_text(all_chip);
 
   const auto showdown = unfold_player_list.find(share.id);
