@@ -270,7 +270,7 @@ void FriendSystem::initFriendList() {
   the<HttpUtil>().php_send(
       query,
       {.on_reply = [this, request](const std::string& body) { on_list_reply(request, body); },
-       .on_failure = [this, request] { end_loading(request); }});
+       .on_end = [this, request] { end_loading(request); }});
 }
 
 void FriendSystem::show_loading(int request) {
@@ -500,7 +500,7 @@ void FriendSystem::recommendFriend() {
                     if (!tab_is(AddTab)) return;
                     if (const auto reply = probufData(body)) setAddFriendPlayer(records_of(*reply));
                   },
-              .on_failure = [this, request] { end_loading(request); },
+              .on_end = [this, request] { end_loading(request); },
               .delay_time = kSearchWindow});
   if (!sent) deleteLoading(bg.get());
 }

@@ -248,6 +248,24 @@ TEST_F(Friends, PullsLoadPageAfterPageOnceEachToTheLast) {
   EXPECT_TRUE(asked("FriendList").empty()) << "the last page is held";
 }
 
+TEST_F(Friends, AListOrRecommendationDroppedUnreadTakesItsLoadingSignDown) {
+  const auto loading = [this] {
+    const Node* sign = client.find("FriendSystem.loading");
+    return sign && sign->visible_in_tree();
+  };
+  panel.show();
+  client.wait(0.2);
+  ASSERT_TRUE(loading());
+  ASSERT_TRUE(client.http().answer("pageIndex=1", {200, "logout"}));
+  client.wait(0.05);
+  EXPECT_FALSE(loading());
+  client.tap("FriendSystem.addfriend");
+  ASSERT_TRUE(loading());
+  ASSERT_TRUE(client.http().answer("action=FriendsRecommend", {200, "logout"}));
+  client.wait(0.05);
+  EXPECT_FALSE(loading());
+}
+
 // A page whose answer is dropped (a "logout" body, a reply for the player signed in before), or
 // one of an earlier showing, never keeps the list from loading its next page.
 TEST_F(Friends, APageThatEndsUnansweredOrEarlierLeavesPagingOpen) {
