@@ -12,7 +12,9 @@
 #include <stdexcept>
 
 #include "devserver/credentials.h"
+#include "devserver/output.h"
 #include "devserver/stored_text.h"
+#include "platform/picture_header.h"
 
 namespace zerov::devserver {
 namespace {
@@ -233,10 +235,8 @@ bool is_name_valid(const std::string& name) {
 }
 
 /// The file suffix for the picture's own format, whatever the client named it.
-std::optional<std::string> picture_suffix(const std::string& bytes) {
-  if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return "png";
-  if (bytes.starts_with("\xFF\xD8\xFF")) return "jpg";
-  return std::nullopt;
+std::string picture_suffix(const PictureHeader& header) {
+  return header.format == PictureFormat::png ? "png" : "jpg";
 }
 
 }  // namespace
@@ -263,9 +263,8 @@ void Accounts::return_table_chips() {
       "WHERE id IN (SELECT user_id FROM at_tables)");
   db_.exec("DELETE FROM at_tables");
   transaction.commit();
-  fmt::print(stderr,
-             "accounts: {} chips left at the tables by the last run went back to {} players\n",
-             integer(left.at(1)), integer(left.at(0)));
+  warn(fmt::format("accounts: {} chips left at the tables by the last run went back to {} players",
+                   integer(left.at(1)), integer(left.at(0))));
 }
 
 void Accounts::create_schema() {
@@ -564,10 +563,13 @@ Refusal Accounts::change_profile(std::int64_t user_id, const std::string& nickna
 }
 
 Outcome<std::string> Accounts::store_picture(std::int64_t user_id, const std::string& bytes) {
-  const auto suffix = picture_suffix(bytes);
-  if (!suffix || bytes.size() > kLargestPicture) return {.refusal = "Not a picture!"};
+  // Read as every client's decoder reads it, so that no client is handed what it would refuse.
+  const auto header = bytes.size() <= kLargestPicture ? picture_header_of(bytes) : std::nullopt;
+  if (!header) return {.refusal = "Not a picture!"};
+  if (!within_bounds(*header)) return {.refusal = "The picture is too large!"};
   // A new name each time: clients never fetch a name again once they hold it.
-  const std::string name = fmt::format("u{}_{}.{}", user_id, new_token().substr(0, 12), *suffix);
+  const std::string name =
+      fmt::format("u{}_{}.{}", user_id, new_token().substr(0, 12), picture_suffix(*header));
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);
   db_.query("DELETE FROM pictures WHERE owner = ?", {user_id});

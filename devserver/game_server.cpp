@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "devserver/listening.h"
+#include "devserver/output.h"
 #include "platform/framing.h"
 
 namespace zerov::devserver {
@@ -43,9 +44,8 @@ void print_stacks(const Table& table, const game& payout) {
   for (int seat = 1; seat <= kSeatCount; ++seat) {
     if (const Player* p = table.player(seat)) seats.push_back(fmt::format("{}={}", seat, p->stack));
   }
-  fmt::print("payout at table {}/{}, hand {}, {} pots: {}\n", table.tier(), table.desk(),
-             table.hands(), payout.user_list_size(), fmt::join(seats, " "));
-  std::fflush(stdout);
+  report(fmt::format("payout at table {}/{}, hand {}, {} pots: {}", table.tier(), table.desk(),
+                     table.hands(), payout.user_list_size(), fmt::join(seats, " ")));
 }
 
 /// One line for each sit-and-go that ends, with its prizes and the winners' new balances.
@@ -55,8 +55,8 @@ void print_prizes(const Table& table, const std::vector<Prize>& prizes) {
     paid.push_back(fmt::format("place {} user {} +{} balance {}", prize.place, prize.user_id,
                                prize.chips, prize.balance));
   }
-  fmt::print("prizes at table {}/{}: {}\n", table.tier(), table.desk(), fmt::join(paid, ", "));
-  std::fflush(stdout);
+  report(
+      fmt::format("prizes at table {}/{}: {}", table.tier(), table.desk(), fmt::join(paid, ", ")));
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ class GameServer::Connection : public std::enable_shared_from_this<Connection> {
     login_deadline_.async_wait([weak = weak_from_this()](asio::error_code fault) {
       const auto self = weak.lock();
       if (fault || !self || self->user_id) return;
-      fmt::print(stderr, "game: closed a connection that did not log in in time\n");
+      warn("game: closed a connection that did not log in in time");
       self->close();
     });
     read();
@@ -82,8 +82,7 @@ class GameServer::Connection : public std::enable_shared_from_this<Connection> {
     std::string frame = framed(message.SerializeAsString());
     unsent_ += frame.size() + kCostOfAMessage;
     if (unsent_ > kMostUnsent) {
-      fmt::print(stderr, "game: closed a connection that left {} bytes of replies unread\n",
-                 unsent_);
+      warn(fmt::format("game: closed a connection that left {} bytes of replies unread", unsent_));
       return close();
     }
     outgoing_.push_back(std::move(frame));
@@ -101,25 +100,25 @@ class GameServer::Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   void read() {
-    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](
-                                                      asio::error_code fault, std::size_t size) {
-      if (fault) return self->close();
-      self->reader_.feed({self->chunk_.data(), size});
-      while (auto body = self->reader_.next()) {
-        game message;
-        if (message.ParseFromString(*body)) {
-          self->server_.handle(self, message);
-        } else {
-          fmt::print(stderr, "game: dropped a message that does not parse\n");
-        }
-        if (self->closing_) return;
-      }
-      if (self->reader_.broken()) {
-        fmt::print(stderr, "game: closed a connection that sent an oversized message\n");
-        return self->close();
-      }
-      self->read();
-    });
+    socket_.async_read_some(asio::buffer(chunk_),
+                            [self = shared_from_this()](asio::error_code fault, std::size_t size) {
+                              if (fault) return self->close();
+                              self->reader_.feed({self->chunk_.data(), size});
+                              while (auto body = self->reader_.next()) {
+                                game message;
+                                if (message.ParseFromString(*body)) {
+                                  self->server_.handle(self, message);
+                                } else {
+                                  warn("game: dropped a message that does not parse");
+                                }
+                                if (self->closing_) return;
+                              }
+                              if (self->reader_.broken()) {
+                                warn("game: closed a connection that sent an oversized message");
+                                return self->close();
+                              }
+                              self->read();
+                            });
   }
 
   void write_next() {
@@ -209,8 +208,8 @@ void GameServer::accept() {
     if (fault) {
       // Trying again at once would spin while the fault lasts.
       if (!std::exchange(accept_failing_, true)) {
-        fmt::print(stderr, "game: accepting failed ({}); trying again every {} ms\n",
-                   fault.message(), kAcceptPause.count());
+        warn(fmt::format("game: accepting failed ({}); trying again every {} ms", fault.message(),
+                         kAcceptPause.count()));
       }
       accept_pause_.expires_after(kAcceptPause);
       accept_pause_.async_wait([this](asio::error_code stopped) {
@@ -242,7 +241,7 @@ void GameServer::logged_in(std::int64_t user_id, const std::string& token) {
   asio::post(io_, [this, user_id, token] {
     for (const auto& connection : connections_of(user_id)) {
       if (connection->token == token) continue;
-      fmt::print(stderr, "game: player {} logged in elsewhere\n", user_id);
+      trace(fmt::format("game: player {} logged in elsewhere", user_id));
       connection->send(forced_logout());
       connection->close_after_sending();
     }
@@ -260,7 +259,7 @@ void GameServer::notice(std::int64_t user_id, Notice notice) {
 void GameServer::drop(std::int64_t user_id) {
   asio::post(io_, [this, user_id] {
     for (const auto& connection : connections_of(user_id)) {
-      fmt::print(stderr, "game: dropped the connection of player {}\n", user_id);
+      trace(fmt::format("game: dropped the connection of player {}", user_id));
       connection->close_after_sending();
     }
   });
@@ -284,7 +283,7 @@ void GameServer::authenticate(const std::shared_ptr<Connection>& connection,
   const auto user = accounts_.user_of_token(heartbeat.token());
   if (!user || user->id != heartbeat.user_id()) {
     // Not a current login: another one has replaced it, or it never was.
-    fmt::print(stderr, "game: refused a connection without a current login\n");
+    trace("game: refused a connection without a current login");
     connection->send(forced_logout());
     return connection->close_after_sending();
   }
