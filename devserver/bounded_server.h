@@ -16,8 +16,9 @@ namespace zerov::devserver {
 class BoundedServer : public httplib::Server {
  public:
   struct Limits {
-    /// Workers serving connections at once: far more than a few slow peers.
-    std::size_t workers = 32;
+    /// Workers serving connections at once: far more than a few slow peers, and idle ones cost
+    /// little but their stacks' address space.
+    std::size_t workers = 64;
     /// The wait for any piece of a request or of a response.
     std::chrono::seconds piece_wait{5};
     /// The time for a whole request to come in, and for a whole response to go out.
