@@ -131,7 +131,7 @@ Api::Reply Api::sign_in(const Call& call) {
 }
 
 Api::Reply Api::purchase_list(const Call& call) {
-  const int page = int(std::max<std::int64_t>(number(call.query, "page").value_or(1), 1));
+  const int page = int(number(call.query, "page").value_or(1));
   const auto [records, total] =
       accounts_.purchases(call.caller->id, (page - 1) * kPurchasePage, kPurchasePage);
   RequestData reply;
