@@ -300,6 +300,9 @@ struct ClientCase {
   Seconds watched = 4;  ///< game time, after the attack
 };
 
+/// The stop of the tour at which the guest logs in.
+constexpr std::string_view kLoginStop = "first-login-profile";
+
 ClientFigures run_client_case(const ClientCase& c) {
   std::unique_ptr<HostileApi> api;
   std::unique_ptr<HostileGame> game_server;
@@ -315,6 +318,8 @@ ClientFigures run_client_case(const ClientCase& c) {
     bool reached = true;
     for (const tour::Stop& stop : tour::stops()) {
       client.driver().take_slowest_frame();
+      // What the API answers comes with the guest's login, and is timed from there.
+      if (stop.name == kLoginStop) slowest = 0;
       reached = client.go(stop) && reached;
       slowest = std::max(slowest, client.driver().take_slowest_frame());
       if (stop.name == c.first_stops) break;
