@@ -5,6 +5,7 @@
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "core/texts.h"
+#include "core/ui_show_string.h"
 #include "game.pb.h"
 #include "net/net.h"
 #include "support/log_lines.h"
@@ -40,6 +41,15 @@ class Hub : public ::testing::Test {
 
   TestApp client;
 };
+
+// The reconnection banner and a game tip slide in at the top edge; a resize on their way ends
+// them at the new top.
+TEST(Banners, AResizeWhileABannerSlidesInEndsItUnderTheNewTop) {
+  testing::expect_resize_while_coming_in(
+      [](TestApp&) { the<SocketServer>().showLoading("Connecting"); }, kReconnectBannerName);
+  testing::expect_resize_while_coming_in(
+      [](TestApp&) { the<UIShowString>().show_game_tip("Seat taken"); }, kGameTipName);
+}
 
 TEST_F(Hub, DispatchesAfterTheCentralReaction) {
   std::vector<std::string> seen;

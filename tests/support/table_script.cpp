@@ -3,6 +3,8 @@
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "net/net.h"
+#include "net/socket_server.h"
+#include "table/ui_wait_panel.h"
 
 namespace zerov::testing {
 
@@ -19,6 +21,15 @@ void sign_in(ScriptedClient& client) {
   client.wait(0.1);
   client.net().sent.clear();
   Scene::create();
+}
+
+void watch_lucys_table(ScriptedClient& client) {
+  sign_in(client);
+  the<UIWaitPanel>().show();
+  std::string body;
+  room_state({record(2, 10, "Lucy")}).SerializeToString(&body);
+  the<SocketServer>().processMessage(body);
+  client.wait(0.1);
 }
 
 game message(Cmd cmd) {

@@ -16,6 +16,8 @@ inline constexpr std::int64_t kOwnId = 4711;
 /// Signs the player in as Ann with 50,000 coins and connects the scripted socket, on a fresh
 /// scene: ready to be sent to a table.
 void sign_in(ScriptedClient& client);
+/// Signs in and watches a table where Lucy sits at seat 2, through the joining screen.
+void watch_lucys_table(ScriptedClient& client);
 
 // The server's table messages, as a script writes them.
 

@@ -354,6 +354,27 @@ TEST_F(Panels, LeavingATableFromThePickerReturnsToItsTier) {
   EXPECT_FALSE(the<MenuScene>().panel()->visible());
 }
 
+// A resize while the menu, the chart or the buy-in panel slides in: each ends where a table built
+// at the new size has it.
+TEST(PanelsResized, WhileTheMenuTheChartAndTheBuyInSlideInTheyEndWhereTheNewSizePutsThem) {
+  const struct {
+    const char* path;
+    std::function<void()> open;
+  } slides[] = {
+      {"UIRoomScene.Image_3", [] { the<UIRoomScene>().btn_unfold_touch(); }},
+      {"UIRoomScene.patterns", [] { the<UIRoomScene>().btn_cardtype_touch(); }},
+      {"UISetting.back", [] { the<UISetting>().show(true, 2000, 10000, 42000, 3); }},
+  };
+  for (const auto& slide : slides) {
+    expect_resize_while_coming_in(
+        [&](TestApp& client) {
+          watch_lucys_table(client);
+          slide.open();
+        },
+        slide.path);
+  }
+}
+
 TEST_F(Panels, TheChartAndTheMenuSlideInAndOut) {
   enter(room_state({}));
   table().btn_cardtype_touch();
