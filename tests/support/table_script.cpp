@@ -38,6 +38,13 @@ game message(Cmd cmd) {
   return made;
 }
 
+game own_cards(int first, int second) {
+  game deal = message(Cmd::SendCard);
+  deal.add_back_card(first);
+  deal.add_back_card(second);
+  return deal;
+}
+
 game action(Cmd cmd, int seat, Chips amount, int next_user, std::vector<int> buttons) {
   game made = message(cmd);
   made.set_index(seat);
