@@ -145,6 +145,8 @@ TEST_F(Social, ChatSendsPhrasesTextAndEmoticons) {
   client.wait(0.5);
   the<UIChat>().show();
   the<UIChat>().set_input_text("gl all");
+  client.wait(0.4);
+  client.driver().run("shot chat_typed.png");  // into the build folder, to look at
   the<UIChat>().btn_send_touch();
   const std::string phrase(String_table(Text::FirstChatPhrase));
   EXPECT_EQ(sent_lines(), (std::vector<std::string>{"@Bob " + phrase, "gl all"}));
