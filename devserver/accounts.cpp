@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "devserver/credentials.h"
+#include "devserver/output.h"
+#include "devserver/stored_text.h"
 #include "platform/picture_header.h"
 
 namespace zerov::devserver {
@@ -25,7 +27,7 @@ constexpr int kSignInSeries = 7;
 /// The chips credited for each day of the sign-in series, from day 1.
 constexpr std::array<std::int64_t, kSignInSeries> kSignInChips{1000, 1500, 2500, 2800,
                                                                3000, 3500, 3500};
-constexpr int kLongestName = 20;  ///< characters
+constexpr std::size_t kLongestName = 20;  ///< characters, as the client's name field holds
 constexpr std::size_t kLargestPicture = 1 << 20;
 constexpr std::int64_t kDay = 24 * 60 * 60;
 /// Goods ids: the cards' ranges and the first-purchase pack.
@@ -101,6 +103,10 @@ CREATE TABLE IF NOT EXISTS mail_marks (
   owner INTEGER NOT NULL REFERENCES users (id),
   mark TEXT NOT NULL,
   PRIMARY KEY (owner, mark)
+);
+CREATE TABLE IF NOT EXISTS at_tables (
+  user_id INTEGER PRIMARY KEY REFERENCES users (id),
+  chips INTEGER NOT NULL CHECK (chips >= 0)
 );
 CREATE TABLE IF NOT EXISTS friend_requests (
   from_id INTEGER NOT NULL REFERENCES users (id),
@@ -220,19 +226,12 @@ User read_user(const Row& row) {
   return user;
 }
 
-std::size_t characters(const std::string& utf8) {
-  std::size_t count = 0;
-  for (const unsigned char byte : utf8) count += (byte & 0xC0) != 0x80;
-  return count;
-}
-
-/// Records on the wire are joined by "," and "|" and never escaped.
+/// As the client's name field takes a name: 1 to 20 characters, blanks and any other character
+/// but the controls counting as it counts them. Records on the wire are joined by "," and "|"
+/// and never escaped, so those two are refused too.
 bool is_name_valid(const std::string& name) {
-  if (name.empty() || characters(name) > std::size_t(kLongestName)) return false;
-  for (const unsigned char byte : name) {
-    if (byte < 0x20 || byte == 0x7F || byte == ',' || byte == '|') return false;
-  }
-  return true;
+  return !name.empty() && is_clean_text(name) && characters(name) <= kLongestName &&
+         name.find_first_of(",|") == std::string::npos;
 }
 
 /// The file suffix for the picture's own format, whatever the client named it.
@@ -252,6 +251,20 @@ Accounts::Accounts(const std::string& database_file, Mailer mailer, int code_int
       code_interval_(code_interval),
       daily_tasks_(db_, today) {
   create_schema();
+  return_table_chips();
+}
+
+void Accounts::return_table_chips() {
+  const Row left = db_.query("SELECT COUNT(*), IFNULL(SUM(chips), 0) FROM at_tables").at(0);
+  if (integer(left.at(0)) == 0) return;
+  Transaction transaction(db_);
+  db_.query(
+      "UPDATE users SET chips = chips + (SELECT chips FROM at_tables WHERE user_id = users.id) "
+      "WHERE id IN (SELECT user_id FROM at_tables)");
+  db_.exec("DELETE FROM at_tables");
+  transaction.commit();
+  warn(fmt::format("accounts: {} chips left at the tables by the last run went back to {} players",
+                   integer(left.at(1)), integer(left.at(0))));
 }
 
 void Accounts::create_schema() {
@@ -366,18 +379,50 @@ std::vector<User> Accounts::house_players() {
 std::optional<std::int64_t> Accounts::take_chips(std::int64_t user_id, std::int64_t chips) {
   const std::lock_guard lock(mutex_);
   if (chips < 0) return std::nullopt;
+  // One step, so that no moment holds the chips neither in the balance nor at the tables.
+  Transaction transaction(db_);
   db_.query("UPDATE users SET chips = chips - ? WHERE id = ? AND chips >= ?",
             {chips, user_id, chips});
   if (db_.changes() != 1) return std::nullopt;
-  return integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).front()[0]);
+  if (chips > 0) {
+    db_.query(
+        "INSERT INTO at_tables (user_id, chips) VALUES (?1, ?2) "
+        "ON CONFLICT (user_id) DO UPDATE SET chips = chips + ?2",
+        {user_id, chips});
+  }
+  const auto balance =
+      integer(db_.query("SELECT chips FROM users WHERE id = ?", {user_id}).front()[0]);
+  transaction.commit();
+  return balance;
 }
 
 std::int64_t Accounts::give_chips(std::int64_t user_id, std::int64_t chips) {
   const std::lock_guard lock(mutex_);
-  db_.query("UPDATE users SET chips = chips + ? WHERE id = ?",
-            {std::max<std::int64_t>(chips, 0), user_id});
+  chips = std::max<std::int64_t>(chips, 0);
+  Transaction transaction(db_);
+  db_.query("UPDATE users SET chips = chips + ? WHERE id = ?", {chips, user_id});
+  db_.query("UPDATE at_tables SET chips = max(chips - ?, 0) WHERE user_id = ?", {chips, user_id});
+  db_.query("DELETE FROM at_tables WHERE user_id = ? AND chips = 0", {user_id});
   const auto rows = db_.query("SELECT chips FROM users WHERE id = ?", {user_id});
+  transaction.commit();
   return rows.empty() ? 0 : integer(rows.front()[0]);
+}
+
+void Accounts::keep_at_tables(const std::map<std::int64_t, std::int64_t>& held) {
+  if (held.empty()) return;
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  for (const auto& [user_id, chips] : held) {
+    if (chips > 0) {
+      db_.query(
+          "INSERT INTO at_tables (user_id, chips) VALUES (?1, ?2) "
+          "ON CONFLICT (user_id) DO UPDATE SET chips = ?2",
+          {user_id, chips});
+    } else {
+      db_.query("DELETE FROM at_tables WHERE user_id = ?", {user_id});
+    }
+  }
+  transaction.commit();
 }
 
 std::pair<std::vector<User>, int> Accounts::ranking(RankOrder order, int offset, int count,
@@ -483,6 +528,7 @@ Refusal Accounts::bind_email(std::int64_t user_id, const std::string& email,
 Refusal Accounts::bind_social(std::int64_t user_id, const std::string& social_id,
                               const std::string& nickname, int sex) {
   if (social_id.empty()) return "The social network id is missing!";
+  if (!is_clean_text(social_id)) return "The social network id is not valid text!";
   const std::lock_guard lock(mutex_);
   const auto user = find("id", user_id);
   if (!user || user->social_bound) return "This account is already bound!";
@@ -499,7 +545,9 @@ Refusal Accounts::bind_social(std::int64_t user_id, const std::string& social_id
 
 Refusal Accounts::change_profile(std::int64_t user_id, const std::string& nickname, int sex,
                                  const std::optional<std::string>& head) {
-  if (!is_name_valid(nickname)) return "The name may not be empty, long, or hold \",\" or \"|\"!";
+  if (!is_name_valid(nickname)) {
+    return "The name must be 1 to 20 characters of valid text, without \",\" or \"|\"!";
+  }
   if (sex != 0 && sex != 1) return "Unknown sex!";
   const std::lock_guard lock(mutex_);
   const bool own_picture =
@@ -661,6 +709,7 @@ std::optional<std::int64_t> Accounts::collect_allowance(std::int64_t owner, std:
 }
 
 bool Accounts::send_mail(std::int64_t from, std::int64_t to, const std::string& body) {
+  if (!is_clean_text(body, true)) return false;
   const auto sender = user(from);
   if (from == to || !sender || !user(to)) return false;
   const std::lock_guard lock(mutex_);

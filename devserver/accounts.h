@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -168,10 +169,14 @@ class Accounts {
   /// Every house player, by id.
   std::vector<User> house_players();
   /// Takes chips off a balance for a table; nothing when the balance is short. Gives the balance
-  /// left.
+  /// left. Until they come back, the file counts them as the player's at the tables.
   std::optional<std::int64_t> take_chips(std::int64_t user_id, std::int64_t chips);
-  /// Gives chips back from a table; gives the new balance.
+  /// Gives chips back from a table, which then holds that many fewer of the player's (none
+  /// below none); gives the new balance.
   std::int64_t give_chips(std::int64_t user_id, std::int64_t chips);
+  /// What the tables hold of each of these players now, as the lobby counts it (0: nothing). A
+  /// server that stops without closing its tables gives it back at its next start.
+  void keep_at_tables(const std::map<std::int64_t, std::int64_t>& held);
 
   /// The whole order, house players too, or the friends of a player and the player: the page
   /// from `offset`, and the number of players in the order.
@@ -273,6 +278,8 @@ class Accounts {
 
  private:
   void create_schema();
+  /// The chips that a run which ended without closing its tables left on them go back.
+  void return_table_chips();
   /// With the lock held: the bindings of a player, for the tasks.
   Bindings bindings(std::int64_t user_id);
   Login start_session(const User& user);

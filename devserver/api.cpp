@@ -11,6 +11,8 @@
 #include "core/goods.h"
 #include "devserver/api_replies.h"
 #include "devserver/listening.h"
+#include "devserver/output.h"
+#include "devserver/stored_text.h"
 #include "engine/files.h"
 
 namespace zerov::devserver {
@@ -118,42 +120,62 @@ std::string Api::address(const std::string& path) const {
 }
 
 const std::map<std::string, Api::Action>& Api::actions() {
+  using Limits = std::numeric_limits<std::int32_t>;
+  // Far past any list here (the longest holds a few thousand records), and small enough that
+  // the first record of the last page stays well within the 32 bits of an offset.
+  constexpr std::int64_t kLastPage = 100000;
+  constexpr Bound kPage{"pageIndex", 1, kLastPage};
+  constexpr std::int64_t kLargestId = std::numeric_limits<std::int64_t>::max();
   static const std::map<std::string, Action> kActions{
-      {"Login", {&Api::login, false}},
-      {"FB_Login", {&Api::social_login, false}},
+      {"Login", {&Api::login, false, {{"login_type", 0, Limits::max()}}}},
+      {"FB_Login", {&Api::social_login, false, {{"sex", 0, 1}}}},
       {"GetImage", {&Api::default_heads}},
       {"TypeValue", {&Api::type_value}},
       {"GetGcmId", {&Api::push_id}},
       {"GetCode", {&Api::security_code, false}},
       {"Register", {&Api::register_account, false}},
       {"ChangePassword", {&Api::change_password, false}},
-      {"BangDing", {&Api::bind_account}},
-      {"ChangeUserinfo", {&Api::change_profile}},
+      {"BangDing", {&Api::bind_account, true, {{"sex", 0, 1}}}},
+      {"ChangeUserinfo", {&Api::change_profile, true, {{"gender", 0, 1}}}},
       {"UploadImage", {&Api::upload_picture}},
+      // Its "msg" is the statistics, which a refusal's reason would stand for: any number reads.
       {"Knockout", {&Api::player_record}},
-      {"FriendList", {&Api::friend_list}},
+      {"FriendList", {&Api::friend_list, true, {{"pageIndex", kWholeFriendList, kLastPage}}}},
       {"AddFriend", {&Api::add_friend}},
-      {"DelFriend", {&Api::delete_friend}},
+      {"DelFriend", {&Api::delete_friend, true, {{"friends_id", 1, kLargestId}}}},
       {"FriendsRecommend", {&Api::recommend_friends}},
       {"SearchFriend", {&Api::search_friend}},
       {"Logout", {&Api::logout}},
-      {"EmailList", {&Api::mail_list}},
-      {"EmailAction", {&Api::mail_action}},
-      {"EmailSend", {&Api::mail_send}},
-      {"backlist", {&Api::feedback_list}},
+      {"EmailList", {&Api::mail_list, true, {{"type", 0, 1}, kPage}}},
+      {"EmailAction",
+       {&Api::mail_action, true, {{"email_id", 1, kLargestId}, {"actionid", 1, Limits::max()}}}},
+      {"EmailSend", {&Api::mail_send, true, {{"to", 1, kLargestId}}}},
+      {"backlist", {&Api::feedback_list, true, {{"page", 1, kLastPage}}}},
       {"Feedback", {&Api::send_feedback}},
-      {"UserRank", {&Api::ranking}},
-      {"GooglePay", {&Api::google_pay}},
+      {"UserRank", {&Api::ranking, true, {{"type", 0, 3}, kPage}}},
+      {"GooglePay", {&Api::google_pay, true, {{"goodsId", 0, Limits::max()}}}},
       {"AdsReward", {&Api::ads_reward}},
       {"BrokeGet", {&Api::relief}},
-      {"FirstReward", {&Api::tutorial_reward}},
-      {"GetSignIn", {&Api::sign_in}},
-      {"Buy_list", {&Api::purchase_list}},
-      {"TaskList", {&Api::task_list}},
-      {"GetReward", {&Api::task_reward}},
+      {"FirstReward", {&Api::tutorial_reward, true, {{"complete_type", 0, 1}}}},
+      {"GetSignIn", {&Api::sign_in, true, {{"continue_login_days", 0, Limits::max()}}}},
+      {"Buy_list", {&Api::purchase_list, true, {{"page", 1, kLastPage}}}},
+      {"TaskList", {&Api::task_list, true, {{"taskType", 0, Limits::max()}}}},
+      {"GetReward", {&Api::task_reward, true, {{"taskId", 0, Limits::max()}}}},
       {"If_Task", {&Api::task_check}},
   };
   return kActions;
+}
+
+std::optional<std::string> Api::out_of_range(const Query& query, const std::vector<Bound>& bounds) {
+  for (const Bound& bound : bounds) {
+    if (!query.contains(bound.key)) continue;
+    const auto value = number(query, bound.key);
+    if (!value || *value < bound.least || *value > bound.most) {
+      return fmt::format("The {} must be a whole number from {} to {}!", bound.key, bound.least,
+                         bound.most);
+    }
+  }
+  return std::nullopt;
 }
 
 void Api::serve(const httplib::Request& request, const std::string& body,
@@ -162,7 +184,7 @@ void Api::serve(const httplib::Request& request, const std::string& body,
   const std::string name = text(query, "action");
   const auto action = actions().find(name);
   if (action == actions().end()) {
-    fmt::print(stderr, "api: no answer yet for {:.40}\n", name);
+    warn(fmt::format("api: no answer yet for {:.40}", name));
     response.status = 404;
     return;
   }
@@ -172,8 +194,18 @@ void Api::serve(const httplib::Request& request, const std::string& body,
   const auto id = number(query, "id");
   const bool allowed = !action->second.signed_in || (caller && (!id || *id == caller->id));
   Reply reply;
-  if (allowed) reply = (this->*action->second.handler)({query, caller, body});
-  fmt::print(stderr, "api: {}{}\n", name, reply ? "" : " refused: no current token");
+  std::optional<std::string> bad_number;
+  if (allowed) bad_number = out_of_range(query, action->second.numbers);
+  if (bad_number) {
+    reply = refusal(*bad_number);
+  } else if (allowed) {
+    reply = (this->*action->second.handler)({query, caller, body});
+  }
+  if (bad_number) {
+    warn(fmt::format("api: {} refused: {}", name, *bad_number));
+  } else {
+    trace(fmt::format("api: {}{}", name, reply ? "" : " refused: no current token"));
+  }
   if (reply) {
     response.set_content(reply->SerializeAsString(), "application/octet-stream");
   } else {
@@ -230,6 +262,7 @@ Api::Reply Api::login(const Call& call) {
   if (kind == std::int64_t(ClientLoginKind::Guest)) {
     const std::string machine_code = text(call.query, "machineCode");
     if (machine_code.empty()) return refusal("The machine code is missing!");
+    if (!is_clean_text(machine_code)) return refusal("The machine code is not valid text!");
     return logged_in(accounts_.guest_login(machine_code));
   }
   if (kind == std::int64_t(ClientLoginKind::Account)) {
@@ -245,6 +278,7 @@ Api::Reply Api::login(const Call& call) {
 Api::Reply Api::social_login(const Call& call) {
   const std::string id = text(call.query, "machineCode");
   if (id.empty()) return refusal("The social network id is missing!");
+  if (!is_clean_text(id)) return refusal("The social network id is not valid text!");
   // The picture address of the social network is not taken: heads come from this server only.
   const int sex = number(call.query, "sex") == 0 ? 0 : 1;
   return logged_in(accounts_.social_login(id, text(call.query, "nick_name"), sex));
@@ -330,7 +364,7 @@ Api::Reply Api::change_profile(const Call& call) {
   const auto sex = number(call.query, "gender");
   const Refusal refused = accounts_.change_profile(call.caller->id, text(call.query, "nickName"),
                                                    int(sex.value_or(-1)), head);
-  if (!refused.empty()) fmt::print(stderr, "api: profile refused: {}\n", refused);
+  if (!refused.empty()) warn("api: profile refused: " + refused);
   RequestData reply;
   reply.set_result(refused.empty());
   reply.set_msg(refused);

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "RequestData.pb.h"
 #include "devserver/accounts.h"
+#include "devserver/bounded_server.h"
 #include "devserver/credentials.h"
 
 // The HTTP side: "/Qelva/api.php?action=NAME&ver=GROUP&...&token=T", each reply one serialized
@@ -56,11 +58,23 @@ class Api {
   /// Nothing when the caller may not ask: the client then hears "logout" and drops the reply.
   using Reply = std::optional<RequestData>;
   using Handler = Reply (Api::*)(const Call&);
+  /// The range of a number parameter, checked before the action runs, so that no action does
+  /// arithmetic on a number that it would not answer.
+  struct Bound {
+    const char* key;
+    std::int64_t least;
+    std::int64_t most;
+  };
   struct Action {
     Handler handler;
     bool signed_in = true;  ///< asks for a current token
+    /// The number parameters that the action reads; an absent one takes the action's default.
+    std::vector<Bound> numbers = {};
   };
 
+  /// Why a number of the query lies outside its bound; nothing when all lie within.
+  static std::optional<std::string> out_of_range(const Query& query,
+                                                 const std::vector<Bound>& bounds);
   void serve(const httplib::Request& request, const std::string& body, httplib::Response& response);
   void serve_picture(const std::string& name, httplib::Response& response);
   bool at_table(std::int64_t user_id) const;
@@ -115,7 +129,7 @@ class Api {
   Accounts& accounts_;
   Options options_;
   LoginListener on_login_;
-  httplib::Server server_;
+  BoundedServer server_;
   int port_ = 0;
   /// How many batches of recommendations went out: each starts further along the house.
   std::atomic<std::size_t> recommended_ = 0;

@@ -14,6 +14,8 @@
 namespace zerov::devserver {
 
 inline constexpr char kSuccess[] = "SUCCESS";
+/// The friend list's page that asks for every friend at once.
+inline constexpr std::int64_t kWholeFriendList = -1;
 
 /// The value clamped into the 32 bits of a reply's field.
 std::int32_t int32(std::int64_t value);

@@ -6,6 +6,7 @@
 #include "core/goods.h"
 #include "devserver/api.h"
 #include "devserver/api_replies.h"
+#include "devserver/stored_text.h"
 
 // The friends, the mail, the feedback and the rankings.
 
@@ -16,8 +17,6 @@ constexpr int kRankPage = 10;
 constexpr int kMailPage = 10;
 constexpr int kFeedbackPage = 5;
 constexpr std::int64_t kFriendsPage = 10;
-/// The page that asks for every friend at once.
-constexpr std::int64_t kWholeList = -1;
 constexpr char kFeedbackReply[] =
     "Thank you for writing to us! We read every message, and we will look into it.";
 /// The "actionid" of EmailAction.
@@ -46,11 +45,13 @@ bool Api::at_table(std::int64_t user_id) const {
 Api::Reply Api::friend_list(const Call& call) {
   const std::vector<User> friends = accounts_.friends(call.caller->id);
   const auto total = std::int64_t(friends.size());
-  // Page -1 is the whole list, as the table's invitation panel asks for it.
-  const std::int64_t asked = number(call.query, "pageIndex").value_or(1);
-  const std::int64_t page = std::max<std::int64_t>(asked, 1);
-  const std::int64_t first = asked == kWholeList ? 0 : (page - 1) * kFriendsPage;
-  const std::int64_t end = asked == kWholeList ? total : std::min(total, page * kFriendsPage);
+  // Page -1 is the whole list, as the table's invitation panel asks for it; the others count
+  // from 1, within the action's bound.
+  const std::int64_t page = number(call.query, "pageIndex").value_or(1);
+  if (page == 0) return refusal("The pageIndex must be a page from 1, or -1 for every friend!");
+  const bool whole = page == kWholeFriendList;
+  const std::int64_t first = whole ? 0 : (page - 1) * kFriendsPage;
+  const std::int64_t end = whole ? total : std::min(total, page * kFriendsPage);
   RequestData reply = success();
   for (std::int64_t at = first; at < end; ++at) {
     const User& user = friends[std::size_t(at)];
@@ -115,7 +116,7 @@ Api::Reply Api::search_friend(const Call& call) {
 
 Api::Reply Api::mail_list(const Call& call) {
   const auto list = MailList(number(call.query, "type").value_or(0) == 1 ? 1 : 0);
-  const int page = int(std::max<std::int64_t>(number(call.query, "pageIndex").value_or(1), 1));
+  const int page = int(number(call.query, "pageIndex").value_or(1));
   const auto [mails, total] =
       accounts_.mails(call.caller->id, list, (page - 1) * kMailPage, kMailPage);
   RequestData reply = success();
@@ -179,7 +180,7 @@ Api::Reply Api::mail_send(const Call& call) {
 Api::Reply Api::send_feedback(const Call& call) {
   const std::string content = text(call.query, "content");
   RequestData reply;
-  if (content.empty()) return reply;
+  if (content.empty() || !is_clean_text(content, true)) return reply;
   const FeedbackRecord kept = accounts_.add_feedback(call.caller->id, content);
   reply.set_result(true);
   reply.set_gender(int32(kept.id));
@@ -188,7 +189,7 @@ Api::Reply Api::send_feedback(const Call& call) {
 }
 
 Api::Reply Api::feedback_list(const Call& call) {
-  const int page = int(std::max<std::int64_t>(number(call.query, "page").value_or(1), 1));
+  const int page = int(number(call.query, "page").value_or(1));
   const auto [entries, total] =
       accounts_.feedback(call.caller->id, (page - 1) * kFeedbackPage, kFeedbackPage);
   RequestData reply = success();
@@ -207,7 +208,7 @@ Api::Reply Api::feedback_list(const Call& call) {
 Api::Reply Api::ranking(const Call& call) {
   const auto list = RankList(number(call.query, "type").value_or(0));
   const bool by_chips = list == RankList::FriendsChips || list == RankList::WorldChips;
-  const int page = int(std::max<std::int64_t>(number(call.query, "pageIndex").value_or(1), 1));
+  const int page = int(number(call.query, "pageIndex").value_or(1));
   const bool world = list == RankList::WorldChips || list == RankList::WorldWins;
   const auto [users, total] =
       accounts_.ranking(by_chips ? RankOrder::Chips : RankOrder::HandsWon, (page - 1) * kRankPage,

@@ -7,6 +7,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "devserver/stored_text.h"
+
 namespace zerov::devserver {
 namespace {
 
@@ -60,7 +62,7 @@ bool is_password_valid(std::string_view password) {
 
 bool is_email_valid(std::string_view email) {
   static const std::regex kShape("^.+@[A-Za-z0-9]+\\.[A-Za-z]+$");
-  return std::regex_match(email.begin(), email.end(), kShape);
+  return is_clean_text(email) && std::regex_match(email.begin(), email.end(), kShape);
 }
 
 std::string hash_password(std::string_view password) {

@@ -10,12 +10,24 @@
 #include <optional>
 
 #include "devserver/listening.h"
+#include "devserver/output.h"
 #include "platform/framing.h"
 
 namespace zerov::devserver {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+/// The largest message that a client sends is a chat line or a resume, well below this: a longer
+/// one, or a partial frame that announces one, closes the connection.
+constexpr std::size_t kLargestRequest = 64 << 10;
+/// What the replies that a peer has not taken yet may hold: far more than a client that reads
+/// lets pile up, and each message counts its bookkeeping too. Past it the peer is closed.
+constexpr std::size_t kMostUnsent = 4 << 20;
+constexpr std::size_t kCostOfAMessage = 64;
+/// A connection that has not logged in by then is closed: a client logs in as it connects.
+constexpr std::chrono::seconds kLoginTime{5};
+/// After an accept fails, such as for want of file descriptors, the next try waits this long.
+constexpr std::chrono::milliseconds kAcceptPause{250};
 /// How often the tables look at the clock, in real time.
 constexpr std::chrono::milliseconds kTickPeriod{20};
 
@@ -32,9 +44,8 @@ void print_stacks(const Table& table, const game& payout) {
   for (int seat = 1; seat <= kSeatCount; ++seat) {
     if (const Player* p = table.player(seat)) seats.push_back(fmt::format("{}={}", seat, p->stack));
   }
-  fmt::print("payout at table {}/{}, hand {}, {} pots: {}\n", table.tier(), table.desk(),
-             table.hands(), payout.user_list_size(), fmt::join(seats, " "));
-  std::fflush(stdout);
+  report(fmt::format("payout at table {}/{}, hand {}, {} pots: {}", table.tier(), table.desk(),
+                     table.hands(), payout.user_list_size(), fmt::join(seats, " ")));
 }
 
 /// One line for each sit-and-go that ends, with its prizes and the winners' new balances.
@@ -44,8 +55,8 @@ void print_prizes(const Table& table, const std::vector<Prize>& prizes) {
     paid.push_back(fmt::format("place {} user {} +{} balance {}", prize.place, prize.user_id,
                                prize.chips, prize.balance));
   }
-  fmt::print("prizes at table {}/{}: {}\n", table.tier(), table.desk(), fmt::join(paid, ", "));
-  std::fflush(stdout);
+  report(
+      fmt::format("prizes at table {}/{}: {}", table.tier(), table.desk(), fmt::join(paid, ", ")));
 }
 
 }  // namespace
@@ -53,12 +64,28 @@ void print_prizes(const Table& table, const std::vector<Prize>& prizes) {
 class GameServer::Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(asio::ip::tcp::socket socket, GameServer& server)
-      : socket_(std::move(socket)), server_(server) {}
+      : socket_(std::move(socket)), server_(server), login_deadline_(socket_.get_executor()) {}
 
-  void start() { read(); }
+  void start() {
+    login_deadline_.expires_after(kLoginTime);
+    login_deadline_.async_wait([weak = weak_from_this()](asio::error_code fault) {
+      const auto self = weak.lock();
+      if (fault || !self || self->user_id) return;
+      warn("game: closed a connection that did not log in in time");
+      self->close();
+    });
+    read();
+  }
 
   void send(const game& message) {
-    outgoing_.push_back(framed(message.SerializeAsString()));
+    if (closing_) return;
+    std::string frame = framed(message.SerializeAsString());
+    unsent_ += frame.size() + kCostOfAMessage;
+    if (unsent_ > kMostUnsent) {
+      warn(fmt::format("game: closed a connection that left {} bytes of replies unread", unsent_));
+      return close();
+    }
+    outgoing_.push_back(std::move(frame));
     if (outgoing_.size() == 1) write_next();
   }
 
@@ -73,39 +100,42 @@ class GameServer::Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   void read() {
-    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](
-                                                      asio::error_code fault, std::size_t size) {
-      if (fault) return self->close();
-      self->reader_.feed({self->chunk_.data(), size});
-      while (auto body = self->reader_.next()) {
-        game message;
-        if (message.ParseFromString(*body)) {
-          self->server_.handle(self, message);
-        } else {
-          fmt::print(stderr, "game: dropped a message that does not parse\n");
-        }
-        if (self->closing_) return;
-      }
-      if (self->reader_.broken()) {
-        fmt::print(stderr, "game: closed a connection that sent an oversized message\n");
-        return self->close();
-      }
-      self->read();
-    });
+    socket_.async_read_some(asio::buffer(chunk_),
+                            [self = shared_from_this()](asio::error_code fault, std::size_t size) {
+                              if (fault) return self->close();
+                              self->reader_.feed({self->chunk_.data(), size});
+                              while (auto body = self->reader_.next()) {
+                                game message;
+                                if (message.ParseFromString(*body)) {
+                                  self->server_.handle(self, message);
+                                } else {
+                                  warn("game: dropped a message that does not parse");
+                                }
+                                if (self->closing_) return;
+                              }
+                              if (self->reader_.broken()) {
+                                warn("game: closed a connection that sent an oversized message");
+                                return self->close();
+                              }
+                              self->read();
+                            });
   }
 
   void write_next() {
     asio::async_write(socket_, asio::buffer(outgoing_.front()),
                       [self = shared_from_this()](asio::error_code fault, std::size_t) {
                         if (fault) return self->close();
+                        self->unsent_ -= self->outgoing_.front().size() + kCostOfAMessage;
                         self->outgoing_.pop_front();
                         if (!self->outgoing_.empty()) return self->write_next();
                         if (self->closing_) self->close();
                       });
   }
 
+  /// What is queued stays until the write under way has ended, as its buffer is the first.
   void close() {
     closing_ = true;
+    login_deadline_.cancel();
     asio::error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
@@ -114,8 +144,10 @@ class GameServer::Connection : public std::enable_shared_from_this<Connection> {
   asio::ip::tcp::socket socket_;
   GameServer& server_;
   std::array<char, kReadChunk> chunk_{};
-  FrameReader reader_;
+  FrameReader reader_{kLargestRequest};
+  asio::steady_timer login_deadline_;
   std::deque<std::string> outgoing_;
+  std::size_t unsent_ = 0;  ///< the bytes of `outgoing_`, with each message's cost
   bool closing_ = false;
 };
 
@@ -172,12 +204,24 @@ GameServer::~GameServer() {
 
 void GameServer::accept() {
   acceptor_.async_accept([this](asio::error_code fault, asio::ip::tcp::socket socket) {
-    if (!fault) {
-      auto connection = std::make_shared<Connection>(std::move(socket), *this);
-      std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
-      connections_.push_back(connection);
-      connection->start();
+    if (fault == asio::error::operation_aborted) return;
+    if (fault) {
+      // Trying again at once would spin while the fault lasts.
+      if (!std::exchange(accept_failing_, true)) {
+        warn(fmt::format("game: accepting failed ({}); trying again every {} ms", fault.message(),
+                         kAcceptPause.count()));
+      }
+      accept_pause_.expires_after(kAcceptPause);
+      accept_pause_.async_wait([this](asio::error_code stopped) {
+        if (!stopped) accept();
+      });
+      return;
     }
+    accept_failing_ = false;
+    auto connection = std::make_shared<Connection>(std::move(socket), *this);
+    std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
+    connections_.push_back(connection);
+    connection->start();
     accept();
   });
 }
@@ -197,7 +241,7 @@ void GameServer::logged_in(std::int64_t user_id, const std::string& token) {
   asio::post(io_, [this, user_id, token] {
     for (const auto& connection : connections_of(user_id)) {
       if (connection->token == token) continue;
-      fmt::print(stderr, "game: player {} logged in elsewhere\n", user_id);
+      trace(fmt::format("game: player {} logged in elsewhere", user_id));
       connection->send(forced_logout());
       connection->close_after_sending();
     }
@@ -215,7 +259,7 @@ void GameServer::notice(std::int64_t user_id, Notice notice) {
 void GameServer::drop(std::int64_t user_id) {
   asio::post(io_, [this, user_id] {
     for (const auto& connection : connections_of(user_id)) {
-      fmt::print(stderr, "game: dropped the connection of player {}\n", user_id);
+      trace(fmt::format("game: dropped the connection of player {}", user_id));
       connection->close_after_sending();
     }
   });
@@ -239,7 +283,7 @@ void GameServer::authenticate(const std::shared_ptr<Connection>& connection,
   const auto user = accounts_.user_of_token(heartbeat.token());
   if (!user || user->id != heartbeat.user_id()) {
     // Not a current login: another one has replaced it, or it never was.
-    fmt::print(stderr, "game: refused a connection without a current login\n");
+    trace("game: refused a connection without a current login");
     connection->send(forced_logout());
     return connection->close_after_sending();
   }

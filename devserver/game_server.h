@@ -74,6 +74,9 @@ class GameServer {
   int port_ = 0;
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   asio::steady_timer clock_{io_};
+  /// The wait before accepting again after a failure, such as too many open files.
+  asio::steady_timer accept_pause_{io_};
+  bool accept_failing_ = false;  ///< told once for each run of failures
   /// Touched only on the server's thread.
   std::vector<std::weak_ptr<Connection>> connections_;
   Lobby lobby_;

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "core/game_data.h"
 #include "devserver/house_players.h"
+#include "devserver/output.h"
 
 namespace zerov::devserver {
 namespace {
@@ -209,6 +211,30 @@ void Lobby::tell(std::int64_t user_id, game message) {
 }
 
 void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
+  act_on(user_id, message, now);
+  keep_at_tables();
+}
+
+void Lobby::keep_at_tables() {
+  std::map<std::int64_t, Chips> held;
+  for (const Place& place : places_) {
+    for (const auto& [user, chips] : place.sng ? place.sng->refunds() : place.table->holdings()) {
+      held[user] += chips;
+    }
+  }
+  std::map<std::int64_t, Chips> changed;
+  for (const auto& [user, chips] : held) {
+    const auto known = at_tables_.find(user);
+    if (known == at_tables_.end() || known->second != chips) changed[user] = chips;
+  }
+  for (const auto& [user, chips] : at_tables_) {
+    if (!held.contains(user)) changed[user] = 0;
+  }
+  accounts_.keep_at_tables(changed);
+  at_tables_ = std::move(held);
+}
+
+void Lobby::act_on(std::int64_t user_id, const game& message, Ms now) {
   Place* here = place_of(user_id);
   const auto own_seat = [&]() -> std::optional<int> {
     return here ? here->table->seat_of(user_id) : std::nullopt;
@@ -259,7 +285,7 @@ void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
       if (!seat) return;
       const Act act = kActs[message.cmd() - int(TableCmd::AllIn)];
       if (!here->table->act(*seat, act, message.call_amount(), now)) {
-        fmt::print(stderr, "game: seat {} may not {} now\n", *seat, message.cmd());
+        trace(fmt::format("game: seat {} may not {} now", *seat, message.cmd()));
       }
       return;
     }
@@ -270,7 +296,7 @@ void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
     case TableCmd::Resume: return resume(user_id);
     case TableCmd::Chat: return chat(user_id, message.msg());
     case TableCmd::Invite: return invite(user_id, message.user_id());
-    default: fmt::print(stderr, "game: no answer for cmd {}\n", message.cmd());
+    default: warn(fmt::format("game: no answer for cmd {}", message.cmd()));
   }
 }
 
@@ -338,8 +364,12 @@ void Lobby::sit(std::int64_t user_id, const game& message, Ms now) {
   const int seat = message.index();
   if (table.seat_of(user_id)) return refuse(Code::AlreadyInGame);
   if (seat < 1 || seat > kSeatCount || table.player(seat)) return refuse(Code::NoSeat);
-  const Chips buy_in = rules.min_buy_in + std::max<Chips>(0, message.value());
-  if (rules.max_buy_in > 0 && buy_in > rules.max_buy_in) return refuse(Code::ChipsOutOfRange);
+  // The chips above the minimum, checked before they are added to it.
+  const Chips most_above = rules.max_buy_in > 0
+                               ? rules.max_buy_in - rules.min_buy_in
+                               : std::numeric_limits<Chips>::max() - rules.min_buy_in;
+  if (message.value() < 0 || message.value() > most_above) return refuse(Code::ChipsOutOfRange);
+  const Chips buy_in = rules.min_buy_in + message.value();
   const auto user = accounts_.user(user_id);
   if (!user) return refuse(Code::BadRoom);
   const auto left = accounts_.take_chips(user_id, buy_in);
@@ -471,6 +501,7 @@ void Lobby::tick(Ms now) {
   }
   // A finished sit-and-go has said its last: its players leave with their own screens.
   std::erase_if(places_, [](const Place& place) { return place.sng && place.sng->over(); });
+  keep_at_tables();
 }
 
 void Lobby::stand_broke(Place& place, Ms now) {

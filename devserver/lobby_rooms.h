@@ -75,6 +75,12 @@ class Lobby {
     std::map<int, std::int64_t> stand_after_payout;
   };
 
+  /// What `handle` does, before the file learns what the tables hold now.
+  void act_on(std::int64_t user_id, const game& message, Ms now);
+  /// Writes to the file what changed of what the tables and prize pools hold of each player, so
+  /// that a server that stops without closing them gives it back at its next start.
+  void keep_at_tables();
+
   Place* place_of(std::int64_t user_id);
   Place& new_table(int room_type);
   Place* find_desk(int tier, int desk);
@@ -123,6 +129,8 @@ class Lobby {
   std::vector<Delivery> outbox_;
   PayoutListener on_payout_;
   PrizeListener on_prizes_;
+  /// What the tables held of each player when the file last heard of it.
+  std::map<std::int64_t, Chips> at_tables_;
 };
 
 }  // namespace zerov::devserver

@@ -137,20 +137,23 @@ void SitAndGo::give_up(Ms now) {
   over_ = true;
 }
 
-void SitAndGo::cancel() {
-  if (over_) return;
+std::map<std::int64_t, Chips> SitAndGo::refunds() const {
+  std::map<std::int64_t, Chips> chips;
   const std::vector<int> seats = still_in();
+  if (over_ || seats.empty()) return chips;
   if (!started()) {
-    for (const int seat : seats)
-      accounts_.give_chips(table_.player(seat)->user_id, level_.entry_fee);
-  } else if (!seats.empty()) {
-    // Cut short: the players still in share what the pool holds.
-    const Chips share = pool_ / Chips(seats.size());
-    Chips odd = pool_ % Chips(seats.size());
-    for (const int seat : seats) {
-      accounts_.give_chips(table_.player(seat)->user_id, share + std::exchange(odd, 0));
-    }
+    for (const int seat : seats) chips[table_.player(seat)->user_id] = level_.entry_fee;
+    return chips;
   }
+  // Cut short: the players still in share what the pool holds.
+  const Chips share = pool_ / Chips(seats.size());
+  Chips odd = pool_ % Chips(seats.size());
+  for (const int seat : seats) chips[table_.player(seat)->user_id] = share + std::exchange(odd, 0);
+  return chips;
+}
+
+void SitAndGo::cancel() {
+  for (const auto& [user, chips] : refunds()) accounts_.give_chips(user, chips);
   pool_ = 0;
   over_ = true;
 }

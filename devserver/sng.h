@@ -83,7 +83,9 @@ class SitAndGo {
   std::vector<Finish> take_finished() { return std::exchange(finished_, {}); }
   /// The real chips held: the registrations that no prize has paid out yet.
   Chips pool() const { return pool_; }
-  /// The server ends: every player still in gets the entry fee back.
+  /// What each player would get back if the sit-and-go were cancelled now.
+  std::map<std::int64_t, Chips> refunds() const;
+  /// The server ends: every player still in gets the refund.
   void cancel();
 
  private:

@@ -95,12 +95,18 @@ Chips Table::pot_total() const {
   return sum;
 }
 
-std::map<std::int64_t, Chips> Table::close() {
-  std::map<std::int64_t, Chips> chips = std::exchange(departed_bets_, {});
-  for (auto& p : seats_) {
+std::map<std::int64_t, Chips> Table::holdings() const {
+  std::map<std::int64_t, Chips> chips = departed_bets_;
+  for (const auto& p : seats_) {
     if (p) chips[p->user_id] += p->stack + p->hand_bet + p->top_up;
-    p.reset();
   }
+  return chips;
+}
+
+std::map<std::int64_t, Chips> Table::close() {
+  std::map<std::int64_t, Chips> chips = holdings();
+  departed_bets_.clear();
+  for (auto& p : seats_) p.reset();
   folded_in_pot_ = 0;
   street_ = 0;
   to_act_ = 0;

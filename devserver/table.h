@@ -229,8 +229,10 @@ class Table {
   /// Something for the audience, or for one user, after what the table has said so far.
   void send(game message, std::int64_t to = 0);
   std::vector<Outgoing> take_outbox();
-  /// Ends the table: every seated player's stack, bets and top-up, and the bets of the running
-  /// hand of those who left it, by user.
+  /// Every seated player's stack, bets and top-up, and the bets of the running hand of those
+  /// who left it, by user: what each would get back if the table closed now.
+  std::map<std::int64_t, Chips> holdings() const;
+  /// Ends the table, giving its holdings.
   std::map<std::int64_t, Chips> close();
   /// The time that the table was last told.
   Ms clock() const { return now_; }

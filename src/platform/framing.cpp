@@ -27,7 +27,7 @@ std::optional<std::string> FrameReader::next() {
   const std::string_view rest = std::string_view(buffer_).substr(read_);
   if (rest.size() < kFrameHeaderSize) return std::nullopt;
   const std::size_t length = net_to_int(rest);
-  broken_ = length > kLargestFrameBody;
+  broken_ = length > largest_body_;
   if (broken_ || rest.size() < kFrameHeaderSize + length) return std::nullopt;
   read_ += kFrameHeaderSize + length;
   return std::string(rest.substr(kFrameHeaderSize, length));

@@ -1,16 +1,28 @@
 #include "devserver/devserver.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "devserver/accounts.h"
 #include "devserver/table.h"
 #include "platform/crypto.h"
+#include "platform/framing.h"
 #include "platform/net_client.h"
 #include "platform/polling.h"
 #include "platform/scratch_folder.h"
@@ -77,6 +89,60 @@ struct GameLink {
   std::vector<game> received;
   std::size_t taken = 0;
 };
+
+/// A bare peer of the game port: it sends what it is told and reads only when asked.
+struct RawPeer {
+  /// A small `receive_buffer` keeps what the kernel takes in for it small too.
+  explicit RawPeer(int port, int receive_buffer = 0) : fd(socket(AF_INET, SOCK_STREAM, 0)) {
+    if (receive_buffer > 0) {
+      setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  }
+  ~RawPeer() { close(fd); }
+  RawPeer(const RawPeer&) = delete;
+  RawPeer& operator=(const RawPeer&) = delete;
+
+  void send_bytes(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (sent <= 0) return;  // the server closed it
+      bytes.remove_prefix(std::size_t(sent));
+    }
+  }
+  /// Reads until the server closes the connection: the bytes read, or nothing when it is still
+  /// open after `seconds`.
+  std::optional<std::size_t> read_until_closed(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::size_t total = 0;
+    char bytes[1 << 16];
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd wanted{.fd = fd, .events = POLLIN, .revents = 0};
+      if (left.count() <= 0 || poll(&wanted, 1, int(left.count())) <= 0) return std::nullopt;
+      const ssize_t got = recv(fd, bytes, sizeof bytes, 0);
+      if (got <= 0) return total;
+      total += std::size_t(got);
+    }
+  }
+
+  int fd;
+};
+
+game heartbeat(std::int64_t user_id = 0, const std::string& token = {}) {
+  game message;
+  message.set_cmd(int(Cmd::Heartbeat));
+  if (!token.empty()) {
+    message.set_user_id(int(user_id));
+    message.set_token(token);
+  }
+  return message;
+}
 
 class DevServerTest : public ::testing::Test {
  protected:
@@ -263,6 +329,84 @@ TEST_F(DevServerTest, TheWorldRankingsRunToThreePagesAndTheFriendsOnesHoldFriend
   const RequestData friends = reply(query + "&type=0&pageIndex=1", login.sessionid());
   EXPECT_EQ(friends.winnum(), 2);
   EXPECT_EQ(friends.totalnum(), 1);
+}
+
+TEST_F(DevServerTest, ANumberOutsideItsRangeIsRefusedAndTheServerAnswersOn) {
+  const RequestData login = guest_login("machine-a");
+  const std::string id = "&id=" + std::to_string(login.userid());
+  // Each would wrap or overflow an offset, read out of bounds or be cut to another number.
+  for (const char* query : {
+           "FriendList&ver=friends&pageIndex=1844674407370955162",
+           "FriendList&ver=friends&pageIndex=0",
+           "EmailList&ver=email&type=0&pageIndex=2147483647",
+           "EmailList&ver=email&type=0&pageIndex=99999999999999999999",
+           "UserRank&ver=var&type=1&pageIndex=2147483647",
+           "UserRank&ver=var&type=9&pageIndex=1",
+           "backlist&ver=var&page=2147483647",
+           "Buy_list&ver=var&page=-2147483648",
+           "Buy_list&ver=var&page=2x",
+           "ChangeUserinfo&ver=var&nickName=Ann&gender=4294967296",
+           "GooglePay&ver=var&goodsId=4294967306&googleData=1",
+       }) {
+    const RequestData refused = reply(query + id, login.sessionid());
+    EXPECT_TRUE(refused.msg().find("must be a") != std::string::npos) << query << refused.msg();
+    EXPECT_EQ(refused.arr_size(), 0) << query;
+    EXPECT_FALSE(refused.result()) << query;
+  }
+  const RequestData again = guest_login("machine-a");
+  EXPECT_EQ(again.goldcoin(), kStartingChips) << "nothing was bought";
+  EXPECT_EQ(reply("FriendList&ver=friends&pageIndex=-1" + id, again.sessionid()).msg(), "SUCCESS");
+  const RequestData last =
+      reply("UserRank&ver=var&type=1&pageIndex=100000" + id, again.sessionid());
+  EXPECT_EQ(last.arr_size(), 0) << "a page past the end is empty";
+  EXPECT_EQ(last.totalnum(), 3);
+}
+
+TEST_F(DevServerTest, StoredTextsAreValidUtf8AndANameCountsCharactersAsTheClientDoes) {
+  const RequestData login = guest_login("machine-a");
+  const std::string id = std::to_string(login.userid());
+  const auto name = [&] {
+    return reply("Knockout&ver=var&type=1&id=" + id, login.sessionid()).nickname();
+  };
+  std::string twenty, continuations;
+  for (int i = 0; i < 20; ++i) twenty += "%E4%BD%A0";  // one character of three bytes
+  for (int i = 0; i < 600; ++i) continuations += "%80";
+  std::string twenty_shown;
+  for (int i = 0; i < 20; ++i) twenty_shown += "\u4F60";
+  // As the client's name field: a blank is a character, and so is a bidi control.
+  const struct {
+    std::string sent;
+    std::optional<std::string> kept;
+  } cases[] = {
+      {"%FF%FE%FD", {}},
+      {"%C0%AF", {}},
+      {"%ED%A0%80", {}},
+      {"%F4%90%80%80", {}},
+      {"a%E2%82", {}},
+      {continuations, {}},
+      {"a%09b", {}},
+      {twenty + "x", {}},
+      {twenty, twenty_shown},
+      {"%20", " "},
+      {"%E2%80%AEevil", "\u202Eevil"},
+  };
+  std::string before = name();
+  for (const auto& c : cases) {
+    const RequestData saved = reply(
+        "ChangeUserinfo&ver=var&nickName=" + c.sent + "&gender=1&id=" + id, login.sessionid());
+    EXPECT_EQ(saved.result(), c.kept.has_value()) << c.sent;
+    EXPECT_EQ(name(), c.kept.value_or(before)) << c.sent;
+    before = name();
+  }
+
+  const RequestData other = guest_login("machine-b");
+  const std::string mail = "EmailSend&ver=email&to=" + std::to_string(other.userid()) +
+                           "&title=hello&id=" + id + "&body=";
+  EXPECT_FALSE(reply(mail + "%FF", login.sessionid()).result());
+  EXPECT_TRUE(reply(mail + "two%0Alines", login.sessionid()).result());
+  EXPECT_FALSE(reply("Feedback&ver=var&content=%C0%AF&id=" + id, login.sessionid()).result());
+  EXPECT_NE(guest_login("%FF%FE").msg(), "SUCCESS");
+  EXPECT_NE(reply("GetCode&ver=var&email=a%FF@example.org").msg(), "SUCCESS");
 }
 
 TEST_F(DevServerTest, FriendsAskEachOtherAreFoundRecommendedAndDeleted) {
@@ -456,6 +600,61 @@ TEST_F(DevServerTest, TheFirstHeartbeatSaysWhoIsThereAndEveryOneIsAnswered) {
   ASSERT_TRUE(pushed);
   EXPECT_EQ(pushed->msgid(), int(PushKind::ForcedLogout));
   EXPECT_TRUE(stranger.wait([&] { return stranger.state == NetClientState::Disconnect; }));
+}
+
+TEST_F(DevServerTest, TheGamePortClosesAPeerThatHoldsWhatItShouldNot) {
+  // One that never logs in, one that announces a message far larger than a client sends, and
+  // one that logs in and then reads none of its replies.
+  const auto started = std::chrono::steady_clock::now();
+  RawPeer silent(server->game_port());
+  RawPeer oversized(server->game_port());
+  oversized.send_bytes(int_to_net(512 << 10) + "partial");
+  EXPECT_TRUE(oversized.read_until_closed(3)) << "a partial frame of 512 KiB";
+
+  const RequestData login = guest_login("machine-a");
+  RawPeer deaf(server->game_port(), 4096);
+  deaf.send_bytes(framed(heartbeat(login.userid(), login.sessionid()).SerializeAsString()));
+  const std::string beat = framed(heartbeat().SerializeAsString());
+  constexpr std::size_t kBeats = 200000;
+  std::string beats;
+  for (std::size_t i = 0; i < kBeats; ++i) beats += beat;
+  deaf.send_bytes(beats);
+  const auto taken = deaf.read_until_closed(60);
+  ASSERT_TRUE(taken) << "replies piled up without bound";
+  EXPECT_LT(*taken, kBeats * beat.size());
+
+  EXPECT_TRUE(silent.read_until_closed(10)) << "never logged in";
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+
+  GameLink player(server->game_port());
+  player.announce(login.userid(), login.sessionid());
+  EXPECT_TRUE(player.next_of(int(Cmd::Heartbeat))) << "the server answers on";
+}
+
+TEST_F(DevServerTest, SlowPeersHoldNeitherTheApiNorAWorkerForLong) {
+  // More peers than the library's own workers, each sending a header line every second.
+  constexpr int kSlowPeers = 20;
+  std::vector<std::unique_ptr<RawPeer>> slow;
+  for (int i = 0; i < kSlowPeers; ++i) {
+    slow.push_back(std::make_unique<RawPeer>(server->api_port()));
+    slow.back()->send_bytes("GET /Qelva/api.php?action=GetImage HTTP/1.1\r\n");
+  }
+  std::atomic<bool> trickling = true;
+  std::thread trickle([&] {
+    while (trickling) {
+      for (const auto& peer : slow) peer->send_bytes("X-Slow: 1\r\n");
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(guest_login("machine-a").msg(), "SUCCESS");
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
+  for (const auto& peer : slow) {
+    EXPECT_TRUE(peer->read_until_closed(15)) << "a request that never ends";
+  }
+  trickling = false;
+  trickle.join();
 }
 
 TEST_F(DevServerTest, ALoginElsewherePushesTheOlderConnectionOut) {
@@ -782,6 +981,58 @@ TEST_F(DevServerTest, FeedbackHasTheFixedReply) {
   ASSERT_EQ(page.arr_size(), 1);
   EXPECT_TRUE(page.arr(0).starts_with("A, b|c,")) << page.arr(0);
   EXPECT_NE(page.arr(0).find(",Thank you for writing to us!"), std::string::npos) << page.arr(0);
+}
+
+/// The processor time that a process has taken so far.
+std::chrono::duration<double> processor_time(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  // After the name: the state, then ten fields before the user and system times.
+  for (int skipped = 0; skipped < 11; ++skipped) fields >> field;
+  long user = 0, system = 0;
+  fields >> user >> system;
+  return std::chrono::duration<double>(double(user + system) / double(sysconf(_SC_CLK_TCK)));
+}
+
+TEST(DevServerFiles, OutOfFileDescriptorsTheGamePortWaitsAndAcceptsAgainOnceSomeAreFree) {
+  // The server runs in a process of its own with few file descriptors; the peers are this one's.
+  ScratchFolder folder;
+  int ports[2];
+  ASSERT_EQ(pipe(ports), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit few{64, 64};
+    setrlimit(RLIMIT_NOFILE, &few);
+    DevServer server(
+        DevServerOptions{.api_port = 0, .game_port = 0, .database = folder / "devserver.sqlite"});
+    const int port = server.game_port();
+    if (write(ports[1], &port, sizeof port) != sizeof port) _exit(1);
+    for (;;) pause();
+  }
+  int port = 0;
+  const bool started = read(ports[0], &port, sizeof port) == sizeof port;
+  close(ports[0]);
+  close(ports[1]);
+  if (started) {
+    {
+      std::vector<std::unique_ptr<RawPeer>> crowd;
+      for (int i = 0; i < 100; ++i) crowd.push_back(std::make_unique<RawPeer>(port));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const auto before = processor_time(child);
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      EXPECT_LT((processor_time(child) - before).count(), 0.3) << "the accept loop spins";
+    }
+    RawPeer late(port);
+    late.send_bytes(framed(heartbeat(1, "no login").SerializeAsString()));
+    const auto answered = late.read_until_closed(10);
+    ASSERT_TRUE(answered);
+    EXPECT_GT(*answered, 0u) << "the late peer was heard";
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(started);
 }
 
 TEST(DevServerQuery, NamesReadAPlusAsABlankAndBase64KeepsIt) {

@@ -1,7 +1,15 @@
 #include "devserver/lobby_rooms.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
+#include <limits>
+
+#include "core/game_data.h"
 #include "platform/scratch_folder.h"
 
 namespace zerov::devserver {
@@ -17,6 +25,13 @@ game command(TableCmd cmd) {
   return message;
 }
 
+/// Every player's balance, the house's too.
+Chips balances(Accounts& accounts) {
+  Chips sum = 0;
+  for (const User& user : accounts.ranking(RankOrder::Chips, 0, 1000).first) sum += user.chips;
+  return sum;
+}
+
 /// A lobby over a new database, with one guest.
 struct Rooms {
   explicit Rooms(std::uint64_t seed)
@@ -24,11 +39,7 @@ struct Rooms {
         lobby(accounts, seed),
         guest(accounts.guest_login("machine").user.id) {}
 
-  Chips balances() {
-    Chips sum = 0;
-    for (const User& user : accounts.ranking(RankOrder::Chips, 0, 1000).first) sum += user.chips;
-    return sum;
-  }
+  Chips balances() { return devserver::balances(accounts); }
   std::vector<game> to_guest() {
     std::vector<game> found;
     for (Delivery& delivery : lobby.take_outbox()) {
@@ -182,6 +193,15 @@ TEST(LobbyTest, RefusalsCarryTheirCodes) {
   sit.set_index(taken);
   EXPECT_EQ(code_of(sit), int(Code::NoSeat));
   sit.set_index(table.free_seats().front());
+  // Amounts that the minimum would overflow, or take below it, are refused before the sum.
+  const Rules& rules = table.rules();
+  for (const Chips value : {std::numeric_limits<Chips>::max() - 149,
+                            rules.max_buy_in - rules.min_buy_in + 1, Chips(-1)}) {
+    sit.set_value(value);
+    EXPECT_EQ(code_of(sit), int(Code::ChipsOutOfRange)) << value;
+    EXPECT_EQ(rooms.accounts.user(rooms.guest)->chips, kStartingChips) << value;
+  }
+  sit.set_value(0);
   EXPECT_EQ(code_of(sit), 0);
   game top_up = command(TableCmd::AddChip);
   top_up.set_value(2000);  // above the room's largest buy-in with the stack
@@ -200,6 +220,79 @@ TEST(LobbyTest, RefusalsCarryTheirCodes) {
   EXPECT_EQ(left.back().cmd(), int(TableCmd::Exit));
   EXPECT_EQ(left.back().value(), kStartingChips) << "the stack and the top-up came back";
   EXPECT_EQ(code_of(resume), int(Code::GameOver));
+}
+
+/// The process dies as "kill -9" would kill it: no table is closed and no destructor runs.
+[[noreturn]] void killed() {
+  kill(getpid(), SIGKILL);
+  _exit(1);
+}
+
+/// Runs `play`, which ends with `killed`, in a child process.
+void in_child(const std::function<void()>& play) {
+  const pid_t child = fork();
+  if (child == 0) {
+    play();
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST(LobbyTest, TheChipsAtTheTablesOfAKilledServerGoBackAtItsNextStart) {
+  // Killed right after the guest's buy-in or sign-up, amid hands and between them: every chip is
+  // some player's again, each as of the last hand that ended, and what the guest took is back.
+  game sit = command(TableCmd::SitDown);
+  sit.set_value(1800);
+  game sign_up = command(TableCmd::SngSignUp);
+  sign_up.set_room(find_sng(1)->room_id);
+  // Once a sit-and-go has begun, the room's part of each entry fee is the house's; the pool is
+  // shared as the server's own stop shares it.
+  const SngLevel& level = *find_sng(1);
+  const Chips room_fees = level.game_num * (level.entry_fee - level.registration());
+  const struct {
+    const game& entry;
+    Ms killed_at;
+    Chips kept = 0;
+  } cases[] = {{sit, 0},      {sit, 7300},  {sit, 45000},
+               {sit, 181000}, {sign_up, 0}, {sign_up, 120000, room_fees}};
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    const std::string file = folder / "rooms.sqlite";
+    std::int64_t guest = 0;
+    Chips total = 0;
+    {
+      Accounts accounts(file, {});
+      guest = accounts.guest_login("machine").user.id;
+      total = balances(accounts);
+    }
+    in_child([&] {
+      Accounts accounts(file, {});
+      Lobby lobby(accounts, 7);
+      if (c.entry.cmd() == int(TableCmd::SitDown)) {
+        game join = command(TableCmd::JoinByLevel);
+        join.set_room(kRoom);
+        lobby.handle(guest, join, 0);
+        game entry = c.entry;
+        entry.set_index(lobby.table_of(guest)->free_seats().front());
+        lobby.handle(guest, entry, 0);
+      } else {
+        lobby.handle(guest, c.entry, 0);
+      }
+      for (Ms now = 0; now < c.killed_at; now += kStep) {
+        lobby.tick(now);
+        lobby.take_outbox();
+      }
+      killed();
+    });
+    Accounts again(file, {});
+    const std::string what = fmt::format("cmd {} killed at {}", c.entry.cmd(), c.killed_at);
+    EXPECT_EQ(balances(again), total - c.kept) << what;
+    if (c.killed_at == 0) {
+      EXPECT_EQ(again.user(guest)->chips, kStartingChips) << what;
+    }
+  }
 }
 
 }  // namespace
