@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +17,11 @@ std::vector<std::string_view> wrap_text(std::string_view text, const Font& font,
                                         double indent = 0);
 
 std::string_view without_trailing_blanks(std::string_view line);
+
+/// A line of valid UTF-8 cut at a character, so that it fits `width` with ".." after it; the
+/// mark alone is added when `width` is 0.
+std::string with_cut_mark(std::string_view line, const Font& font, double width);
+/// Any text on one line of `width`: whole when it fits, else its first line cut with "..".
+std::string cut_to_width(std::string_view text, const Font& font, double width);
 
 }  // namespace zerov

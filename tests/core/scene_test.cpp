@@ -6,6 +6,7 @@
 
 #include "core/null_bk.h"
 #include "core/panel.h"
+#include "core/texts.h"
 #include "core/ui.h"
 #include "core/ui_common.h"
 #include "core/ui_show_string.h"
@@ -240,6 +241,31 @@ TEST_F(SceneTest, GameTipSlidesInFromBehindTheTopEdge) {
   EXPECT_NEAR(tip->screen_box().top(), screenSize().height, 0.5);
   client.wait(3.1);
   EXPECT_EQ(client.find("game_tips"), nullptr);
+}
+
+TEST_F(SceneTest, TextsOfAnyLengthStayOnTheScreenAndInTheirBanner) {
+  // Names and replies from a server may be of any length, and hold line breaks.
+  std::string flood;
+  while (flood.size() < 8000) flood += "Wolfgang Amadeus\n";
+  auto& toasts = the<UIShowString>();
+  toasts.show(flood);
+  toasts.show_only(std::string(8000, 'W'));
+  toasts.show_game_tip(format_text(Text::PlayerSatDown, banner_name(flood)));
+  client.wait(0.6);
+  const Rect screen{{0, 0}, screenSize()};
+  for (const char* name : {"tips", "show_only", "game_tips"}) {
+    const Rect box = client.at(name).children().back()->screen_box();
+    EXPECT_GE(box.origin.x, screen.origin.x) << name;
+    EXPECT_LE(box.right(), screen.right()) << name;
+    EXPECT_GE(box.origin.y, screen.origin.y) << name;
+    EXPECT_LE(box.top(), screen.top()) << name;
+  }
+  const Node& banner = client.at("game_tips");
+  const Rect text = banner.children().back()->screen_box();
+  EXPECT_GT(text.origin.x, banner.screen_box().origin.x);
+  EXPECT_LT(text.right(), banner.screen_box().right());
+  EXPECT_TRUE(banner.children().back()->text().ends_with(".. sat down."))
+      << "the sentence after the name is whole";
 }
 
 }  // namespace
