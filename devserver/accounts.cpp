@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "devserver/credentials.h"
+#include "platform/picture_header.h"
 
 namespace zerov::devserver {
 namespace {
@@ -235,10 +236,8 @@ bool is_name_valid(const std::string& name) {
 }
 
 /// The file suffix for the picture's own format, whatever the client named it.
-std::optional<std::string> picture_suffix(const std::string& bytes) {
-  if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return "png";
-  if (bytes.starts_with("\xFF\xD8\xFF")) return "jpg";
-  return std::nullopt;
+std::string picture_suffix(const PictureHeader& header) {
+  return header.format == PictureFormat::png ? "png" : "jpg";
 }
 
 }  // namespace
@@ -516,10 +515,13 @@ Refusal Accounts::change_profile(std::int64_t user_id, const std::string& nickna
 }
 
 Outcome<std::string> Accounts::store_picture(std::int64_t user_id, const std::string& bytes) {
-  const auto suffix = picture_suffix(bytes);
-  if (!suffix || bytes.size() > kLargestPicture) return {.refusal = "Not a picture!"};
+  // Read as every client's decoder reads it, so that no client is handed what it would refuse.
+  const auto header = bytes.size() <= kLargestPicture ? picture_header_of(bytes) : std::nullopt;
+  if (!header) return {.refusal = "Not a picture!"};
+  if (!within_bounds(*header)) return {.refusal = "The picture is too large!"};
   // A new name each time: clients never fetch a name again once they hold it.
-  const std::string name = fmt::format("u{}_{}.{}", user_id, new_token().substr(0, 12), *suffix);
+  const std::string name =
+      fmt::format("u{}_{}.{}", user_id, new_token().substr(0, 12), picture_suffix(*header));
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);
   db_.query("DELETE FROM pictures WHERE owner = ?", {user_id});

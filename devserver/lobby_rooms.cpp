@@ -101,10 +101,33 @@ Lobby::Place& Lobby::table_for(int room_type, const Place* not_this) {
   return best ? *best : new_table(room_type);
 }
 
+Chips Lobby::house_buy_in(const Rules& rules, Chips wanted) {
+  Chips buy_in = std::max(wanted, rules.min_buy_in);
+  if (rules.max_buy_in > 0) buy_in = std::min(buy_in, rules.max_buy_in);
+  return buy_in;
+}
+
+bool Lobby::others_play(const Room& room) const {
+  for (const Place& place : places_) {
+    if (place.room_type == room.room_type && !place.sng && place.table->seated() > 0 &&
+        !place.table->free_seats().empty()) {
+      return true;
+    }
+  }
+  const Rules rules = rules_of(room);
+  const Chips least = house_buy_in(rules, rules.big_blind * kHouseBuyInLow);
+  const auto able = std::ranges::count_if(free_house_players(),
+                                          [&](const User& house) { return house.chips >= least; });
+  return able >= kHouseFill - 1;
+}
+
 int Lobby::room_for_balance(Chips balance) const {
+  // The dearest room that the balance holds, among those where someone else will play.
   int chosen = dbs_room().front().room_type;
   for (const Room& room : dbs_room()) {
-    if (room.small_bring * kQuickStartDepth <= balance) chosen = room.room_type;
+    if (room.small_bring * kQuickStartDepth <= balance && others_play(room)) {
+      chosen = room.room_type;
+    }
   }
   return chosen;
 }
@@ -442,19 +465,36 @@ void Lobby::tick(Ms now) {
     play_house(place, now);
     table.tick(now);
     for (const int seat : table.take_idle()) stand(place, seat, Code::StoodUpIdle, now);
-    const Chips cheapest = dbs_room().front().small_bring;
-    for (const int seat : table.take_broke()) {
-      const Player* p = table.player(seat);
-      if (!p) continue;
-      const auto user = accounts_.user(p->user_id);
-      const bool broke = !user || user->chips < cheapest;
-      stand(place, seat, broke ? Code::Broke : Code::ChipsShort, now);
-    }
+    stand_broke(place, now);
     if (!table.hand_running()) fill_with_house(place, now);
     flush(place);
   }
   // A finished sit-and-go has said its last: its players leave with their own screens.
   std::erase_if(places_, [](const Place& place) { return place.sng && place.sng->over(); });
+}
+
+void Lobby::stand_broke(Place& place, Ms now) {
+  Table& table = *place.table;
+  const Chips cheapest = dbs_room().front().small_bring;
+  for (const int seat : table.take_broke()) {
+    const Player* p = table.player(seat);
+    if (!p) continue;
+    const auto user = accounts_.user(p->user_id);
+    const Chips balance = user ? user->chips : 0;
+    if (p->house || balance >= table.rules().min_buy_in) {
+      place.stand_after_payout[seat] = p->user_id;
+      continue;
+    }
+    stand(place, seat, balance < cheapest ? Code::Broke : Code::ChipsShort, now);
+  }
+  if (now < table.payout_over() && !table.hand_running()) return;
+  for (const auto& [seat, user_id] : std::exchange(place.stand_after_payout, {})) {
+    // Still the same player, still without chips: a top-up meanwhile keeps the seat.
+    const Player* p = table.player(seat);
+    if (p && p->user_id == user_id && p->stack == 0 && p->top_up == 0) {
+      stand(place, seat, Code::StoodUpByMenu, now);
+    }
+  }
 }
 
 void Lobby::tick_sng(Place& place, Ms now) {
@@ -575,9 +615,11 @@ void Lobby::fill_with_house(Place& place, Ms now) {
     if (table.seated() >= kHouseFill || int(table.free_seats().size()) <= kFreeSeats) break;
     const Chips wanted = rules.big_blind * std::uniform_int_distribution<Chips>(
                                                kHouseBuyInLow, kHouseBuyInHigh)(random_);
-    Chips buy_in = std::max(wanted, rules.min_buy_in);
-    if (rules.max_buy_in > 0) buy_in = std::min(buy_in, rules.max_buy_in);
-    if (house.chips < buy_in) continue;
+    // A house player who holds less than it wants but enough for the room brings what it has.
+    const Chips buy_in = house_buy_in(rules, std::min(wanted, house.chips));
+    if (house.chips < buy_in || buy_in < house_buy_in(rules, rules.big_blind * kHouseBuyInLow)) {
+      continue;
+    }
     const std::vector<int> free = table.free_seats();
     const int seat = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random_)];
     const auto left = accounts_.take_chips(house.id, buy_in);

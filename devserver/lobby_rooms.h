@@ -70,6 +70,9 @@ class Lobby {
     Ms move_at = 0;
     int move_hand = 0;
     int move_seat = 0;
+    /// Seats left without chips whose players' balances buy them in again: they stand up once
+    /// the payout is over, by seat and the user who sat there.
+    std::map<int, std::int64_t> stand_after_payout;
   };
 
   Place* place_of(std::int64_t user_id);
@@ -77,7 +80,12 @@ class Lobby {
   Place* find_desk(int tier, int desk);
   /// A table of the type with a free seat, people at it first.
   Place& table_for(int room_type, const Place* not_this = nullptr);
+  /// Quick start's room for a balance.
   int room_for_balance(Chips balance) const;
+  /// A table of the room has a free seat beside someone, or a house player can buy in there.
+  bool others_play(const Room& room) const;
+  /// What a house player who wants to bring `wanted` buys in for, within the room's limits.
+  static Chips house_buy_in(const Rules& rules, Chips wanted);
 
   void join(std::int64_t user_id, Place& place, Ms now);
   void refuse_join(std::int64_t user_id, Code code);
@@ -87,6 +95,9 @@ class Lobby {
   void leave(std::int64_t user_id, Ms now, bool reply = true);
   void sit(std::int64_t user_id, const game& message, Ms now);
   void stand(Place& place, int seat, Code code, Ms now);
+  /// Seats that a hand left without chips: short of the table's least buy-in, the player is told
+  /// so (the client offers chips); otherwise the player stands up to buy in again.
+  void stand_broke(Place& place, Ms now);
   void top_up(std::int64_t user_id, Chips chips);
   void resume(std::int64_t user_id);
   void chat(std::int64_t user_id, const std::string& line);

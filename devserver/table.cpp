@@ -279,7 +279,9 @@ void Table::shuffle_and_deal() {
   street_ = 1;
   put(small_blind_seat_, std::min(rules_.small_blind, at(small_blind_seat_)->stack));
   put(big_blind_seat_, std::min(rules_.big_blind, at(big_blind_seat_)->stack));
-  current_bet_ = rules_.big_blind;
+  // A blind short of its stack is all that there is to call: nobody is asked to match chips
+  // that were never put in.
+  current_bet_ = std::max(at(small_blind_seat_)->street_bet, at(big_blind_seat_)->street_bet);
   raise_step_ = rules_.big_blind;
   for (int lap = 0; lap < 2; ++lap) {
     for (int step = 1; step <= kSeatCount; ++step) {
@@ -587,7 +589,8 @@ void Table::finish(const std::vector<Pot>& pots, const std::vector<std::vector<S
   send(std::move(over));
   street_ = 0;
   to_act_ = 0;
-  next_hand_at_ = now + pace_.per_share * (paid + 1) + pace_.after_payout;
+  payout_over_ = now + pace_.per_share * (paid + 1);
+  next_hand_at_ = payout_over_ + pace_.after_payout;
 }
 
 void Table::record_results(const std::map<int, Chips>& received) {

@@ -236,6 +236,8 @@ class Table {
   Ms clock() const { return now_; }
   /// Hands dealt so far.
   int hands() const { return hands_; }
+  /// When the clients have paid out the last hand's pots, as its payout message paces them.
+  Ms payout_over() const { return payout_over_; }
   std::vector<int> board() const { return board_; }
   /// The chips in the pots and the street's bets.
   Chips pot_total() const;
@@ -291,6 +293,7 @@ class Table {
   int to_act_ = 0;
   Ms deadline_ = 0;
   std::optional<Ms> next_hand_at_;
+  Ms payout_over_ = 0;
   /// Bets of seats that stood up during the hand, and whose they were.
   Chips folded_in_pot_ = 0;
   std::map<std::int64_t, Chips> departed_bets_;

@@ -3,6 +3,7 @@
 #include "core/services.h"
 #include "core/text_util.h"
 #include "engine/log.h"
+#include "platform/machine_code.h"
 
 namespace zerov {
 namespace {
@@ -39,8 +40,11 @@ configuration::configuration() {
 
 void configuration::init() {
   PhoneHost* host = services().host();
+  std::optional<std::string> device_id = host ? host->getMacID() : std::nullopt;
+  // Without a phone: the operator's code for every desktop, or this installation's own.
+  if (!device_id && machineCode_.empty()) machineCode_ = installation_code(services().data_dir());
   init(services().store(), ProtectedStore(services().data_dir() + kSecretsFolder),
-       host ? host->getMacID() : std::nullopt);
+       std::move(device_id));
 }
 
 void configuration::init(Store& store, ProtectedStore secrets,

@@ -34,7 +34,8 @@ class configuration : public Module {
 
   configuration();
 
-  /// Loads the settings from the app's store and asks the phone host for the machine code.
+  /// Loads the settings from the app's store and asks the phone host for the machine code; off
+  /// the phone it is the operator's `desktop_machine_code`, or else the installation's own.
   void init();
   /// The same with the pieces given; `device_id` is the host's answer, absent off the phone or
   /// when the host call failed.

@@ -18,6 +18,7 @@
 #include "core/ui_help_and_explain.h"
 #include "core/ui_show_string.h"
 #include "core/updata.h"
+#include "engine/files.h"
 #include "engine/label.h"
 #include "engine/layout.h"
 #include "engine/log.h"
@@ -90,6 +91,10 @@ App::App(Platform platform, AppOptions options)
   // The frame rate is for the developer's eyes only.
   const bool develop = options.settings.develop;
   build<Services>(platform, std::move(options.settings), std::move(options.data_dir));
+  // What a stop in the middle of a write left, before anything is read or written again.
+  if (const int drafts = remove_drafts(services().data_dir()); drafts > 0) {
+    log_warning(fmt::format("removed {} unfinished files", drafts));
+  }
   if (develop) show_frame_rate();
   build<Updata>([this] { start(); }).create();
 }

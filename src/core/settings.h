@@ -30,8 +30,9 @@ struct Settings {
   /// The game server.
   std::string game_host = "127.0.0.1";
   int game_port = 7788;
-  /// The guest identity of a client without a phone host, so every desktop is the same guest.
-  std::string desktop_machine_code = "zerov-desktop-0001";
+  /// The guest identity of every client without a phone host; empty for none, and each
+  /// installation makes its own (`installation_code`).
+  std::string desktop_machine_code;
   /// The operator's contact address, named at the end of the terms of use; empty for none.
   std::string contact_email;
 

@@ -14,7 +14,6 @@ namespace {
 // which renders art/**/NAME.svg to PNG and art/**/NAME.jpg.svg (full-screen backgrounds) to JPEG.
 constexpr double kPngDensity = 2;
 constexpr double kJpegDensity = 1.5;
-constexpr Uint32 kLongestSide = 4096;
 
 /// One pixel of `kPixelFormat` as it lies in memory.
 struct Pixel {
@@ -29,35 +28,12 @@ void for_each_pixel(SDL_Surface& surface, auto change) {
   }
 }
 
-struct Dimensions {
-  Uint32 width = 0;
-  Uint32 height = 0;
-};
-
-// SDL_image cannot tell a picture's size without decoding it, which is what a bomb is made for.
-
-Dimensions png_dimensions(SDL_RWops* file) {
-  constexpr int kWidthOffset = 16;
-  SDL_RWseek(file, kWidthOffset, RW_SEEK_SET);
-  return {SDL_ReadBE32(file), SDL_ReadBE32(file)};
-}
-
-Dimensions jpeg_dimensions(SDL_RWops* file) {
-  SDL_RWseek(file, 2, RW_SEEK_SET);
-  for (;;) {
-    const Uint16 marker = SDL_ReadBE16(file);
-    const Uint16 length = SDL_ReadBE16(file);
-    if (marker < 0xFFC0 || length < 2) return {};
-    const bool frame_header = marker <= 0xFFCF && marker != 0xFFC4 && marker != 0xFFCC;
-    SDL_RWseek(file, frame_header ? 1 : length - 2, RW_SEEK_CUR);
-    if (!frame_header) continue;
-    const Uint16 height = SDL_ReadBE16(file);
-    return {SDL_ReadBE16(file), height};
-  }
-}
-
-Surface decode(const std::string& file) {
-  const Surface loaded(IMG_Load(file.c_str()));
+/// Decoded by the decoder whose header read gave the size, whatever the file's name suggests.
+Surface decode(const PictureFile& file) {
+  const std::unique_ptr<SDL_RWops, Freed<SDL_RWclose>> in(SDL_RWFromFile(file.path.c_str(), "rb"));
+  if (!in) return nullptr;
+  const Surface loaded(file.format == PictureFormat::png ? IMG_LoadPNG_RW(in.get())
+                                                         : IMG_LoadJPG_RW(in.get()));
   return Surface(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), kPixelFormat, 0) : nullptr);
 }
 
@@ -148,20 +124,19 @@ bool soft_edged(const SDL_Surface& surface) {
 }
 
 std::optional<PictureFile> inspect_picture(const std::string& file, bool our_own) {
-  const std::unique_ptr<SDL_RWops, Freed<SDL_RWclose>> in(SDL_RWFromFile(file.c_str(), "rb"));
-  if (!in) return std::nullopt;
-  const bool png = IMG_isPNG(in.get());
-  if (!png && !IMG_isJPG(in.get())) return std::nullopt;
-  const auto [width, height] = png ? png_dimensions(in.get()) : jpeg_dimensions(in.get());
-  if (width == 0 || height == 0 || std::max(width, height) > kLongestSide) return std::nullopt;
-  if (!our_own && !decode(file)) return std::nullopt;
+  const auto header = read_picture_header(file);
+  if (!header || !within_bounds(*header)) return std::nullopt;
+  const bool png = header->format == PictureFormat::png;
   const double density = !our_own ? 1 : png ? kPngDensity : kJpegDensity;
-  return PictureFile{file, {width / density, height / density}, density, !png};
+  const PictureFile picture{
+      file, {header->width / density, header->height / density}, density, !png, header->format};
+  if (!our_own && !decode(picture)) return std::nullopt;
+  return picture;
 }
 
 Surface render_picture(const PictureFile& file, const Picture& picture, Size box, int width,
                        int height) {
-  const Surface source = decode(file.path);
+  const Surface source = decode(file);
   if (!source) return nullptr;
   // Filtering straight alpha would bleed the black of clear pixels into every edge.
   if (!file.opaque) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/canvas.h"
+#include "platform/picture_header.h"
 #include "platform/sdl.h"
 
 namespace zerov {
@@ -12,9 +13,11 @@ struct PictureFile {
   Size size;       ///< in design units
   double density;  ///< pixels a unit
   bool opaque;
+  PictureFormat format;
 };
 
-/// Reads the header of a PNG or JPEG file; nothing for another kind, or an absurd size.
+/// Reads the header of a PNG or JPEG file as its decoder does; nothing for another kind, or a
+/// size past `kLongestPictureSide`.
 /// Our own pictures are rendered finer than the design, and are trusted to decode.
 std::optional<PictureFile> inspect_picture(const std::string& file, bool our_own);
 

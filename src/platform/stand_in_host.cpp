@@ -10,6 +10,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "platform/crypto.h"
+#include "platform/machine_code.h"
 
 namespace zerov {
 namespace {
@@ -25,14 +26,25 @@ std::string purchase_data(const std::string& product_id) {
          "&productId=" + product_id;
 }
 
+/// A kept purchase's name ends in the first digits of its text's digest.
+constexpr std::size_t kDigestDigits = 8;
+
+/// Whether the file is a purchase kept whole: not a draft that a stop during its write left
+/// behind, whose purchase never counted as paid, nor a record cut short.
+bool whole_purchase(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  const std::size_t dash = name.rfind('-');
+  if (name.starts_with('.') || dash == std::string::npos) return false;
+  const auto text = read_file(file.string());
+  return text && sha256(*text).substr(0, kDigestDigits) == name.substr(dash + 1);
+}
+
 }  // namespace
 
 StandInHost::StandInHost(const std::string& data_dir)
-    : folder_(data_dir + "/host"), purchases_(folder_ + "/purchases") {
-  const std::string file = folder_ + "/device_id";
-  if (!file_exists(file)) write_file(file, sha256(random_bytes(16)).substr(0, 12));
-  device_id_ = read_file(file).value_or("stand-in");
-}
+    : folder_(data_dir + "/host"),
+      purchases_(folder_ + "/purchases"),
+      device_id_(installation_code(data_dir)) {}
 
 void StandInHost::poll() {
   for (const Callback& callback : std::exchange(due_, {})) guarded(callback);
@@ -123,7 +135,7 @@ std::optional<std::string> StandInHost::buyProduct(const std::string& product_id
   // Kept before it counts as paid, under a name that sorts by the time of payment.
   const auto paid_at = std::chrono::system_clock::now().time_since_epoch().count();
   const std::string file =
-      fmt::format("{}/{:020}-{}", purchases_, paid_at, sha256(text).substr(0, 8));
+      fmt::format("{}/{:020}-{}", purchases_, paid_at, sha256(text).substr(0, kDigestDigits));
   if (!write_file(file, text)) return std::nullopt;
   later(std::move(on_paid));
   consume_later(file, std::move(on_consumed));
@@ -136,7 +148,7 @@ void StandInHost::initPurchaseID(const std::string& product_ids, const std::stri
   std::vector<std::string> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(purchases_, error)) {
-    files.push_back(entry.path().string());
+    if (whole_purchase(entry.path())) files.push_back(entry.path().string());
   }
   std::ranges::sort(files);
   for (const std::string& file : files) consume_later(file, on_unconsumed);

@@ -8,7 +8,8 @@
 namespace zerov {
 
 /// A host for the desktop on which everything succeeds, so that the phone's paths run here too.
-/// It logs each call as "host: " and its name. Each data folder is a device of its own.
+/// It logs each call as "host: " and its name. Each data folder is a device of its own, whose
+/// device id is the installation's machine code, so that it is the same guest as without a host.
 ///
 /// Its billing is paid at once. A paid purchase is kept in the data folder, one file each, until
 /// the client has taken its consumed callback, so that a client stopped in between finds it as a

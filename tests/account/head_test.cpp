@@ -10,6 +10,7 @@
 #include "engine/files.h"
 #include "engine/image.h"
 #include "platform/crypto.h"
+#include "support/pictures.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -121,10 +122,8 @@ TEST_F(HeadPicture, BrokenDownloadShowsTheDefaultAndAGoodOneReplacesIt) {
   client.wait(2.1);
   EXPECT_EQ(copy()->picture(), kFemale);
 
-  std::string absurd = picture_bytes();  // a header that claims 8192 by 8192 pixels
-  absurd.replace(16, 8, std::string("\0\0\x20\0\0\0\x20\0", 8));
   util.requsetHeadImage("http://h/p/9.png");
-  arrive("/p/9.png", absurd);
+  arrive("/p/9.png", testing::png_bytes(8192, 1));
   EXPECT_FALSE(file_exists(cached("9.png")));
 
   util.requsetHeadImage("http://h/p/9.png");
@@ -139,6 +138,29 @@ TEST_F(HeadPicture, BrokenDownloadShowsTheDefaultAndAGoodOneReplacesIt) {
 
   util.requsetHeadImage("http://h/p/9.png");
   EXPECT_EQ(requests("/p/9.png"), 0) << "a cached picture is not downloaded again";
+}
+
+// A JPEG is as large as its decoder reads it, whatever a frame header hidden in it says.
+TEST_F(HeadPicture, AJpegPastTheBoundIsRefusedBeforeItIsDecoded) {
+  const std::string jpeg = services().assets().read("res/menu/login_background.jpg").value();
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  const auto with_size = [&](std::uint16_t width, std::uint16_t height) {
+    std::string sized = jpeg;
+    sized.replace(frame + 5, 4, testing::big_endian(height) + testing::big_endian(width));
+    return testing::behind_a_false_frame(sized);
+  };
+  util.show_head(widget, 9, {.headImageUrl = "http://h/p/9.jpg", .sex = female});
+  arrive("/p/9.jpg", with_size(5000, 16));
+  EXPECT_FALSE(file_exists(cached("9.jpg"))) << "too wide to be kept";
+  client.wait(2.1);
+  EXPECT_EQ(copy()->picture(), kFemale);
+
+  util.requsetHeadImage("http://h/p/9.jpg");
+  arrive("/p/9.jpg", with_size(4000, 16));
+  ASSERT_TRUE(file_exists(cached("9.jpg"))) << "within the bound";
+  client.wait(2.1);
+  EXPECT_EQ(copy()->picture(), cached("9.jpg"));
 }
 
 TEST_F(HeadPicture, NamesFromOutsideNeverReachAnotherFile) {

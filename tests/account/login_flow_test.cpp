@@ -8,10 +8,12 @@
 #include "account/ui_server_select.h"
 #include "account/user_info.h"
 #include "core/scene.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/text_field.h"
 #include "lobby/menu_scene.h"
 #include "net/socket_server.h"
+#include "platform/machine_code.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -89,7 +91,8 @@ TEST_F(LoginFlow, StartShowsTheLoginScreenAndSendsNothingForAGuest) {
 TEST_F(LoginFlow, AGoodGuestLoginStartsTheSocketAndOpensANewSceneOnConnecting) {
   client.tap("LoginScene.guest_login");
   EXPECT_TRUE(waiting());
-  ASSERT_TRUE(pending("?action=Login&ver=var&machineCode=zerov-desktop-0001&login_type=1"));
+  ASSERT_TRUE(pending("?action=Login&ver=var&machineCode=" + installation_code(client.data_dir()) +
+                      "&login_type=1"));
   EXPECT_EQ(client.store().get_text("logintype"), "1");
 
   RequestData reply = good();
@@ -235,6 +238,27 @@ TEST_F(PhoneLoginFlow, SocialProfilesWithoutTheirFieldsSendNothing) {
 
 // A new guest fills in the profile before the socket starts; saving it goes on as a returning
 // login does.
+// One data folder is one guest, with or without the phone host; another folder is another.
+TEST(MachineCode, IsTheInstallationsOwnUnlessTheOperatorGivesOne) {
+  const auto guest_code = [](Settings settings, bool phone) {
+    testing::TestApp client(std::move(settings), phone);
+    client.tap("LoginScene.guest_login");
+    const std::string url = client.http().pending().at(0).request.url;
+    const std::size_t from = url.find("machineCode=") + 12;
+    return std::pair(url.substr(from, url.find('&', from) - from),
+                     read_file(client.data_dir() + "/machine_code").value_or("none"));
+  };
+  const auto [desktop, desktop_kept] = guest_code({}, false);
+  EXPECT_EQ(desktop, desktop_kept);
+  EXPECT_EQ(desktop.size(), 32u);
+  const auto [phone, phone_kept] = guest_code({}, true);
+  EXPECT_EQ(phone, phone_kept) << "the stand-in host's device id";
+  EXPECT_NE(phone, desktop) << "another data folder";
+  Settings operators;
+  operators.desktop_machine_code = "desk-7";
+  EXPECT_EQ(guest_code(operators, false).first, "desk-7");
+}
+
 TEST_F(LoginFlow, ANewGuestFillsInTheProfileFirst) {
   client.tap("LoginScene.guest_login");
   answer("action=Login", good(1));

@@ -14,6 +14,7 @@
 #include "platform/net_client.h"
 #include "platform/polling.h"
 #include "platform/scratch_folder.h"
+#include "support/pictures.h"
 
 namespace zerov::devserver {
 namespace {
@@ -601,15 +602,23 @@ TEST_F(DevServerTest, AccountsProfilesAndPicturesOutliveARestart) {
       reply("ChangeUserinfo&ver=var&nickName=Ada%20L&gender=0&id=" + id, account.sessionid());
   EXPECT_TRUE(saved.result());
 
+  const auto upload = [&](const std::string& bytes) {
+    httplib::Client http("127.0.0.1", server->api_port());
+    const auto uploaded =
+        http.Post("/Qelva/api.php?action=UploadImage&ver=var&id=" + id +
+                      "&suffix=png&token=" + account.sessionid(),
+                  "photo=" + ToBase64(bytes), "application/x-www-form-urlencoded");
+    RequestData picture;
+    EXPECT_TRUE(uploaded && picture.ParseFromString(uploaded->body));
+    return picture.msg();
+  };
   // Far longer than the 8 KiB to which the HTTP library holds a form body.
-  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(60000, 'p');
-  httplib::Client http("127.0.0.1", server->api_port());
-  const auto uploaded = http.Post("/Qelva/api.php?action=UploadImage&ver=var&id=" + id +
-                                      "&suffix=png&token=" + account.sessionid(),
-                                  "photo=" + ToBase64(png), "application/x-www-form-urlencoded");
-  RequestData picture;
-  ASSERT_TRUE(uploaded && picture.ParseFromString(uploaded->body));
-  EXPECT_EQ(picture.msg(), "SUCCESS");
+  const std::string jpeg = testing::jpeg_header_bytes(640, 480) + std::string(60000, 'p');
+  EXPECT_EQ(upload(jpeg), "SUCCESS");
+  // Every client would decode this one as 12,000 by 12,000 pixels.
+  EXPECT_EQ(upload(testing::behind_a_false_frame(testing::jpeg_header_bytes(12000, 12000))),
+            "The picture is too large!");
+  EXPECT_EQ(upload(std::string("\x89PNG\r\n\x1a\n", 8) + std::string(600, 'p')), "Not a picture!");
 
   start();
   const RequestData again = account_login(kEmail, kPassword);
@@ -625,7 +634,7 @@ TEST_F(DevServerTest, AccountsProfilesAndPicturesOutliveARestart) {
   httplib::Client pictures("127.0.0.1", server->api_port());
   const auto download = pictures.Get(address.substr(base.size()));
   ASSERT_TRUE(download);
-  EXPECT_EQ(download->body, png);
+  EXPECT_TRUE(download->body == jpeg) << "the refused ones are not kept";
   EXPECT_EQ(pictures.Get("/Qelva/head/..%2Fdevserver.sqlite")->status, 404);
 }
 

@@ -86,6 +86,67 @@ TEST(LobbyTest, HouseHandsMoveChipsAndNeverMakeOrLoseOne) {
   EXPECT_EQ(runs[0], runs[1]);
 }
 
+TEST(LobbyTest, AStackLostIsOfferedChipsOnlyWhenTheBalanceIsShortOfTheTable) {
+  struct Case {
+    const char* what;
+    int room;
+    Chips keep;  ///< the balance left away from the table after the buy-in
+    Code code;
+  };
+  const Case cases[] = {
+      {"the balance buys in again: the player stands up to sit down anew", kRoom, 5000,
+       Code::StoodUpByMenu},
+      {"the balance is short of the table's least buy-in of 400", 112, 300, Code::ChipsShort},
+      {"the balance is short of every room's", kRoom, 150, Code::Broke},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rooms rooms(7);
+    game join = command(TableCmd::JoinByLevel);
+    join.set_room(c.room);
+    rooms.lobby.handle(rooms.guest, join, 0);
+    const Table& table = *rooms.lobby.table_of(rooms.guest);
+    game sit = command(TableCmd::SitDown);
+    const int mine = table.free_seats().front();
+    sit.set_index(mine);
+    rooms.lobby.handle(rooms.guest, sit, 0);
+    rooms.accounts.take_chips(rooms.guest, rooms.accounts.user(rooms.guest)->chips - c.keep);
+    // The guest goes all-in at every turn until the table has its chips.
+    std::optional<game> stood;
+    for (Ms now = 0; now < 60 * 60 * 1000 && !stood; now += kStep) {
+      rooms.lobby.tick(now);
+      const auto seat = table.seat_of(rooms.guest);
+      if (seat && table.to_act() == *seat)
+        rooms.lobby.handle(rooms.guest, command(TableCmd::AllIn), now);
+      for (game& message : rooms.to_guest()) {
+        if (message.cmd() == int(TableCmd::StandUp) && message.index() == mine) {
+          stood = message;
+        }
+      }
+    }
+    ASSERT_TRUE(stood) << "the guest lost the stack";
+    EXPECT_EQ(stood->return_code(), int(c.code));
+    EXPECT_EQ(stood->value(), c.keep) << "the balance after standing up";
+    if (c.code == Code::StoodUpByMenu) {
+      EXPECT_GE(table.clock(), table.payout_over()) << "the seat empties once the payout is over";
+    }
+  }
+}
+
+TEST(LobbyTest, PlayNowSendsEveryBalanceWhereOthersPlay) {
+  for (const Chips balance : {Chips(0), Chips(20000), Chips(2000000), Chips(149000000)}) {
+    SCOPED_TRACE(balance);
+    Rooms rooms(3);
+    rooms.accounts.take_chips(rooms.guest, rooms.accounts.user(rooms.guest)->chips);
+    rooms.accounts.give_chips(rooms.guest, balance);
+    rooms.lobby.handle(rooms.guest, command(TableCmd::QuickStart), 0);
+    const Table* table = rooms.lobby.table_of(rooms.guest);
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->seated(), 2) << "house players sat down at room " << table->tier();
+    EXPECT_LE(table->rules().min_buy_in * 10, std::max<Chips>(balance, 2000));
+  }
+}
+
 TEST(LobbyTest, RefusalsCarryTheirCodes) {
   Rooms rooms(1);
   const auto code_of = [&](const game& message) {

@@ -274,6 +274,98 @@ TEST_F(TableTest, AHandsResultsCountOnlyTheChipsTakenFromOthers) {
   EXPECT_EQ(taken, 1500) << "the main pot and the side pot";
 }
 
+TEST(AllInTest, NobodyIsAskedToMatchChipsThatNoOneCanCallAndNobodyLosesMoreThanWasMatched) {
+  // Each seat plays by its script until the hand ends; a turn past the script folds. The first
+  // hand's button is seat 1, so heads-up seat 1 posts the small blind.
+  struct Turn {
+    int seat;
+    Chips to_call;
+  };
+  struct Case {
+    const char* what;
+    Chips small_blind, big_blind;
+    std::vector<std::pair<int, Chips>> stacks;
+    std::map<int, std::vector<Act>> script;
+    std::vector<Turn> asked;  ///< the seats asked to act, and what each faced
+  };
+  const Case cases[] = {
+      {"heads-up: the big blind is all-in for 6 against a small blind of 300",
+       300,
+       600,
+       {{1, 5000}, {2, 6}},
+       {},
+       {}},
+      {"heads-up: the small blind is all-in for 100 below the big blind of 600",
+       300,
+       600,
+       {{1, 100}, {2, 5000}},
+       {},
+       {}},
+      {"three-handed: a short big blind leaves the small blind's 300 to call",
+       300,
+       600,
+       {{1, 5000}, {2, 5000}, {3, 6}},
+       {{2, {Act::Check, Act::Check, Act::Check, Act::Check}},
+        {1, {Act::Call, Act::Check, Act::Check, Act::Check}}},
+       {{1, 300}, {2, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 0}}},
+      {"three-handed: the button folds and the small blind faces only the short big blind",
+       300,
+       600,
+       {{1, 5000}, {2, 5000}, {3, 6}},
+       {{1, {Act::Fold}}},
+       {{1, 300}}},
+      {"a raise that a short all-in answers is not asked about again",
+       5,
+       10,
+       {{1, 1000}, {2, 1000}, {3, 200}},
+       {{1, {Act::Raise}}, {2, {Act::Fold}}, {3, {Act::AllIn}}},
+       {{1, 10}, {2, 395}, {3, 390}}},
+      {"an all-in for more than anyone else holds is matched only as far as the others go",
+       5,
+       10,
+       {{1, 300}, {2, 5000}, {3, 800}},
+       {{1, {Act::AllIn}}, {2, {Act::AllIn}}, {3, {Act::AllIn}}},
+       {{1, 10}, {2, 295}, {3, 4990}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table table{11, 1, Rules{.small_blind = c.small_blind, .big_blind = c.big_blind}, Pace{}, 3};
+    std::map<int, Chips> began;
+    for (const auto& [at, stack] : c.stacks) {
+      table.sit(at, {.user_id = 100 + at, .stack = stack}, 0);
+      began[at] = stack;
+    }
+    table.tick(Pace{}.first_hand);
+    std::map<int, std::size_t> played;
+    std::vector<Turn> asked;
+    for (int guard = 0; guard < 40 && table.to_act(); ++guard) {
+      const int at = table.to_act();
+      asked.push_back({at, table.to_call(at)});
+      const auto& mine = c.script.contains(at) ? c.script.at(at) : std::vector<Act>{};
+      const Act act = played[at] < mine.size() ? mine[played[at]++] : Act::Fold;
+      ASSERT_TRUE(table.act(at, act, act == Act::Raise ? 400 : 0, Pace{}.first_hand));
+    }
+    ASSERT_EQ(table.to_act(), 0) << "the hand ended";
+    EXPECT_EQ(asked.size(), c.asked.size());
+    for (std::size_t i = 0; i < std::min(asked.size(), c.asked.size()); ++i) {
+      EXPECT_EQ(asked[i].seat, c.asked[i].seat) << "turn " << i;
+      EXPECT_EQ(asked[i].to_call, c.asked[i].to_call) << "turn " << i;
+    }
+    Chips before = 0, after = 0;
+    for (const auto& [at, stack] : began) {
+      before += stack;
+      after += table.player(at)->stack;
+      Chips deepest_other = 0;
+      for (const auto& [other, other_stack] : began) {
+        if (other != at) deepest_other = std::max(deepest_other, other_stack);
+      }
+      EXPECT_LE(stack - table.player(at)->stack, deepest_other)
+          << "seat " << at << " lost chips that no other seat could have matched";
+    }
+    EXPECT_EQ(after, before) << "every chip is paid out";
+  }
+}
+
 TEST_F(TableTest, StandingUpInAHandLeavesTheBetsInThePot) {
   seat({{1, 1000}, {2, 1000}, {3, 1000}});
   const int first = table.to_act();

@@ -18,6 +18,15 @@ constexpr int kChips = static_cast<int>(GoodsKind::Chips);
 
 std::int64_t pack_chips() { return find_chip_pack(kPackRow)->chips; }
 
+/// The host takes a payment for the pack while no client is there to take its consumed callback.
+void pay_with_no_client(const std::string& device, std::int64_t user) {
+  StandInHost host(device);
+  const ChipPack& pack = *find_chip_pack(kPackRow);
+  host.buyProduct(
+      std::string(pack.google_id), [] {}, [](const std::string&) {},
+      developer_payload(user, pack.shop_id, kChips));
+}
+
 using namespace std::chrono_literals;
 using testing::Fault;
 using PurchaseRecovery = testing::LiveStore;
@@ -71,16 +80,8 @@ TEST_F(PurchaseRecovery, TwoLeftoversAtOnceAreBothCreditedOnce) {
   const std::int64_t user = UserInfo().userId;
   const std::int64_t before = chips(user);
   client.reset();
-  {
-    // The host took the payments; the client was gone before they were consumed.
-    StandInHost host(device_);
-    const ChipPack& pack = *find_chip_pack(kPackRow);
-    for (int twice = 0; twice < 2; ++twice) {
-      host.buyProduct(
-          std::string(pack.google_id), [] {}, [](const std::string&) {},
-          developer_payload(user, pack.shop_id, kChips));
-    }
-  }
+  // The host took the payments; the client was gone before they were consumed.
+  for (int twice = 0; twice < 2; ++twice) pay_with_no_client(device_, user);
   client = start();
   ASSERT_TRUE(client->login());
   ASSERT_TRUE(client->until([&] { return purchases(user) == 2 && !client->waiting_purchases(); }));
@@ -94,9 +95,31 @@ TEST_F(PurchaseRecovery, TwoLeftoversAtOnceAreBothCreditedOnce) {
   EXPECT_EQ(purchases(user), 2);
 }
 
+// A stop while the host writes a purchase leaves a draft, and that purchase never counted as
+// paid: nothing is sent or credited for it, and the draft goes at the next start.
+TEST_F(PurchaseRecovery, ADraftThatAStopLeftIsNoPurchase) {
+  auto client = start();
+  ASSERT_TRUE(client->login());
+  const std::int64_t user = UserInfo().userId;
+  const std::int64_t before = chips(user);
+  client.reset();
+  const std::filesystem::path purchases = device_ + "/host/purchases";
+  pay_with_no_client(device_, user);
+  // Written whole, but stopped before it took its name.
+  const auto record = std::filesystem::directory_iterator(purchases)->path();
+  std::filesystem::rename(record, purchases / ".draft-Ab12cd");
+
+  client = start();
+  ASSERT_TRUE(client->login());
+  client->until([] { return false; }, 2s);
+  EXPECT_EQ(client->http.purchases_sent, 0);
+  EXPECT_EQ(chips(user), before);
+  EXPECT_TRUE(std::filesystem::is_empty(purchases));
+}
+
 // A purchase of one player waits while another plays on the device, who may buy meanwhile.
 TEST_F(PurchaseRecovery, AnotherPlayerMeanwhileNeitherTakesNorBlocksTheWaitingPurchase) {
-  const std::string device_file = device_ + "/host/device_id";
+  const std::string device_file = device_ + "/machine_code";
   auto client = start();
   ASSERT_TRUE(client->login());
   const std::int64_t first = UserInfo().userId;

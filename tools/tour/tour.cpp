@@ -79,8 +79,7 @@ TourClient::TourClient(Size window, double speed, bool on_screen) : folder_(fres
   furnish(*accounts_, player_id_);
 
   const std::string data = folder_ + "/client";
-  std::filesystem::create_directories(data + "/host");
-  write_file(data + "/host/device_id", kDevice);
+  write_file(data + "/machine_code", kDevice);
   resident_before_client_ = resident_bytes();
   threads_before_client_ = thread_ids();
   launched_at_ = std::chrono::steady_clock::now();
