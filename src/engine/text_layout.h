@@ -8,6 +8,10 @@
 
 namespace zerov {
 
+/// The characters of a line that are measured and drawn, more than fit across the screen: a
+/// longer line counts as its first ones.
+inline constexpr std::size_t kLongestMeasuredLine = 400;
+
 double text_width(std::string_view line, const Font& font);
 
 /// Cuts valid UTF-8 into views of its lines: at line breaks, and, when `width` is above 0, between

@@ -6,11 +6,13 @@
 
 #include "core/null_bk.h"
 #include "core/panel.h"
+#include "core/text_util.h"
 #include "core/texts.h"
 #include "core/ui.h"
 #include "core/ui_common.h"
 #include "core/ui_show_string.h"
 #include "core/util.h"
+#include "engine/label.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -266,6 +268,14 @@ TEST_F(SceneTest, TextsOfAnyLengthStayOnTheScreenAndInTheirBanner) {
   EXPECT_LT(text.right(), banner.screen_box().right());
   EXPECT_TRUE(banner.children().back()->text().ends_with(".. sat down."))
       << "the sentence after the name is whole";
+
+  // A name cut for a row, in proportion, also when it is longer than a line is measured.
+  for (const std::size_t length : {std::size_t{40}, std::size_t{8000}}) {
+    Label name(std::string(length, 'W'), 28);
+    getOmitText(200, name);
+    EXPECT_TRUE(name.text().ends_with("W..")) << length;
+    EXPECT_LT(name.size().width, 200 + 20) << length << ": its mark may stand past the width";
+  }
 }
 
 }  // namespace
