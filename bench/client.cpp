@@ -8,7 +8,6 @@
 // each in a fresh process, and a frame counts the processor time of the client's thread. The
 // slowest frame is also given in painted frames of a full table, timed in the same process.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,18 +90,8 @@ double cpu_seconds_without(const std::vector<int>& others) {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   double seconds = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-  const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
   for (const int thread : others) {
-    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // The times come 11 and 12 fields after the name, which may hold spaces.
-    std::istringstream fields(line.substr(std::min(line.size(), line.rfind(')') + 1)));
-    std::string field;
-    for (int n = 0; n < 11 && fields >> field;) ++n;
-    long user = 0;
-    long system = 0;
-    if (fields >> user >> system) seconds -= double(user + system) * tick;
+    seconds -= bench::stat_cpu_seconds("/proc/self/task/" + std::to_string(thread) + "/stat");
   }
   return seconds;
 }
@@ -129,6 +118,16 @@ bool left_alone(const std::string& name, App& app, Display& display, SteppedCloc
   return within(name, share * 100, kRestCoreLimit * 100, "% of a core");
 }
 
+/// The memory of a real window, whose renderer's driver is loaded or not: what this process
+/// holds now and the most it held.
+bool window_memory(const std::string& name) {
+  const bool now = within(name + ", resident", double(tour::resident_bytes()) / kMegabyte,
+                          kResidentLimitMb, "MB");
+  return within(name + ", peak", double(tour::peak_resident_bytes()) / kMegabyte, kResidentLimitMb,
+                "MB") &&
+         now;
+}
+
 std::string rest_name(const std::string& screen, bool on_screen) {
   return "at rest: " + screen + (on_screen ? ", window" : ", offscreen");
 }
@@ -153,6 +152,7 @@ bool tour_at_rest(bool on_screen) {
       good = left_alone(rest_name(screen, on_screen), client->app(), client->display(),
                         client->clock(), server) &&
              good;
+      if (on_screen) good = window_memory(rest_name(screen, on_screen)) && good;
     }
     if (stop.name == "room-list") break;
   }
@@ -234,8 +234,9 @@ bool table_at_rest(bool on_screen) {
   client->net().receive(std::move(body));
   client->driver().wait(1);
   play_hand(*client, 1, [&](Seconds game_time) { client->driver().wait(game_time); });
-  return left_alone(rest_name("table between hands", on_screen), client->app(), client->display(),
-                    client->clock(), {});
+  const std::string name = rest_name("table between hands", on_screen);
+  const bool rest = left_alone(name, client->app(), client->display(), client->clock(), {});
+  return (!on_screen || window_memory(name)) && rest;
 }
 
 bool table_at_rest_offscreen() { return table_at_rest(false); }
@@ -319,37 +320,17 @@ bool every_screen() {
 }  // namespace
 }  // namespace zerov
 
-/// Runs `measure` in a process of its own, so that its start and its memory owe nothing to the
-/// checks before it, and hands back its figure; nothing when the process failed.
-std::optional<double> on_its_own(const std::function<double()>& measure) {
-  int ends[2];
-  if (pipe(ends) != 0) return std::nullopt;
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    const double figure = measure();
-    _exit(write(ends[1], &figure, sizeof figure) == sizeof figure ? 0 : 1);
-  }
-  close(ends[1]);
-  double figure = 0;
-  const bool told = child > 0 && read(ends[0], &figure, sizeof figure) == sizeof figure;
-  close(ends[0]);
-  int status = 0;
-  const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                     WEXITSTATUS(status) == 0;
-  return told && ended ? std::optional(figure) : std::nullopt;
-}
-
 /// True when the check passed in a process of its own.
 bool passes_on_its_own(bool (*check)()) {
-  return on_its_own([check] { return check() ? 1.0 : 0.0; }) == 1.0;
+  return zerov::bench::on_its_own<double>([check] { return check() ? 1.0 : 0.0; }) == 1.0;
 }
 
 /// The fastest of a few starts, each in a fresh process.
 bool fastest_start() {
   std::vector<double> starts;
   for (int n = 0; n < zerov::kStarts; ++n) {
-    if (const auto start = on_its_own(zerov::start_to_login)) starts.push_back(*start);
+    if (const auto start = zerov::bench::on_its_own<double>(zerov::start_to_login))
+      starts.push_back(*start);
   }
   if (starts.size() != std::size_t(zerov::kStarts)) {
     std::fprintf(stderr, "a start failed\n");

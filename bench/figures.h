@@ -3,11 +3,19 @@
 // What every speed check shares: its figures printed beside their limits, and the switch that
 // turns the limits off for builds whose timing means nothing.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zerov::bench {
 
@@ -34,6 +42,46 @@ inline bool limits_hold(int& argc, char** argv) {
   const bool hold = end == argv + argc;
   argc = static_cast<int>(end - argv);
   return hold;
+}
+
+/// The processor time, user and system, in seconds, that a /proc stat file (of a process or of
+/// a thread) tells.
+inline double stat_cpu_seconds(const std::string& stat_file) {
+  std::ifstream stat(stat_file);
+  std::string line;
+  std::getline(stat, line);
+  // The times come 11 and 12 fields after the name, which may hold spaces.
+  std::istringstream fields(line.substr(std::min(line.size(), line.rfind(')') + 1)));
+  std::string field;
+  for (int n = 0; n < 11 && fields >> field;) ++n;
+  long user = 0;
+  long system = 0;
+  if (!(fields >> user >> system)) return 0;
+  return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+/// Runs `measure` in a process of its own, so that its start and its memory owe nothing to the
+/// checks before it, and hands back its figures; nothing when the process failed.
+template <class Figures>
+std::optional<Figures> on_its_own(const std::function<Figures()>& measure) {
+  static_assert(std::is_trivially_copyable_v<Figures>);
+  int ends[2];
+  if (pipe(ends) != 0) return std::nullopt;
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    const Figures figures = measure();
+    std::fflush(stdout);
+    _exit(write(ends[1], &figures, sizeof figures) == sizeof figures ? 0 : 1);
+  }
+  close(ends[1]);
+  Figures figures{};
+  const bool told = child > 0 && read(ends[0], &figures, sizeof figures) == sizeof figures;
+  close(ends[0]);
+  int status = 0;
+  const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                     WEXITSTATUS(status) == 0;
+  return told && ended ? std::optional(figures) : std::nullopt;
 }
 
 }  // namespace zerov::bench

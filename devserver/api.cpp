@@ -11,6 +11,7 @@
 #include "core/goods.h"
 #include "devserver/api_replies.h"
 #include "devserver/listening.h"
+#include "devserver/output.h"
 #include "engine/files.h"
 
 namespace zerov::devserver {
@@ -162,7 +163,7 @@ void Api::serve(const httplib::Request& request, const std::string& body,
   const std::string name = text(query, "action");
   const auto action = actions().find(name);
   if (action == actions().end()) {
-    fmt::print(stderr, "api: no answer yet for {:.40}\n", name);
+    warn(fmt::format("api: no answer yet for {:.40}", name));
     response.status = 404;
     return;
   }
@@ -173,7 +174,7 @@ void Api::serve(const httplib::Request& request, const std::string& body,
   const bool allowed = !action->second.signed_in || (caller && (!id || *id == caller->id));
   Reply reply;
   if (allowed) reply = (this->*action->second.handler)({query, caller, body});
-  fmt::print(stderr, "api: {}{}\n", name, reply ? "" : " refused: no current token");
+  trace(fmt::format("api: {}{}", name, reply ? "" : " refused: no current token"));
   if (reply) {
     response.set_content(reply->SerializeAsString(), "application/octet-stream");
   } else {
@@ -330,7 +331,7 @@ Api::Reply Api::change_profile(const Call& call) {
   const auto sex = number(call.query, "gender");
   const Refusal refused = accounts_.change_profile(call.caller->id, text(call.query, "nickName"),
                                                    int(sex.value_or(-1)), head);
-  if (!refused.empty()) fmt::print(stderr, "api: profile refused: {}\n", refused);
+  if (!refused.empty()) warn("api: profile refused: " + refused);
   RequestData reply;
   reply.set_result(refused.empty());
   reply.set_msg(refused);

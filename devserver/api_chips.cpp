@@ -5,6 +5,7 @@
 #include "core/goods.h"
 #include "devserver/api.h"
 #include "devserver/api_replies.h"
+#include "devserver/output.h"
 
 // The chips: purchases, rewards, the sign-in and the daily tasks.
 
@@ -89,8 +90,8 @@ Api::Reply Api::google_pay(const Call& call) {
   reply.set_msg(credit.value->repeat ? kRepeat : kSuccess);
   reply.set_score(int32(credit.value->chips));
   reply.set_goldcoin(int32(credit.value->balance));
-  fmt::print(stderr, "api: purchase of goods {} {}\n", goods_id,
-             credit.value->repeat ? "seen before" : "credited");
+  trace(fmt::format("api: purchase of goods {} {}", goods_id,
+                    credit.value->repeat ? "seen before" : "credited"));
   return reply;
 }
 

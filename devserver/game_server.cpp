@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "devserver/listening.h"
+#include "devserver/output.h"
 #include "platform/framing.h"
 
 namespace zerov::devserver {
@@ -32,9 +33,8 @@ void print_stacks(const Table& table, const game& payout) {
   for (int seat = 1; seat <= kSeatCount; ++seat) {
     if (const Player* p = table.player(seat)) seats.push_back(fmt::format("{}={}", seat, p->stack));
   }
-  fmt::print("payout at table {}/{}, hand {}, {} pots: {}\n", table.tier(), table.desk(),
-             table.hands(), payout.user_list_size(), fmt::join(seats, " "));
-  std::fflush(stdout);
+  report(fmt::format("payout at table {}/{}, hand {}, {} pots: {}", table.tier(), table.desk(),
+                     table.hands(), payout.user_list_size(), fmt::join(seats, " ")));
 }
 
 /// One line for each sit-and-go that ends, with its prizes and the winners' new balances.
@@ -44,8 +44,8 @@ void print_prizes(const Table& table, const std::vector<Prize>& prizes) {
     paid.push_back(fmt::format("place {} user {} +{} balance {}", prize.place, prize.user_id,
                                prize.chips, prize.balance));
   }
-  fmt::print("prizes at table {}/{}: {}\n", table.tier(), table.desk(), fmt::join(paid, ", "));
-  std::fflush(stdout);
+  report(
+      fmt::format("prizes at table {}/{}: {}", table.tier(), table.desk(), fmt::join(paid, ", ")));
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ void GameServer::logged_in(std::int64_t user_id, const std::string& token) {
   asio::post(io_, [this, user_id, token] {
     for (const auto& connection : connections_of(user_id)) {
       if (connection->token == token) continue;
-      fmt::print(stderr, "game: player {} logged in elsewhere\n", user_id);
+      trace(fmt::format("game: player {} logged in elsewhere", user_id));
       connection->send(forced_logout());
       connection->close_after_sending();
     }
@@ -215,7 +215,7 @@ void GameServer::notice(std::int64_t user_id, Notice notice) {
 void GameServer::drop(std::int64_t user_id) {
   asio::post(io_, [this, user_id] {
     for (const auto& connection : connections_of(user_id)) {
-      fmt::print(stderr, "game: dropped the connection of player {}\n", user_id);
+      trace(fmt::format("game: dropped the connection of player {}", user_id));
       connection->close_after_sending();
     }
   });
@@ -239,7 +239,7 @@ void GameServer::authenticate(const std::shared_ptr<Connection>& connection,
   const auto user = accounts_.user_of_token(heartbeat.token());
   if (!user || user->id != heartbeat.user_id()) {
     // Not a current login: another one has replaced it, or it never was.
-    fmt::print(stderr, "game: refused a connection without a current login\n");
+    trace("game: refused a connection without a current login");
     connection->send(forced_logout());
     return connection->close_after_sending();
   }

@@ -6,6 +6,7 @@
 
 #include "core/game_data.h"
 #include "devserver/house_players.h"
+#include "devserver/output.h"
 
 namespace zerov::devserver {
 namespace {
@@ -259,7 +260,7 @@ void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
       if (!seat) return;
       const Act act = kActs[message.cmd() - int(TableCmd::AllIn)];
       if (!here->table->act(*seat, act, message.call_amount(), now)) {
-        fmt::print(stderr, "game: seat {} may not {} now\n", *seat, message.cmd());
+        trace(fmt::format("game: seat {} may not {} now", *seat, message.cmd()));
       }
       return;
     }
@@ -270,7 +271,7 @@ void Lobby::handle(std::int64_t user_id, const game& message, Ms now) {
     case TableCmd::Resume: return resume(user_id);
     case TableCmd::Chat: return chat(user_id, message.msg());
     case TableCmd::Invite: return invite(user_id, message.user_id());
-    default: fmt::print(stderr, "game: no answer for cmd {}\n", message.cmd());
+    default: warn(fmt::format("game: no answer for cmd {}", message.cmd()));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "devserver/devserver.h"
 #include "devserver/listening.h"
+#include "devserver/output.h"
 #include "engine/files.h"
 
 namespace {
@@ -39,9 +40,9 @@ std::string res_folder() {
   return (program.parent_path() / "res").string();
 }
 
+/// The player needs the code to finish a form: it stays on a quiet terminal.
 void print_code(const std::string& email, const std::string& code) {
-  fmt::print("security code for {}: {}\n", email, code);
-  std::fflush(stdout);
+  report(fmt::format("security code for {}: {}", email, code), true);
 }
 
 /// Commands on the standard input, for tests: "drop USER_ID" closes that player's game
@@ -56,7 +57,7 @@ void read_commands(DevServer& server) {
       if (words >> command >> user_id && command == "drop") {
         server.drop_game_connections(user_id);
       } else {
-        fmt::print(stderr, "zerov-devserver: unknown command: {}\n", line);
+        warn("zerov-devserver: unknown command: " + line);
       }
     }
   }).detach();
@@ -85,7 +86,17 @@ int main(int argc, char** argv) {
                   "Seconds between two security codes for one address")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
+  std::string log_file;
+  bool quiet = false;
+  command_line.add_option("--log-file", log_file,
+                          "Keeps every line in this file too (the one before beside it, as .1)");
+  command_line.add_flag("--quiet", quiet,
+                        "With --log-file, shows only the ports, the security codes, the warnings "
+                        "and the errors");
   CLI11_PARSE(command_line, argc, argv);
+  // A few hours of play; the file before is kept beside it.
+  constexpr std::uintmax_t kLogBytes = 4 << 20;
+  if (!log_file.empty()) keep_output(std::make_shared<zerov::LogFile>(log_file, kLogBytes), quiet);
 
   options.seed = seed.value_or(std::random_device{}());
   options.res_folder = res_folder();
@@ -101,12 +112,11 @@ int main(int argc, char** argv) {
 
   try {
     DevServer server(options);
-    fmt::print(
-        "zerov-devserver: API at http://{0}:{1}/Qelva/api.php, game server at {0}:{2}, "
-        "seed {3}, speed {4}, database {5}\n",
-        kLoopback, server.api_port(), server.game_port(), options.seed, options.speed,
-        options.database);
-    std::fflush(stdout);
+    report(fmt::format("zerov-devserver: API at http://{0}:{1}/Qelva/api.php, game server at "
+                       "{0}:{2}, seed {3}, speed {4}, database {5}",
+                       kLoopback, server.api_port(), server.game_port(), options.seed,
+                       options.speed, options.database),
+           true);
     read_commands(server);
     int signal = 0;
     sigwait(&stop_signals, &signal);

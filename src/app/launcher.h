@@ -33,6 +33,8 @@ class Launcher {
   ~Launcher();
 
   Assets& assets() { return assets_; }
+  /// The player's data folder, made.
+  const std::string& data_dir() const { return data_dir_; }
   /// Opens the sound device, or silence.
   void open_audio();
   std::unique_ptr<App> start(Canvas& canvas, Clock& clock);

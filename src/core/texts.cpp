@@ -381,6 +381,7 @@ constexpr auto kRows = std::to_array<TextRow>({
     {727, "Reward"},
     {728, "Sending failed. Please try again."},
     {729, "No feedback yet."},
+    {735, "Your last purchase is still being confirmed. Please try again in a moment."},
     // Login, table tips, sit-and-go information.
     {802, "Login failed. Please check your network and try again."},
     {803, "You cannot chat right now."},

@@ -272,6 +272,7 @@ enum class Text : int {
   PurchaseMail = 726,  ///< %s: the goods name
   SendFailed = 728,
   FeedbackEmpty = 729,
+  PurchaseStillUnconfirmed = 735,
 
   // Login, table tips, sit-and-go information.
   LoginFailed = 802,

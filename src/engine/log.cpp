@@ -9,17 +9,22 @@ namespace {
 
 LogSink current_sink;
 
-void write(LogLevel level, std::string_view prefix, std::string_view line) {
+void write(LogLevel level, std::string_view line) {
   if (current_sink) return current_sink(level, line);
-  const std::string text = fmt::format("{}{}\n", prefix, line);
+  const std::string text = log_line(level, line);
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 }  // namespace
 
-void log_trace(std::string_view line) { write(LogLevel::Trace, "", line); }
-void log_warning(std::string_view line) { write(LogLevel::Warning, "warning: ", line); }
-void log_error(std::string_view line) { write(LogLevel::Error, "error: ", line); }
+std::string log_line(LogLevel level, std::string_view line) {
+  constexpr std::string_view kPrefixes[] = {"", "warning: ", "error: "};
+  return fmt::format("{}{}\n", kPrefixes[static_cast<int>(level)], line);
+}
+
+void log_trace(std::string_view line) { write(LogLevel::Trace, line); }
+void log_warning(std::string_view line) { write(LogLevel::Warning, line); }
+void log_error(std::string_view line) { write(LogLevel::Error, line); }
 
 void set_log_sink(LogSink sink) { current_sink = std::move(sink); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace zerov {
@@ -16,6 +17,9 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 void log_trace(std::string_view line);
 void log_warning(std::string_view line);
 void log_error(std::string_view line);
+
+/// The line as standard error shows it: its level's prefix, the line and a line break.
+std::string log_line(LogLevel level, std::string_view line);
 
 /// Sends every line to `sink`; an empty sink restores standard error.
 void set_log_sink(LogSink sink);

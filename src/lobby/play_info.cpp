@@ -108,10 +108,11 @@ void PlayInfo::ctor(Node& panel) {
   bind_box(panel, kBox);
   hiding_ = false;
   built_who_ = showWho;
-  if (built_who_ == MySelf) {
+  if (built_who_ == MySelf && saves_out_.empty()) {
+    // While a save is on its way the record holds its name, which the server has not confirmed.
     localName = UserInfo().userName;
     localSex = UserInfo().sex;
-  } else if (bg) {
+  } else if (built_who_ != MySelf && bg) {
     bg->remove_child("ucid");
   }
   if (built_who_ == MySelf) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "account/user_info.h"
@@ -105,10 +106,21 @@ class PlayInfo : public DialogPanel {
   void show_name(const std::string& name, double width);
   void draw_sex(int value);
   void end_edit_look();
-  void save_failed();
+  /// A name and sex sent to be saved, numbered in the order they went out.
+  struct NameSave {
+    int number = 0;
+    std::string name;
+    int sex = 0;
+  };
+  /// A save's answer: confirmed by the server (`saved`), or refused or failed.
+  void save_answered(const NameSave& save, bool saved);
 
   Who built_who_ = MySelf;
   std::int64_t requests_ = 0;
+  /// The saves sent, those still on their way, and the newest one the server confirmed.
+  int saves_sent_ = 0;
+  std::set<int> saves_out_;
+  int confirmed_save_ = 0;
   std::string tab_ = "normalCheck";
   Seconds start_time = 0;
   bool hiding_ = false;

@@ -147,39 +147,44 @@ void PlayInfo::end_edit_look() {
 
 void PlayInfo::modifyMyInfo() {
   ApiQuery query("ChangeUserinfo", "var");
-  const int pending = sex;
-  query.add_uri("nickName", UserInfo().userName)
-      .add("gender", pending)
-      .add("id", UserInfo().userId);
-  const std::int64_t session = the<UserInfoUtil>().session();
-  the<HttpUtil>().php_send(query, {.on_reply =
-                                       [this, pending, session](const std::string& body) {
-                                         if (session != the<UserInfoUtil>().session()) return;
-                                         const auto reply = probufData(body);
-                                         if (!reply || !reply->result()) return save_failed();
-                                         UserInfo().sex = pending;
-                                         localSex = pending;
-                                         localName = UserInfo().userName;
-                                         the<MenuScene>().initUserInfo();
-                                         the<UIShowString>().show_only(
-                                             std::string(String_table(Text::Str_playinfo_saveSuc)));
-                                       },
-                                   .on_failure =
-                                       [this, session] {
-                                         if (session == the<UserInfoUtil>().session())
-                                           save_failed();
-                                       }});
+  const NameSave save{.number = ++saves_sent_, .name = UserInfo().userName, .sex = sex};
+  query.add_uri("nickName", save.name).add("gender", save.sex).add("id", UserInfo().userId);
+  saves_out_.insert(save.number);
+  the<HttpUtil>().php_send(query,
+                           {.on_reply =
+                                [this, save](const std::string& body) {
+                                  const auto reply = probufData(body);
+                                  save_answered(save, reply && reply->result());
+                                },
+                            .on_failure = [this, save] { save_answered(save, false); },
+                            .on_end = [this, number = save.number] { saves_out_.erase(number); }});
 }
 
-void PlayInfo::save_failed() {
-  the<UIShowString>().show_only(std::string(String_table(Text::Str_playinfo_saveFail)));
+void PlayInfo::save_answered(const NameSave& save, bool saved) {
+  saves_out_.erase(save.number);
+  // What the server confirmed is this save's own name and sex, not what the record holds now.
+  if (saved && save.number > confirmed_save_) {
+    confirmed_save_ = save.number;
+    localName = save.name;
+    localSex = save.sex;
+  }
+  the<UIShowString>().show_only(
+      std::string(String_table(saved ? Text::Str_playinfo_saveSuc : Text::Str_playinfo_saveFail)));
+  // A later save still on its way decides what shows once it is answered.
+  if (std::ranges::any_of(saves_out_, [&save](int out) { return out > save.number; })) return;
   UserInfo().sex = localSex;
   UserInfo().userName = localName;
-  sex = localSex;
+  if (saved) the<MenuScene>().initUserInfo();
+  if (!saved) sex = localSex;
   if (shown_mode() != MySelf) return;
+  // Out of an edit the name is shown as a commit shows it; a new edit keeps what is typed,
+  // unless the save failed, which puts the saved name back.
+  if (edit_check_state) {
+    draw_sex(UserInfo().sex);
+    return show_name(UserInfo().userName, kSavedNameWidth);
+  }
+  if (saved) return;
   draw_sex(UserInfo().sex);
-  // Out of an edit the name is shown as a commit shows it; in a new one, whole, to edit.
-  if (edit_check_state) return show_name(UserInfo().userName, kSavedNameWidth);
   if (TextField* field = name_field()) field->set_value(UserInfo().userName);
 }
 

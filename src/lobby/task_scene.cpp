@@ -233,7 +233,7 @@ void TaskScene::receive(Node& button) {
   if (!receiveTask_flag()) return;
   const auto id = whole_number(button.name());
   if (!id) return;
-  // A reply that the client drops unanswered must not block claims for the rest of the run.
+  // However the request ends, unanswered too, the next claim may go out.
   const int ticket = claim_guard_.take();
   const int task_id = static_cast<int>(*id);
   const int showing = showing_;
@@ -244,7 +244,7 @@ void TaskScene::receive(Node& button) {
                                          if (!claim_guard_.release(ticket)) return;
                                          on_claim(task_id, showing, body);
                                        },
-                                   .on_failure = [this, ticket] { claim_guard_.release(ticket); }});
+                                   .on_end = [this, ticket] { claim_guard_.release(ticket); }});
 }
 
 void TaskScene::on_claim(int task_id, int showing, const std::string& body) {

@@ -143,14 +143,15 @@ bool HttpUtil::send(const std::string& address, Call call, std::size_t most_byte
   services().http().send(
       {.url = address, .timeout = HttpUtil::kRequestTimeout, .most_bytes = most_bytes},
       [call = std::move(call), same = same_player()](const HttpResponse& response) {
-        if (!same()) return log_trace("a reply for the player signed in before is dropped");
-        if (!response.ok()) {
+        if (!same()) {
+          log_trace("a reply for the player signed in before is dropped");
+        } else if (!response.ok()) {
           if (call.on_failure) call.on_failure();
         } else {
           cclogtojava(time_stamp() + "Api返回");
-          if (response.body == kLogoutBody) return;
-          if (call.on_reply) call.on_reply(response.body);
+          if (response.body != kLogoutBody && call.on_reply) call.on_reply(response.body);
         }
+        // Whatever waits on the request ends with it, also when its answer is dropped.
         if (call.on_end) call.on_end();
       });
   return true;

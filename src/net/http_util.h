@@ -44,6 +44,7 @@ std::optional<std::string> throttle_key(std::string_view address);
 ///
 /// A reply reaches its callbacks only while the player it was sent for is still signed in
 /// (`UserInfoUtil::session`): the next player's record and caches never take an earlier one's.
+/// `on_end` runs however a request that went out ends, so that nothing waits on it for good.
 class HttpUtil : public Module {
  public:
   using Reply = std::function<void(const std::string& body)>;
@@ -53,7 +54,9 @@ class HttpUtil : public Module {
   struct Call {
     Reply on_reply;
     Failure on_failure;
-    /// Runs after either of them: the request has ended, by its reply or its failure.
+    /// Runs once the request has ended: after its reply or its failure, and also when its
+    /// answer is dropped (a "logout" body, a reply for the player signed in before). What it
+    /// ends must be this request's own, since a later showing or login may wait on another.
     Failure on_end;
     /// A second call of the same action inside this window is refused. None: never throttled.
     std::optional<Seconds> delay_time;
@@ -70,7 +73,8 @@ class HttpUtil : public Module {
 
   /// Sends the query to the API address, with the login token once logged in, with a 20-second
   /// time-out and a reply of at most `kLargestReply` bytes. False when the throttle refused it:
-  /// then a tip shows and no callback ever runs. A body that is exactly "logout" runs no callback.
+  /// then a tip shows and no callback ever runs. A body that is exactly "logout" runs neither
+  /// `on_reply` nor `on_failure`.
   bool php_send(const ApiQuery& query, Call call = {});
   /// The same for a whole address, such as a head picture's.
   bool httpSend(const std::string& address, Call call = {});

@@ -1,13 +1,20 @@
 #include "platform/display.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "engine/log.h"
 #include "engine/stage.h"
 #include "platform/backdrop.h"
+#include "platform/renderer_choice.h"
 #include "platform/sdl_painter.h"
 
 namespace zerov {
@@ -27,46 +34,103 @@ struct Video {
   ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
-/// Words of the OpenGL renderer's name that tell a rasteriser running on the processor, which
-/// paints every pixel of every frame; the software renderer paints only what changed.
-constexpr std::string_view kSoftwareRasterisers[] = {"llvmpipe", "softpipe", "Software Rasterizer",
-                                                     "SwiftShader"};
-
-/// The name of the OpenGL implementation behind a renderer that draws with OpenGL; empty for
-/// another renderer.
-std::string gl_renderer_name(SDL_Renderer& renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(&renderer, &info) != 0 ||
-      !std::string_view(info.name).starts_with("opengl"))
-    return {};
-  constexpr unsigned kGlRenderer = 0x1F01;
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "";
+/// The name of the OpenGL implementation that a window of this process would draw with; nothing
+/// when OpenGL cannot be had. Loads the driver into this process, for good.
+std::optional<std::string> opengl_name_here() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+  std::optional<std::string> name;
+  if (SDL_Window* window =
+          SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
+    if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+      constexpr unsigned kGlRenderer = 0x1F01;
+      using GetString = const unsigned char* (*)(unsigned);
+      const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+      if (const unsigned char* text = get_string ? get_string(kGlRenderer) : nullptr)
+        name = reinterpret_cast<const char*>(text);
+      SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(window);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return name;
 }
 
-/// The renderer that SDL_RENDER_DRIVER names, else SDL's first choice, unless that is OpenGL on
-/// the processor: then the software renderer, which costs far less at rest.
-SDL_Renderer* make_renderer(SDL_Window& window) {
+/// The same, asked by a short-lived process of its own, so that a driver that turns out to run
+/// on the processor never stays loaded here with its threads and some 60 MB. Only before this
+/// process's video starts, whose connection to the display a child would share; after it, here.
+std::optional<std::string> ask_opengl() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return opengl_name_here();
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string name = opengl_name_here().value_or("");
+    _exit(write(ends[1], name.data(), name.size()) == ssize_t(name.size()) ? 0 : 1);
+  }
+  close(ends[1]);
+  // A driver that hangs costs the start a few seconds, not the window.
+  constexpr auto kPatience = std::chrono::seconds(5);
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  std::string name;
+  bool ended = false;
+  while (child > 0 && !ended) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd ready{.fd = ends[0], .events = POLLIN, .revents = 0};
+    if (left.count() <= 0 || poll(&ready, 1, int(left.count())) <= 0) break;
+    char chunk[256];
+    const ssize_t size = read(ends[0], chunk, sizeof chunk);
+    if (size > 0) name.append(chunk, std::size_t(size));
+    // The name is short: a driver that writes on is not believed.
+    ended = size <= 0 || name.size() > 1024;
+  }
+  close(ends[0]);
+  if (child > 0) {
+    if (!ended) kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  }
+  if (name.empty() || name.size() > 1024) return std::nullopt;
+  return name;
+}
+
+/// The renderer that SDL_RENDER_DRIVER names, unless `honour_asked` is false, else SDL's first
+/// choice, unless that is OpenGL on the processor: then the software renderer, which costs far
+/// less at rest. Decided before the window's video starts; logged once made.
+RendererChoice pick_renderer(bool honour_asked = true) {
+  std::vector<std::string> drivers;
+  for (int n = 0; n < SDL_GetNumRenderDrivers(); ++n) {
+    SDL_RendererInfo info{};
+    drivers.emplace_back(SDL_GetRenderDriverInfo(n, &info) == 0 ? info.name : "");
+  }
+  const char* asked = honour_asked ? SDL_GetHint(SDL_HINT_RENDER_DRIVER) : nullptr;
+  return choose_renderer(asked ? asked : "", drivers, ask_opengl);
+}
+
+SDL_Renderer* make_renderer(SDL_Window& window, RendererChoice choice) {
   // The window's pixels go to the screen as they are, a changed part at a time, rather than
   // through a texture of another renderer, which would copy the whole frame each time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Renderer* made = SDL_CreateRenderer(&window, -1, 0);
-  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (!made || (asked && *asked)) return made;
-  const std::string gl = gl_renderer_name(*made);
-  const bool on_processor = std::ranges::any_of(
-      kSoftwareRasterisers, [&](std::string_view word) { return gl.find(word) != gl.npos; });
-  if (!on_processor) return made;
-  SDL_DestroyRenderer(made);
-  log_trace("OpenGL runs on the processor (" + gl + "): drawing with the software renderer");
-  for (int n = 0; n < SDL_GetNumRenderDrivers(); ++n) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRenderDriverInfo(n, &info) == 0 && std::string_view(info.name) == "software")
-      return SDL_CreateRenderer(&window, n, 0);
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const std::string asked = hint ? hint : "";
+  if (choice.unknown_asked) {
+    log_warning("SDL_RENDER_DRIVER=" + asked +
+                " names no renderer of this SDL: choosing as "
+                "without it");
   }
-  return SDL_CreateRenderer(&window, -1, 0);
+  SDL_Renderer* made = SDL_CreateRenderer(&window, choice.index, 0);
+  if (!made && choice.as_asked) {
+    log_warning("SDL_RENDER_DRIVER=" + asked + " cannot draw here: choosing as without it");
+    choice = pick_renderer(false);
+    made = SDL_CreateRenderer(&window, choice.index, 0);
+  }
+  if (!made && choice.index >= 0) made = SDL_CreateRenderer(&window, -1, 0);
+  SDL_RendererInfo info{};
+  if (made && SDL_GetRendererInfo(made, &info) == 0) {
+    log_trace(std::string("drawing with the ") + info.name + " renderer: " + choice.reason);
+  }
+  return made;
 }
 
 void press_key(Stage& stage, const SDL_Keysym& key) {
@@ -140,12 +204,13 @@ Display::~Display() = default;
 std::unique_ptr<Display> Display::open_window(const Assets& assets, const std::string& title,
                                               int width, int height) {
   auto state = std::make_unique<State>();
+  const RendererChoice choice = pick_renderer();
   state->video.emplace();
   state->window.reset(
       checked(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)));
   SDL_SetWindowMinimumSize(state->window.get(), 640, 320);
-  state->start(make_renderer(*state->window), assets,
+  state->start(make_renderer(*state->window, choice), assets,
                SDL_GetWindowPixelFormat(state->window.get()));
   state->on_window_surface = is_software(*state->renderer);
   return std::unique_ptr<Display>(new Display(std::move(state)));

@@ -135,9 +135,10 @@ void Email::fill(EmailKind kind) {
   if (first && store.get_email_num() == 0) {
     first = false;
     showloading();
-    store.request(kind, 1, [this] {
-      if (is_up()) removeLoading();
-    });
+    // The spinner stands for this request: an earlier showing's page ending leaves it up.
+    const double tag = now();
+    spinner_tag_ = tag;
+    store.request(kind, 1, [this, tag] { end_spinner(tag); });
   } else {
     draw_list(kind);
     // The empty-list text speaks of the tab shown, whichever list was drawn.
@@ -421,18 +422,15 @@ bool Email::send_action(std::int64_t mail_id, Action action,
   std::optional<Seconds> window;
   if (action == CollectChips) window = kCollectWindow;
   if (action == DeleteMail) window = kDeleteWindow;
-  // The spinner comes down when its request ends, however it ends.
+  // The spinner comes down when its request ends, however it ends: unanswered too.
   const bool sent = the<HttpUtil>().php_send(
       query, {.on_reply =
                   [this, tag, on_reply = std::move(on_reply)](const std::string& body) {
                     end_spinner(tag);
                     if (const auto reply = probufData(body)) on_reply(tag, *reply);
                   },
-              .on_failure =
-                  [this, tag, on_failure = std::move(on_failure)] {
-                    end_spinner(tag);
-                    if (on_failure) on_failure();
-                  },
+              .on_failure = std::move(on_failure),
+              .on_end = [this, tag] { end_spinner(tag); },
               .delay_time = window});
   if (!sent) end_spinner(tag);
   return sent;

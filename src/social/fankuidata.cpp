@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "account/user_info.h"
 #include "core/services.h"
@@ -40,16 +43,46 @@ void read_text(const std::vector<std::string>& fields, std::size_t at, std::stri
 
 namespace {
 
-/// A time text such as "2026-12-29 10:00:00": digits with "-", ":", "/", "." or blanks, never a
-/// letter. It tells where a text that may hold "," ends.
-bool looks_like_time(std::string_view field) {
-  if (field.empty() || !std::isdigit(static_cast<unsigned char>(field.front()))) return false;
-  bool marked = false;
-  for (const char c : field) {
-    if (c == '-' || c == ':') marked = true;
-    if (!std::isdigit(static_cast<unsigned char>(c)) && !std::strchr("-:/. ", c)) return false;
+/// "%Y-%m-%d %H:%M:%S", as the client writes the time of a text just sent.
+constexpr std::size_t kStampLength = 19;
+constexpr std::int64_t kSecondsPerHour = 3600;
+constexpr std::int64_t kSecondsPerMinute = 60;
+
+std::optional<double> number_of(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool is_number(std::string_view text) { return number_of(text).has_value(); }
+
+/// The form of a time text: a run of digits as one "9", every other byte as it is. Both times
+/// of a server record share it ("2026-12-29 10:00:00" gives "9-9-9 9:9:9").
+std::string shape_of(std::string_view text) {
+  std::string shape;
+  for (const char c : text) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+    if (!digit || shape.empty() || shape.back() != '9') shape += digit ? '9' : c;
   }
-  return marked;
+  return shape;
+}
+
+/// The seconds that a "%Y-%m-%d %H:%M:%S" text names, counted as if it were UTC; none for a
+/// text of another form.
+std::optional<std::int64_t> stamp_seconds(std::string_view text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  char tail = 0;
+  const std::string copy(text);
+  if (copy.size() != kStampLength || std::sscanf(copy.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo,
+                                                 &d, &h, &mi, &sec, &tail) != 6) {
+    return std::nullopt;
+  }
+  const std::chrono::year_month_day day{std::chrono::year(y), std::chrono::month(mo),
+                                        std::chrono::day(d)};
+  if (!day.ok()) return std::nullopt;
+  return std::chrono::sys_days(day).time_since_epoch() / std::chrono::seconds(1) +
+         h * kSecondsPerHour + mi * kSecondsPerMinute + sec;
 }
 
 std::string joined(const std::vector<std::string>& fields, std::size_t from, std::size_t to) {
@@ -58,31 +91,48 @@ std::string joined(const std::vector<std::string>& fields, std::size_t from, std
   return text;
 }
 
-/// The fields in their places: the player's text runs up to the first time text, and a reply's
-/// text up to the reply's time, the fourth field from the end.
+/// Where the player's time stands in a server record of `fields` (at least 7): between the
+/// player's text and the reply's, which both may hold ",". See `add_fankui_with_str`.
+std::size_t player_time_at(const std::vector<std::string>& fields) {
+  const std::size_t n = fields.size();
+  const std::size_t last = n - 6;  // a reply's text of one field follows it
+  const std::string& reply_time = fields[n - 4];
+  if (reply_time.empty()) return last;
+  std::vector<std::size_t> candidates;
+  for (std::size_t at = 1; at <= last; ++at) {
+    if (shape_of(fields[at]) == shape_of(reply_time)) candidates.push_back(at);
+  }
+  if (candidates.empty()) return last;
+  // The server writes both times in its own zone: each text lies as far from its number.
+  const auto reply_stamp = stamp_seconds(reply_time);
+  const auto sent = number_of(fields[n - 2]);
+  const auto answered = number_of(fields[n - 1]);
+  if (reply_stamp && sent && answered) {
+    const std::int64_t zone = *reply_stamp - static_cast<std::int64_t>(std::floor(*answered));
+    for (const std::size_t at : candidates) {
+      const auto stamp = stamp_seconds(fields[at]);
+      if (stamp && *stamp - static_cast<std::int64_t>(std::floor(*sent)) == zone) return at;
+    }
+  }
+  // A time that the player typed stands before the real one.
+  return candidates.back();
+}
+
+/// The fields in their places, see `add_fankui_with_str`.
 std::vector<std::string> placed_fields(std::string_view record) {
   std::vector<std::string> fields = split(record, ",");
-  const auto time =
-      std::find_if(fields.begin() + std::min<std::size_t>(1, fields.size()), fields.end(),
-                   [](const std::string& f) { return looks_like_time(f); });
-  if (time == fields.end()) {
-    // No time to go by: only the player's text is taken to hold ",".
-    const std::size_t count = fields.size() > kLocalFields ? kServerFields : kLocalFields;
-    if (fields.size() > count) fields = *fields_from_both_ends(record, count, 0);
-    return fields;
+  const std::size_t n = fields.size();
+  if (n <= kLocalFields) return fields;
+  const bool local = is_number(fields[n - 1]) && is_number(fields[n - 2]) &&
+                     !is_number(fields[n - 3]) && stamp_seconds(fields[n - 3]);
+  if (local) {
+    return {joined(fields, 0, n - 3), fields[n - 3], fields[n - 2], fields[n - 1]};
   }
-  const auto at = static_cast<std::size_t>(time - fields.begin());
-  std::vector<std::string> placed{joined(fields, 0, at), fields[at]};
-  const std::size_t rest = fields.size() - at - 1;
-  const std::size_t tail = kServerFields - 3;  // the reply's time and the three numbers
-  if (rest + 2 <= kLocalFields || rest <= tail) {
-    placed.insert(placed.end(), fields.begin() + static_cast<std::ptrdiff_t>(at) + 1, fields.end());
-    return placed;
-  }
-  const std::size_t reply_end = fields.size() - tail;
-  placed.push_back(joined(fields, at + 1, reply_end));
-  placed.insert(placed.end(), fields.begin() + static_cast<std::ptrdiff_t>(reply_end),
-                fields.end());
+  if (n < kServerFields) return fields;
+  const std::size_t time_at = player_time_at(fields);
+  std::vector<std::string> placed{joined(fields, 0, time_at), fields[time_at],
+                                  joined(fields, time_at + 1, n - 4)};
+  placed.insert(placed.end(), fields.end() - 4, fields.end());
   return placed;
 }
 

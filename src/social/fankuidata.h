@@ -38,7 +38,16 @@ struct Fankuistruct {
 
 /// Reads a record: with more than 4 fields the server's "text,time,reply,reply time,id,t,reply
 /// t", else a text just sent, "text,time,id,t". A missing field, or a number that is none, keeps
-/// its default. The player's text may hold ",".
+/// its default. Nothing is escaped, so the player's text and the reply may hold ","; the record
+/// is read by its shape instead:
+/// - a text just sent ends in its id and time number, after a time text of its own,
+///   "%Y-%m-%d %H:%M:%S", where a server record has its id; the text is all before;
+/// - a server record of 7 fields or more ends in its reply's time text, its id and its two time
+///   numbers. The player's time is the field before them that has the reply time's form (digit
+///   runs and the marks between them) and lies as far from its number as the reply time from
+///   its own; failing that, the last field of that form; with no reply, or no field of its form,
+///   the 6th from the end. The player's text is all before it, the reply all after it.
+/// A shorter record is read field by field.
 Fankuistruct add_fankui_with_str(std::string_view record);
 
 /// The signed-in player's feedback history: pages of "backlist" (five entries a page) merged by

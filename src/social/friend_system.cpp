@@ -146,6 +146,8 @@ RequestTargets request_targets(const std::vector<CardChoice>& cards, std::int64_
 
 void FriendSystem::show(std::optional<int> args) {
   temp = args;
+  // A page of an earlier showing may still be on its way: a new showing does not wait on it.
+  if (!is_up()) getMoreFriend_flag.drop();
   next_request();
   open();
   start_time = now();
@@ -268,7 +270,7 @@ void FriendSystem::initFriendList() {
   the<HttpUtil>().php_send(
       query,
       {.on_reply = [this, request](const std::string& body) { on_list_reply(request, body); },
-       .on_failure = [this, request] { end_loading(request); }});
+       .on_end = [this, request] { end_loading(request); }});
 }
 
 void FriendSystem::show_loading(int request) {
@@ -338,33 +340,33 @@ void FriendSystem::add_row(ListView& list, const FriendRecord& record) {
 void FriendSystem::ScrollViewEventListener() {
   ListView* list = friend_list();
   if (!list || list->pull() <= kMorePull) return;
-  if (getMoreFriend_flag || totalPage <= curPage) return;
+  if (getMoreFriend_flag.waiting() || totalPage <= curPage) return;
   getMoreFriend();
 }
 
 void FriendSystem::getMoreFriend() {
-  getMoreFriend_flag = true;
+  const int page = getMoreFriend_flag.start();
   ++curPage;
   const int request = next_request();
   ApiQuery query("FriendList", kGroup);
   query.add("pageIndex", curPage).add("id", UserInfo().userId);
+  // However the request ends, also unanswered, the mark of this page ends with it.
   the<HttpUtil>().php_send(
-      query,
-      {.on_reply = [this, request](const std::string& body) { on_more_reply(request, body); },
-       .on_failure = [this] { page_lost(); }});
+      query, {.on_reply = [this, request,
+                           page](const std::string& body) { on_more_reply(request, page, body); },
+              .on_end = [this, page] { page_lost(page); }});
 }
 
-void FriendSystem::page_lost() {
+void FriendSystem::page_lost(int page) {
   // The page never arrived: the next pull asks for it again.
-  getMoreFriend_flag = false;
-  curPage = std::max(curPage - 1, 1);
+  if (getMoreFriend_flag.end(page)) curPage = std::max(curPage - 1, 1);
 }
 
-void FriendSystem::on_more_reply(int request, const std::string& body) {
+void FriendSystem::on_more_reply(int request, int page, const std::string& body) {
   const auto reply = probufData(body);
   ListView* list = friend_list();
-  if (request != ntime || !is_up() || !tab_is(ListTab) || !reply || !list) return page_lost();
-  getMoreFriend_flag = false;
+  if (request != ntime || !is_up() || !tab_is(ListTab) || !reply || !list) return;
+  if (!getMoreFriend_flag.end(page)) return;
   totalPage = reply->totalnum();
   for (const std::string& text : reply->arr()) {
     // The cache keeps every page shown, so that a rebuild shows them all again.
@@ -498,7 +500,7 @@ void FriendSystem::recommendFriend() {
                     if (!tab_is(AddTab)) return;
                     if (const auto reply = probufData(body)) setAddFriendPlayer(records_of(*reply));
                   },
-              .on_failure = [this, request] { end_loading(request); },
+              .on_end = [this, request] { end_loading(request); },
               .delay_time = kSearchWindow});
   if (!sent) deleteLoading(bg.get());
 }

@@ -8,6 +8,7 @@
 
 #include "core/blinking_cursor.h"
 #include "core/panel.h"
+#include "core/pending_request.h"
 #include "engine/timer.h"
 
 namespace zerov {
@@ -59,6 +60,7 @@ class FriendSystem : public DialogPanel {
   /// A scene change forgets the cached pages: the next opening asks for page 1 again.
   void remove_fun() override {
     friend_arr.reset();
+    getMoreFriend_flag.drop();
     stopguangbiao();
   }
   /// Stops the search field's cursor.
@@ -103,9 +105,9 @@ class FriendSystem : public DialogPanel {
   void setFriendList(const std::vector<std::string>& records);
   void add_row(ListView& list, const FriendRecord& record);
   void ScrollViewEventListener();
-  void on_more_reply(int request, const std::string& body);
-  /// A next page that failed or was dropped: the page count steps back.
-  void page_lost();
+  void on_more_reply(int request, int page, const std::string& body);
+  /// The request of `page` ended: unless its reply took the page in, the page count steps back.
+  void page_lost(int page);
   void friendInfo(Node& head);
   void sendEmail(std::int64_t user_id, const std::string& name);
   void guanzhan(std::int64_t user_id);
@@ -134,7 +136,8 @@ class FriendSystem : public DialogPanel {
   std::optional<std::vector<std::string>> friend_arr;
   int curPage = 1;
   int totalPage = 0;
-  bool getMoreFriend_flag = false;
+  /// The next page on its way; it belongs to one showing, and ends with its own request.
+  PendingRequest getMoreFriend_flag;
   std::optional<int> flag;
   Seconds start_time = 0;
   Seconds friendList_starttime = 0;

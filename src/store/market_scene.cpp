@@ -499,21 +499,25 @@ void MarketScene::showShopList(std::span<const Shopstruct> list) {
   const Node* item_template = store_child("payitem");
   if (!paylist_flag || !view || !item_template) return;
   const std::size_t held = view->item_count();
-  std::optional<std::size_t> first_added;
-  for (std::size_t index = 0; index < list.size(); ++index) {
-    const Shopstruct& entry = list[index];
-    if (view->get_child_by_tag(static_cast<int>(entry.id))) continue;
-    std::unique_ptr<Node> item = item_template->clone();
-    item->set_visible(true);
-    item->set_tag(static_cast<int>(entry.id));
-    set_label_text(item->get_child("num"), std::to_string(index + 1));
-    set_label_text(item->get_child("name"), goods_name(entry.shop_id));
-    set_label_text(item->get_child("price"), dollar_text(entry.shop_price));
-    set_label_text(item->get_child("time"), local_time(entry.time_str));
-    if (!first_added) first_added = view->item_count();
-    view->add(std::move(item));
+  const auto first_added = std::ranges::find_if(list, [view](const Shopstruct& entry) {
+    return !view->get_child_by_tag(static_cast<int>(entry.id));
+  });
+  if (first_added != list.end()) {
+    // A new purchase joins at the head: every row is numbered and placed as a reopening has it.
+    view->remove_children();
+    for (std::size_t index = 0; index < list.size(); ++index) {
+      const Shopstruct& entry = list[index];
+      std::unique_ptr<Node> item = item_template->clone();
+      item->set_visible(true);
+      item->set_tag(static_cast<int>(entry.id));
+      set_label_text(item->get_child("num"), std::to_string(index + 1));
+      set_label_text(item->get_child("name"), goods_name(entry.shop_id));
+      set_label_text(item->get_child("price"), dollar_text(entry.shop_price));
+      set_label_text(item->get_child("time"), local_time(entry.time_str));
+      view->add(std::move(item));
+    }
+    if (held > 0) view->jump_to_item(static_cast<std::size_t>(first_added - list.begin()), 0, 0);
   }
-  if (held > 0 && first_added) view->jump_to_item(*first_added, 0, 0);
   const bool empty = view->item_count() == 0;
   set_visible(store_child("paylist.empty"), empty);
   set_label_text(store_child("paylist.empty.label"), String_table(Text::Str_store_purchasenull));

@@ -81,6 +81,7 @@ void PayDialog::buy_shop(int row, int kind) {
   const Product product = product_of(row, kind);
   if (pending().any(UserInfo().userId)) {
     // A paid purchase still waits for the server: that one goes out, and nothing is bought.
+    the<UIShowString>().show_only(std::string(String_table(Text::PurchaseStillUnconfirmed)));
     return dealGoogleData();
   }
   if (product.shop_id == 0 || product.google_id.empty()) return;
@@ -186,8 +187,9 @@ void PayDialog::send(const PendingPurchase& purchase) {
                                          if (!flow.round_request_.release(ticket)) return;
                                          flow.google_pay_result(purchase, body);
                                        },
-                                   .on_failure =
+                                   .on_end =
                                        [ticket] {
+                                         // Failed, or answered with nothing to read.
                                          auto& flow = the<PayDialog>();
                                          if (flow.round_request_.release(ticket)) {
                                            flow.google_pay_fails();
@@ -204,6 +206,9 @@ void PayDialog::send_desktop(int goods_id) {
                                        [](const std::string& body) {
                                          the<PayDialog>().google_pay_result(std::nullopt, body);
                                        },
+                                   // Nothing is kept to send again: the balance follows what
+                                   // the server credited, if it did.
+                                   .on_failure = [] { the<PayDialog>().follow_balance(); },
                                    .delay_time = kDesktopThrottle});
 }
 
@@ -213,8 +218,11 @@ void PayDialog::google_pay_result(const std::optional<PendingPurchase>& sent,
                                   const std::string& body) {
   const auto reply = probufData(body);
   const auto goods = reply ? find_goods(reply->gender()) : std::nullopt;
+  // The server has answered: a later failure waits the shortest time again.
+  if (reply) resend_wait_ = kFirstResendWait;
   if (reply && goods) {
     if (reply->msg() == kSuccess) credit(reply->gender(), *reply);
+    if (reply->msg() == kRepeat) follow_balance();
     if (reply->msg() == kSuccess || reply->msg() == kRepeat) {
       // Only the purchase that this request carried is done.
       if (sent) pending().clear(*sent);
@@ -227,8 +235,28 @@ void PayDialog::google_pay_result(const std::optional<PendingPurchase>& sent,
 }
 
 void PayDialog::google_pay_fails() {
-  // The purchase stays, and goes out again at the next lobby opening or purchase attempt.
+  // The purchase stays and goes out again on its own, as well as at the next lobby opening or
+  // purchase attempt: the server may have credited it with the reply lost on the way.
+  schedule_resend();
   send_next();
+}
+
+void PayDialog::schedule_resend() {
+  if (resend_) return;
+  const Seconds wait = std::exchange(resend_wait_, std::min(resend_wait_ * 2, kLongestResendWait));
+  resend_ = Timer::after(wait, [this, session = the<UserInfoUtil>().session()] {
+    if (session != the<UserInfoUtil>().session() || !pending().any(UserInfo().userId)) return;
+    start_round();
+  });
+}
+
+void PayDialog::follow_balance() {
+  // A purchase credited before, whose reply was lost: the record and every balance follow what
+  // the server holds now.
+  the<UserInfoUtil>().updateMyInfo([] {
+    the<UserInfoUtil>().updata_goldcoin(UserInfo().goldCoin);
+    if (has<MenuScene>()) the<MenuScene>().updateUserVip();
+  });
 }
 
 void PayDialog::credit(int goods_id, const RequestData& reply) {

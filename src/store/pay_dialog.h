@@ -23,7 +23,8 @@ std::string registered_product_ids();
 /// once with the placeholder purchase record "1"). Also the diamond card's confirmation dialog.
 ///
 /// A paid purchase is kept on the device until the server has answered it with "SUCCESS" or
-/// "REPEAT", and goes out again at the next lobby opening and the next purchase attempt.
+/// "REPEAT", and goes out again at the next lobby opening and the next purchase attempt, and on
+/// its own while the server gives no answer, after a wait that doubles from 2 s to 60 s.
 class PayDialog : public DialogPanel {
  public:
   PayDialog();
@@ -32,7 +33,7 @@ class PayDialog : public DialogPanel {
 
   /// The one way to start a purchase: row `id` of the table of `goods_type` (a `GoodsKind`; the
   /// first-purchase pack ignores the row). While a paid purchase of the player waits for the
-  /// server, that one is sent again instead, and nothing is bought.
+  /// server, that one is sent again instead, and a toast tells the player why nothing is bought.
   void buy_shop(int id, int goods_type);
 
   /// The diamond card's dialog for `dbs_diamond` row `id` (`goods_type` 2). The layout
@@ -83,6 +84,10 @@ class PayDialog : public DialogPanel {
   /// `sent` is the purchase that the request carried; none on the desktop road.
   void google_pay_result(const std::optional<PendingPurchase>& sent, const std::string& body);
   void google_pay_fails();
+  /// Sends the waiting purchases again after a wait that doubles with each failure in a row.
+  void schedule_resend();
+  /// Asks for the own record again, and shows its balance and levels.
+  void follow_balance();
   void credit(int goods_id, const RequestData& reply);
   void report_purchase(GoodsKind kind, int goods_id, int owned_before);
   static PendingPurchases pending();
@@ -92,6 +97,12 @@ class PayDialog : public DialogPanel {
   /// Held while the round has a request out.
   RequestGuard round_request_;
   std::int64_t round_session_ = 0;
+
+  /// The wait before a purchase that got no answer goes out again on its own.
+  static constexpr Seconds kFirstResendWait = 2;
+  static constexpr Seconds kLongestResendWait = 60;
+  Seconds resend_wait_ = kFirstResendWait;
+  Timer resend_;
 };
 
 }  // namespace zerov

@@ -81,9 +81,9 @@ Chips pot_bet(Chips pot) { return conventNumToStingWith2(pot).number; }
 
 StreetBets after_bet(StreetBets street, Chips seat_bet, Chips money) {
   if (money <= 0) return street;
-  const Chips raise = money - call_amount(street.round_chip, seat_bet);
+  const Chips raise = chips_minus(money, call_amount(street.round_chip, seat_bet));
   street.round_raise_chip = std::max(street.round_raise_chip, raise);
-  street.round_chip = std::max(street.round_chip, seat_bet + money);
+  street.round_chip = std::max(street.round_chip, chips_plus(seat_bet, money));
   return street;
 }
 

@@ -21,11 +21,28 @@ constexpr Chips chips_times(Chips amount, Chips times) {
   return amount * times;
 }
 
+/// `a + b` and `a - b`, held at the largest or the lowest amount instead of overflowing: a street's
+/// bets add up what the server sends.
+constexpr Chips chips_plus(Chips a, Chips b) {
+  Chips sum = 0;
+  if (__builtin_add_overflow(a, b, &sum))
+    return b > 0 ? std::numeric_limits<Chips>::max() : std::numeric_limits<Chips>::min();
+  return sum;
+}
+constexpr Chips chips_minus(Chips a, Chips b) {
+  Chips difference = 0;
+  if (__builtin_sub_overflow(a, b, &difference))
+    return b < 0 ? std::numeric_limits<Chips>::max() : std::numeric_limits<Chips>::min();
+  return difference;
+}
+
 /// The big blind of a small blind.
 constexpr Chips big_blind_of(Chips small_blind) { return chips_times(small_blind, 2); }
 
 /// What a call would have to add: the street's highest bet less the own; 0 or less for nothing.
-constexpr Chips call_amount(Chips round_chip, Chips own_bet) { return round_chip - own_bet; }
+constexpr Chips call_amount(Chips round_chip, Chips own_bet) {
+  return chips_minus(round_chip, own_bet);
+}
 
 /// The amount on the call button: the amount to call, not held to the stack, or the big blind
 /// when there is nothing to call.
@@ -41,11 +58,15 @@ constexpr Chips precall_label_amount(Chips to_call, Chips stack) {
 
 /// The least raise, to add: the call and then the street's raise step; not held to the stack.
 constexpr Chips min_raise(Chips round_chip, Chips own_bet, Chips raise_step) {
-  return call_amount(round_chip, own_bet) + raise_step;
+  return chips_plus(call_amount(round_chip, own_bet), raise_step);
 }
 
-/// The least raise that the raise panel opens at: `min_raise`, lowered to the stack.
-constexpr Chips opening_raise(Chips least, Chips stack) { return least > stack ? stack : least; }
+/// The least raise that the raise panel opens at: `min_raise`, lowered to the stack, and never
+/// below 0, which is what it sends.
+constexpr Chips opening_raise(Chips least, Chips stack) {
+  const Chips opening = least > stack ? stack : least;
+  return opening > 0 ? opening : 0;
+}
 
 /// The slider's last position; one position is one big blind above the least raise, and the last
 /// reaches the stack. 0 without a big blind, or when the least raise takes the whole stack.

@@ -35,6 +35,15 @@ constexpr int seat_position(int seat, int reference) {
   return position;
 }
 
+/// Where position `position` of the view turned around `from` lies in the view turned around
+/// `to`: turning shifts every seat alike, so the positions keep their clockwise order.
+constexpr int turned_position(int position, int from, int to) {
+  int turned = position + seat_position(1, to) - seat_position(1, from);
+  if (turned <= 0) turned += kSeatCount;
+  if (turned > kSeatCount) turned -= kSeatCount;
+  return turned;
+}
+
 /// The place of a screen position 1 to 7.
 constexpr Vec2 seat_place(int position) { return kSeatPlaces[position - 1]; }
 

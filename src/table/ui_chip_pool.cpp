@@ -17,11 +17,12 @@ namespace {
 
 constexpr char kLayout[] = "res/ui/RoomScene/UIChipPool";
 constexpr char kCollectSound[] = "res/sound/collect_chip.ogg";
-// Pots 1 to 3 lie above the board. Further pots would cover the top seats' names and heads there,
-// so they lie below the board, beside the total, clear of every name, stack, head and mark; only
-// the bets of the side seats may lie under them, as the top seats' bets lie under pots 2 and 3.
+// A pot is its amount box with its chips standing on the box's left end. Pots 1 to 3 lie above
+// the board, between the top seats' bets, clear of the winning board cards raised at the payout;
+// pots 4 to 7 below it, in two rows beside the total and the own hand's hint. None covers a
+// name, stack, head, bet, mark or board card of a full table.
 constexpr std::array<Vec2, kMaxPots> kSlots{
-    {{573, 550}, {444, 550}, {701, 550}, {444, 332}, {836, 332}, {312, 364}, {964, 364}}};
+    {{648, 580}, {526, 626}, {700, 626}, {436, 370}, {844, 370}, {448, 306}, {850, 306}}};
 constexpr double kChipRise = 4;
 constexpr Seconds kGrowTick = 0.1;
 constexpr Seconds kSlide = 0.4;
@@ -138,7 +139,7 @@ bool UIChipPool::payout_step(Chips amount, int seat) {
   UIPlayer* winner = seat_host().seat_widget(seat);
   if (launched < need_launch) {
     ++launched;
-    if (winner) launch(item->from_screen(winner->head_point()));
+    if (winner) launch(seat);
     return false;
   }
   if (stack.empty() && chip == 0) {
@@ -149,16 +150,24 @@ bool UIChipPool::payout_step(Chips amount, int seat) {
   return true;
 }
 
-void UIChipPool::launch(Vec2 target) {
+void UIChipPool::launch(int seat) {
   Image* flying = nullptr;
   if (!stack.empty()) {
     flying = stack.back().get();
     stack.pop_back();
   }
   if (!flying) flying = &item->add(clone_of(*chip_tex), 1);
-  flying->run(act::sequence(
-      {act::spawn({act::move_to(kFlight, target, Ease::ExpInOut), act::fade_out(kFlight)}),
-       act::call([this] { fade_when_empty(); }), act::remove()}));
+  // The chips fly to where the winner's head is on each frame, not where it was at the launch:
+  // a sit-down turns the seats while they fly. A seat that goes keeps its last place.
+  const Vec2 from = flying->position();
+  const auto fly = [this, flying, seat, from, target = from](double progress) mutable {
+    if (UIPlayer* winner = seat_host().seat_widget(seat))
+      target = item->from_screen(winner->head_point());
+    flying->set_position(from + (target - from) * progress);
+  };
+  flying->run(
+      act::sequence({act::spawn({act::tween(kFlight, fly, Ease::ExpInOut), act::fade_out(kFlight)}),
+                     act::call([this] { fade_when_empty(); }), act::remove()}));
 }
 
 void UIChipPool::fade_when_empty() {

@@ -62,7 +62,8 @@ class UIChipPool : public Node {
   bool grow_step();
   void move_to_slot();
   bool payout_step(Chips amount, int seat);
-  void launch(Vec2 target);
+  /// One chip flies from the pot to the seat's head.
+  void launch(int seat);
   void fade_when_empty();
 
   int pool_id = 1;

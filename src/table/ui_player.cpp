@@ -40,25 +40,31 @@ constexpr double kPatternsPad = 28;
 /// The seats' places, clockwise from the top right.
 
 /// Where a seat's parts stand for each position, from the seat's place, each toward the middle
-/// of the table.
-/// The top seats hang down to the board: their name plate stands a little outward, and their
-/// all-in badge and dealer button below it, clear of the first and the last board card. The side
-/// seats' bets lie below the board's level.
+/// of the table, clear of the board, the pots' slots and the other seats' parts.
+/// The top seats hang down to the board: their name plate stands a little outward, their bet
+/// beside their cards above the board, and their all-in badge and dealer button below the plate.
+/// The side seats' bets stand level with the head, their marks below the bet; the bottom seats'
+/// marks lie on the upper rim of the head, their bets above it, or, on the own seat, beside it.
 struct Places {
+  /// The bet label's end nearest the head, at the label's middle height: the label grows away
+  /// from the head as its amount does.
   Vec2 bet;
   Vec2 dealer;
   Vec2 all_in;
   double plate_x = 0;  ///< the name plate's offset from the head's centre line
 };
 constexpr std::array<Places, kPositions> kPlaces{{
-    {.bet = {-150, -95}, .dealer = {62, -214}, .all_in = {-9, -218}, .plate_x = 30},
-    {.bet = {-190, -118}, .dealer = {-98, -150}, .all_in = {-80, -208}},
-    {.bet = {-165, 34}, .dealer = {-92, -20}, .all_in = {-60, 8}},
-    {.bet = {-200, -70}, .dealer = {-105, -40}, .all_in = {-175, -28}},
-    {.bet = {165, 34}, .dealer = {92, -20}, .all_in = {70, 0}},
-    {.bet = {190, -118}, .dealer = {98, -150}, .all_in = {80, -208}},
-    {.bet = {150, -95}, .dealer = {-62, -214}, .all_in = {9, -218}, .plate_x = -30},
+    {.bet = {-99, -114}, .dealer = {62, -214}, .all_in = {-9, -218}, .plate_x = 30},
+    {.bet = {-96, -94}, .dealer = {-209, -136}, .all_in = {-137, -151}},
+    {.bet = {12, -2}, .dealer = {90, -38}, .all_in = {-103, -41}},
+    {.bet = {-97, -110}, .dealer = {-121, -39}, .all_in = {-49, -35}},
+    {.bet = {-12, -2}, .dealer = {188, -45}, .all_in = {116, -41}},
+    {.bet = {96, -94}, .dealer = {210, -136}, .all_in = {140, -151}},
+    {.bet = {100, -114}, .dealer = {-62, -214}, .all_in = {9, -218}, .plate_x = -30},
 }};
+
+/// The bet label's end that stands at its place: the right one beside a head on its right.
+bool bet_grows_left(int position) { return position >= 1 && position <= kOwnPosition; }
 
 const Places& places_of(int position) { return kPlaces[std::clamp(position, 1, kPositions) - 1]; }
 
@@ -94,6 +100,7 @@ std::unique_ptr<UIPlayer> UIPlayer::create(std::int64_t user_id, int seat_id, in
   seat.find_nodes();
   seat.chip_node->set_order(ChipNode_order);
   seat.patterns->set_visible(false);
+  seat.patterns->set_order(Patterns_order);
   seat.bet->set_visible(false);
   seat.bet->set_opacity(0);
 
@@ -155,6 +162,10 @@ std::unique_ptr<UIPlayer> UIPlayer::create(std::int64_t user_id, int seat_id, in
   seat.place_parts();
   seat.place_vip();
   seat.place_bubble();
+  // A bubble that a resize would lift out of the window's top is held under it again.
+  stage().keep_placed(*seat.chat, [&seat](Node& bubble) {
+    if (bubble.visible()) seat.place_bubble_in_window();
+  });
   return player;
 }
 
@@ -204,11 +215,12 @@ void UIPlayer::set_pos_id(int position) {
       card->stop_actions();
       place_card(*card, static_cast<int>(&card - card_list.data()) + 1);
     }
+    end_fold_flights();
     clear_chips();
     if (round_chip > 0 && is_chipwidget_show) show_chip(round_chip, false);
   }
   place_vip();
-  place_bubble();
+  place_bubble_in_window();
 }
 
 void UIPlayer::place_parts() {
@@ -227,13 +239,15 @@ void UIPlayer::place_bet_label() {
   const double width =
       std::max(kBetMinWidth, kBetTextGap + kBetIconInset + kBetEndPad + bet_num->size().width);
   bet->set_size({width, kBetHeight});
+  const double anchor_x = bet_grows_left(widget_pos_id) ? 1.0 : 0.0;
+  bet->set_anchor({anchor_x, 0.5});
   bet->set_position(at.bet);
   const bool right = faces_left(widget_pos_id);
   const double icon_x = right ? width - kBetIconInset : kBetIconInset;
   bet_icon->set_position({icon_x, kBetHeight / 2});
   bet_num->set_anchor({right ? 1.0 : 0.0, 0.5});
   bet_num->set_position({right ? icon_x - kBetTextGap : icon_x + kBetTextGap, kBetHeight / 2});
-  chip_node->set_position(bet->position() + Vec2{icon_x - width / 2, 0});
+  chip_node->set_position(bet->position() + Vec2{icon_x - anchor_x * width, 0});
 }
 
 void UIPlayer::place_vip() {

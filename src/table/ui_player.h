@@ -49,6 +49,8 @@ class UIPlayer : public Node {
     Plate_order = 7,
     Opencard_order = 8,
     Card_order = 10,
+    /// The hand-result plate reads whole over the seat's card backs.
+    Patterns_order = 11,
     Mark_order = 12,
     ChipNode_order = 20,
     FaceNode_order = 200,
@@ -154,6 +156,8 @@ class UIPlayer : public Node {
   void place_bet_label();
   void place_vip();
   void place_bubble();
+  /// The bubble at its place, moved down as far as the window's top edge asks.
+  void place_bubble_in_window();
   void place_card(UICard& card, int index) const;
   Vec2 card_place(int index) const;
   double card_scale() const;
@@ -166,6 +170,8 @@ class UIPlayer : public Node {
   void collect_step();
   void clear_chips();
   void set_Flod_statu();
+  /// The hole cards that a fold sends to the middle of the table go at once.
+  void end_fold_flights();
   void win_effect();
 
   std::int64_t user_id = 0;

@@ -26,7 +26,7 @@ constexpr double kFlat = 0.0001;
 // name plate, whose first or last letters they would cover.
 constexpr Vec2 kLeftCards[] = {{-64, -94}, {-42, -96}};
 constexpr Vec2 kRightCards[] = {{42, -94}, {64, -96}};
-constexpr Vec2 kOwnCards[] = {{130, -104}, {192, -112}};
+constexpr Vec2 kOwnCards[] = {{116, -104}, {178, -112}};
 // Shown cards over the head, clear of the name plate, their lower part under the hand-result
 // plate; the reveal's face-down stand-ins at the same places.
 constexpr Vec2 kShownCards[] = {{-26, -74}, {26, -78}};
@@ -62,6 +62,8 @@ void UIPlayer::add_cards(std::unique_ptr<UICard> card, bool animate) {
   UICard& dealt = seat_node->add(std::move(card), Card_order);
   card_list.emplace_back(dealt);
   place_card(dealt, index);
+  // A fold that came before the card lands: the own seat's cards are shaded whenever they come.
+  if (is_flod) dealt.addEffectSp(kShade);
   if (!animate) return;
   const Vec2 place = dealt.position();
   Node* root = &dealt;

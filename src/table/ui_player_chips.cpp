@@ -15,6 +15,7 @@
 #include "engine/layout.h"
 #include "engine/skeleton.h"
 #include "engine/stage.h"
+#include "table/betting.h"
 #include "table/seat_host.h"
 #include "table/ui_card.h"
 #include "table/ui_chip_pool.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int kMaxStack = static_cast<int>(kChipStackPictures.size());
 constexpr std::array<Chips, 6> kIconTops{10, 100, 1000, 10000, 100000, 1000000};
 constexpr char kLanded[] = "complete";
+constexpr char kFoldingCard[] = "folding_card";
 constexpr char kShade[] = "res/temp/cardback_shadow.png";
 constexpr char kGlowPicture[] = "res/temp/touxiang.png";
 constexpr char kGlowFile[] = "res/effect/head_hign_light/head_hign_light";
@@ -89,14 +91,14 @@ int get_chip_num(Chips amount, Chips big_blind) {
 }
 
 void UIPlayer::add_and_use_chip(Chips amount) {
-  chip = std::max<Chips>(0, chip + amount);
+  chip = std::max<Chips>(0, chips_plus(chip, amount));
   set_money_text(chip);
 }
 
 void UIPlayer::bet_chip(Chips amount, bool from_stack) {
-  all_bet_chip += amount;
+  all_bet_chip = chips_plus(all_bet_chip, amount);
   if (amount > 0) {
-    round_chip += amount;
+    round_chip = chips_plus(round_chip, amount);
     show_chip(amount, true);
   }
   if (from_stack) add_and_use_chip(-amount);
@@ -117,7 +119,8 @@ Vec2 UIPlayer::stack_place(std::size_t height) const {
 }
 
 void UIPlayer::put_bet_label_up(bool fade) {
-  // A new street's bet can come while the last street's label fades out: it stays up.
+  // A new street's bet can come while the last street's label fades out: it stays up. A label
+  // already up, also one still fading in for an earlier bet, is drawn whole from now on.
   bet->stop_actions();
   bet_num->set_text(conventNumToStingWith2(round_chip).text);
   place_bet_label();
@@ -125,7 +128,7 @@ void UIPlayer::put_bet_label_up(bool fade) {
   if (fade && !is_chipwidget_show) {
     bet->set_opacity(0);
     bet->run(act::fade_in(kLabelFade));
-  } else if (!fade) {
+  } else {
     bet->set_opacity(255);
   }
   is_chipwidget_show = true;
@@ -232,6 +235,14 @@ void UIPlayer::collect_step() {
 }
 
 void UIPlayer::clear_chips() {
+  // Every chip goes as if its flight had ended: a street's chips cut off on their way to the pot
+  // have reached it, and their label, with no bet of the next street to show, goes with them.
+  if (round_chip == 0 && is_chipwidget_show) {
+    bet->stop_actions();
+    bet->set_opacity(0);
+    bet->set_visible(false);
+    is_chipwidget_show = false;
+  }
   chip_node->remove_children();
   chip_list.clear();
   collect_list.clear();
@@ -256,6 +267,7 @@ void UIPlayer::flod_card(bool animate) {
       }
       Node* root = card.get();
       while (root->parent()) root = root->parent();
+      card->set_name(kFoldingCard);
       card->run(
           act::sequence({act::move_to(kFoldFlight, seat_node->from_screen(root->size().centre())),
                          act::remove()}));
@@ -265,6 +277,11 @@ void UIPlayer::flod_card(bool animate) {
   set_Flod_statu();
   temp_patterns->set_visible(false);
   temp_back->set_visible(false);
+}
+
+void UIPlayer::end_fold_flights() {
+  // They were to go on landing, at the middle as the seat's place before the move put it.
+  while (Node* leaving = seat_node->get_child(kFoldingCard)) leaving->remove();
 }
 
 void UIPlayer::set_Flod_statu() {
@@ -339,8 +356,7 @@ void UIPlayer::talk(const std::string& said) {
   chat_clip->set_position(
       {mirrored ? kClipLeft + text_size.width : kClipLeft, chat->size().height - kClipTop});
   shown.set_position({0, clip_height});
-  place_bubble();
-  keep_under_top(*chat);
+  place_bubble_in_window();
 
   shown.set_align(mirrored ? Align::Right : Align::Left);
   if (mirrored) {
@@ -363,6 +379,11 @@ void UIPlayer::talk(const std::string& said) {
   chat->run(act::sequence(std::move(steps)));
 }
 
+void UIPlayer::place_bubble_in_window() {
+  place_bubble();
+  keep_under_top(*chat);
+}
+
 bool UIPlayer::show_face(int number) {
   const std::string path = kEmoticons.picture(number);
   if (!stage().assets().find(path)) return false;
@@ -370,9 +391,11 @@ bool UIPlayer::show_face(int number) {
   face->set_scale(kFaceScale);
   // Over the head, whose centre stands for the seat's origin here: the seat's own origin is its
   // top edge.
-  face->set_position(head->position() + Vec2{0, kFaceLift});
   Image& shown = seat_node->add(std::move(face), FaceNode_order);
-  keep_under_top(shown);
+  stage().keep_placed(shown, [over = head->position() + Vec2{0, kFaceLift}](Node& placed) {
+    placed.set_position(over);
+    keep_under_top(placed);
+  });
   shown.run(act::sequence({act::delay(kFaceStay), act::fade_out(kFaceFade), act::remove()}));
   return true;
 }

@@ -110,6 +110,8 @@ class UIRoomScene : public Panel {
   };
   /// The full think time of one turn, in seconds.
   static constexpr int speak_all_time = 12;
+  /// The street number of a hand's last collection, which its end sets.
+  static constexpr int kHandEndStreet = 5;
   /// The seats of a table.
   static constexpr int kSeats = 7;
   /// Board slots 1 to 5 (index 0 is slot 1): the flop, the turn, the river.
@@ -419,6 +421,9 @@ class UIRoomScene : public Panel {
   int need_times = 0;
   int cur_times = 0;
   int pos_id = 0;
+  /// The seat the view was turned around when the deal started: its steps walk the positions of
+  /// that view, so that a sit-down during the deal, which turns the seats, skips none of them.
+  int deal_turn = 0;
   std::optional<SoundId> cut_time_sound_id;  ///< kept; the countdown sound
 
   // Timers; each false while not running
@@ -474,6 +479,8 @@ class UIRoomScene : public Panel {
   void set_return_choice(const JoinArgs& args);
   void show_full_table_dialog();
   void mark_blinds(const game& msg);
+  /// Every board card goes, also those still to turn and one turning.
+  void clear_board();
   void lay_board(const game& msg);
   /// Takes one seat's widget off the table.
   void remove_player(int seat);

@@ -63,6 +63,7 @@ constexpr std::array<int, 3> kBlindMultiples{3, 4, 5};
 /// Sends the own action; out of the own turn (a tap on the bar on its way out) nothing.
 void send_action(const UIRoomScene& table, Cmd cmd, std::optional<Chips> amount = std::nullopt) {
   if (!table.own_turn()) return log_trace("an action tapped out of the own turn is not sent");
+  if (amount && *amount < 0) return log_warning("an action of a negative amount is not sent");
   game message;
   message.set_cmd(static_cast<int>(cmd));
   if (amount) message.set_call_amount(*amount);

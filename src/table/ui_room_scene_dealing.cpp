@@ -93,17 +93,23 @@ void deal_one_card(UIRoomScene& table) {
     table.updata_my_patterns();
     return;
   }
+  // The position that the deal's step reaches in the view it started in, where it stands now.
+  const auto reached = [&table] {
+    return turned_position(dealt_position(table.pos_id), table.deal_turn, table.ajust_factor);
+  };
   ++table.pos_id;
-  while (!table.bein_player_list.contains(dealt_position(table.pos_id))) {
+  while (!table.bein_player_list.contains(reached())) {
     ++table.pos_id;
     if (table.pos_id > kDealSteps) {
-      // A seat left the hand during the deal: the cards dealt so far stay.
+      // A seat left the hand during the deal: the cards dealt so far stay, and the own hand is
+      // named as at the deal's end.
       table.schedule_takehandlercards.reset();
+      table.updata_my_patterns();
       return;
     }
   }
   ++table.cur_times;
-  const int seat = table.bein_player_list.at(dealt_position(table.pos_id));
+  const int seat = table.bein_player_list.at(reached());
   const auto found = table.sit_player_list.find(seat);
   if (found == table.sit_player_list.end() || !found->second) return;
   UIPlayer& player = *found->second;
@@ -195,7 +201,7 @@ void UIRoomScene::start_game(const game& info) {
   for (std::size_t n = 0; n < seats.size() && n < std::size_t(info.ante_circle_size()); ++n) {
     const Chips posted = info.ante_circle(static_cast<int>(n));
     if (posted <= 0) continue;
-    all_chip += posted;
+    all_chip = chips_plus(all_chip, posted);
     if (UIPlayer* player = widget(seats[n])) player->bet_chip(posted, true);
     round_chip = std::max(round_chip, posted);
     round_raise_chip = std::max(round_raise_chip, posted);
@@ -234,6 +240,7 @@ void UIRoomScene::catch_card(std::span<const int> args) {
   need_times = 2 * static_cast<int>(bein_player_list.size());
   cur_times = 0;
   pos_id = 0;
+  deal_turn = ajust_factor;
   schedule_takehandlercards = Timer::every(kDealEvery, [this] { deal_one_card(*this); });
 }
 
@@ -316,7 +323,7 @@ void UIRoomScene::player_end_speak(int id, int speak_type, Chips money) {
   if (light) light->set_visible(false);
   const auto look = action_look(speak_type);
   if (look) play_sound_effect(look->sound);
-  all_chip += money;
+  all_chip = chips_plus(all_chip, money);
   set_total_chip_text(all_chip);
 
   const auto found = sit_player_list.find(id);

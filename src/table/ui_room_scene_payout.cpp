@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "game.pb.h"
 #include "poker/hand_evaluator.h"
+#include "table/betting.h"
 #include "table/seats.h"
 #include "table/ui_card.h"
 #include "table/ui_chip_pool.h"
@@ -30,8 +31,6 @@ constexpr double kFlipBackScale = 2.4;
 constexpr int kBoardCardOrder = 1;
 constexpr Seconds kPayoutEvery = 2.5;
 constexpr Seconds kResetAfterPayout = 2;
-/// The street number of the hand's last collection.
-constexpr int kHandEndStreet = 5;
 constexpr std::size_t kFlopCards = 3;
 constexpr int kTurnSlot = 4;
 constexpr int kRiverSlot = 5;
@@ -39,6 +38,8 @@ constexpr double kBestCardRise = 16;
 constexpr char kShade[] = "res/temp/cardback_shadow.png";
 constexpr char kBestFrame[] = "res/temp/card_yellow_box.png";
 constexpr char kRingName[] = "progress";
+/// The face-down card of a flip, which turns away over the face-up one.
+constexpr char kFlippingCard[] = "flipping_card";
 /// The big-winner offer: more than this many buy-in caps after this many hands.
 constexpr Chips kBigWinnerCaps = 3;
 constexpr int kBigWinnerHands = 10;
@@ -158,6 +159,16 @@ void UIRoomScene::add_River(std::span<const int> list) {
   queue_board_card(*this, list, kRiverSlot);
 }
 
+void UIRoomScene::clear_board() {
+  for (auto& [slot, card] : desk_cards) card.remove();
+  desk_cards.clear();
+  schedule_open_desk_card_.reset();
+  schedule_desk_cards.clear();
+  // A flip's face-down card goes with the board it turned on.
+  if (!back) return;
+  while (Node* turning = back->get_child(kFlippingCard)) turning->remove();
+}
+
 void UIRoomScene::schedule_open_desk_card() {
   if (schedule_desk_cards.empty() || !is_up()) {
     schedule_open_desk_card_.reset();
@@ -181,6 +192,7 @@ void UIRoomScene::schedule_open_desk_card() {
   auto made = UICard::create();
   made->set_position(place);
   made->set_scale(kFlipBackScale);
+  made->set_name(kFlippingCard);
   UICard& turning = back->add(std::move(made), kBoardCardOrder);
   turning.run(act::sequence({act::scale_to(kFlipShrink, Vec2{0, kFlipBackScale}),
                              act::call([shown = Handle<UICard>(shown)] {
@@ -361,7 +373,7 @@ void UIRoomScene::schedule_allocation_chip() {
   }
   if (share.id == seat_id && !is_guide) play_sound_effect("res/sound/win.ogg");
   if (share.money > 0) pot->second->remove_chip(share.money, share.id);
-  all_chip -= share.money;
+  all_chip = chips_minus(all_chip, share.money);
   set_total_chip_text(all_chip);
 
   const auto showdown = unfold_player_list.find(share.id);

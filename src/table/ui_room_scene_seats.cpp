@@ -261,11 +261,8 @@ void UIRoomScene::restart() {
   bein_player_list.clear();
   round_num = speak_id = 0;
   all_chip = min_rasie_chip = round_chip = round_raise_chip = 0;
-  for (auto& [slot, card] : desk_cards) card.remove();
-  desk_cards.clear();
   // The last hand's board cards still waiting to turn would turn onto the next hand's board.
-  schedule_open_desk_card_.reset();
-  schedule_desk_cards.clear();
+  clear_board();
   unfold_player_list.clear();
   win_player_list.clear();
   open_show_list.clear();

@@ -181,8 +181,18 @@ void UIRoomScene::send_resume() {
 
 void UIRoomScene::resume(const game& message) {
   if (is_guide || !message.is_success()) return;
+  // The hand whose end has come here is over, though a reply may still report its seats as
+  // playing: only a seat to act names another hand, which ends the last one's payout as a hand's
+  // start does, so that its winners are not paid out of the new hand's pots.
+  const bool ended_here = !is_game && round_num == kHandEndStreet;
+  const bool another_hand = ended_here && message.next_user() > 0;
+  if (another_hand) {
+    allocation_chip.reset();
+    restart();
+  }
+  const bool same_ended_hand = ended_here && !another_hand;
   const int street = round_num;
-  round_num = message.round_num();
+  round_num = same_ended_hand ? kHandEndStreet : message.round_num();
   if (message.value() != 0) all_chip = message.value();
   if (message.values_size() >= kResumeValues) {
     min_chip = message.values(0);
@@ -210,7 +220,8 @@ void UIRoomScene::resume(const game& message) {
   updata_btn_sitdown();
   updata_btn_invite();
   // The hand's bookkeeping, which the server's reply alone now knows.
-  is_game = message.next_user() > 0 || (!bein_player_list.empty() && round_num > 0);
+  is_game =
+      !same_ended_hand && (message.next_user() > 0 || (!bein_player_list.empty() && round_num > 0));
   if (round_num != street) round_raise_chip = b_blind_chip;
 
   // The bar is up exactly when the reply names the own seat to act.
@@ -290,11 +301,8 @@ void UIRoomScene::resume_player(UIPlayer& player, const UserRecord& record, cons
 }
 
 void UIRoomScene::resume_board(const game& message) {
-  for (auto& [slot, card] : desk_cards) card.remove();
-  desk_cards.clear();
   // A queue left filled would hold the payout back for ever: it waits for the flips.
-  schedule_open_desk_card_.reset();
-  schedule_desk_cards.clear();
+  clear_board();
   lay_board(message);
 }
 

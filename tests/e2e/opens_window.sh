@@ -26,4 +26,13 @@ if grep -qE "^error: |Sanitizer" "$log"; then
   echo "the client wrote an error line" >&2
   exit 1
 fi
+# Every line is kept in the data folder; the terminal shows only warnings and errors.
+if ! grep -q "drawing with the .* renderer" "$data/zerov.log"; then
+  echo "the client's log in its data folder does not name the renderer" >&2
+  exit 1
+fi
+if grep -q "drawing with the" "$log"; then
+  echo "the client wrote a trace line to the terminal" >&2
+  exit 1
+fi
 echo "the client ran"

@@ -223,6 +223,42 @@ TEST_F(Profile, AnEditSavesTheNameOnceAndAFailedSaveGoesBack) {
   EXPECT_TRUE(asked("ChangeUserinfo").empty());
 }
 
+// Two saves on their way, the second refused: in either order of the answers the name that the
+// server confirmed comes back, in the record, the profile and a reopened profile.
+TEST_F(Profile, ARefusalAfterAnotherSavePutsBackTheConfirmedName) {
+  RequestData saved;
+  saved.set_result(true);
+  RequestData refused;
+  refused.set_result(false);
+  for (const bool first_answered_first : {true, false}) {
+    SCOPED_TRACE(first_answered_first);
+    UserInfo().userName = "Ann";
+    profile.show(PlayInfo::MySelf, kPlayer);
+    client.wait(0.3);
+    for (const char* typed : {"Bea", "Cleo"}) {
+      client.tap("PlayInfo.infobg.edit_check");
+      name().set_value(typed);
+      client.tap("PlayInfo.infobg.edit_checked");
+    }
+    ASSERT_EQ(asked("ChangeUserinfo").size(), 2u);
+    // A profile built again meanwhile keeps the name last confirmed as the one to go back to.
+    reopen(PlayInfo::MySelf, kPlayer);
+    const auto answer_save = [this](const char* name, const RequestData& reply) {
+      ASSERT_TRUE(
+          client.http().answer(std::string("nickName=") + name, {200, reply.SerializeAsString()}));
+      client.wait(0.05);
+    };
+    if (first_answered_first) answer_save("Bea", saved);
+    answer_save("Cleo", refused);
+    if (!first_answered_first) answer_save("Bea", saved);
+    EXPECT_EQ(UserInfo().userName, "Bea");
+    EXPECT_EQ(profile.localName, "Bea");
+    EXPECT_EQ(name().value(), "Bea");
+    profile.hide();
+    client.wait(0.3);
+  }
+}
+
 TEST_F(Profile, ARefusedSaveShowsTheLongSavedNameFromItsStart) {
   const std::string saved = "Bartholomew Montgomery";  // far wider than the field
   UserInfo().userName = saved;

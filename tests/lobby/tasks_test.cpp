@@ -15,7 +15,6 @@
 #include "lobby/menu_scene.h"
 #include "lobby/play_info.h"
 #include "lobby/task_scene.h"
-#include "net/request_guard.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -195,12 +194,11 @@ TEST_F(Tasks, ARefusedFailedOrUnansweredClaimFreesTheGuard) {
   EXPECT_TRUE(panel.receiveTask_flag());
   EXPECT_EQ(row_ids(), (std::vector<int>{102, 105}));
 
-  // No callback at all (the body that signs the player out): the guard goes after the limit.
+  // An answer dropped unread (the body that signs the player out) ends the claim too.
   client.tap("TaskScene.105");
-  ASSERT_TRUE(client.http().answer("action=GetReward", {200, "logout"}));
-  client.wait(RequestGuard::kLimit - 1);
   EXPECT_FALSE(panel.receiveTask_flag());
-  client.wait(1.1);
+  ASSERT_TRUE(client.http().answer("action=GetReward", {200, "logout"}));
+  client.wait(0.05);
   EXPECT_TRUE(panel.receiveTask_flag());
 }
 

@@ -139,8 +139,10 @@ TEST_F(Http, RefusalHidesTheWaitIndicator) {
 
 TEST_F(Http, RepliesAndFailures) {
   std::vector<std::string> got;
+  int ends = 0;
   const HttpUtil::Call call{.on_reply = [&](const std::string& body) { got.push_back(body); },
-                            .on_failure = [&] { got.push_back("failed"); }};
+                            .on_failure = [&] { got.push_back("failed"); },
+                            .on_end = [&] { ++ends; }};
   LogLines log;
   for (const char* action : {"A", "B", "C", "D"}) http().php_send(ApiQuery(action, "var"), call);
   http().httpSend("http://127.0.0.1:8780/Qelva/head/7.png", call);
@@ -154,6 +156,7 @@ TEST_F(Http, RepliesAndFailures) {
   client.http().answer("7.png", {200, "\x89PNG"});
   client.wait(0.05);
   EXPECT_EQ(got, (std::vector<std::string>{"logout ", "failed", "failed", "\x89PNG"}));
+  EXPECT_EQ(ends, 5) << "every request ends, the one answered \"logout\" too";
   // Every whole answer is logged, the picture's and the "logout" one too, but never its body.
   EXPECT_EQ(log.count("Api返回"), 3u);
   EXPECT_EQ(log.count("PNG"), 0u);
@@ -161,8 +164,10 @@ TEST_F(Http, RepliesAndFailures) {
 
 TEST_F(Http, AReplyForAnEarlierPlayerNeverReachesTheNext) {
   int calls = 0;
+  int ends = 0;
   const HttpUtil::Call call{.on_reply = [&](const std::string&) { ++calls; },
-                            .on_failure = [&] { ++calls; }};
+                            .on_failure = [&] { ++calls; },
+                            .on_end = [&] { ++ends; }};
   http().php_send(ApiQuery("Knockout", "var"), call);
   http().php_send(ApiQuery("EmailList", "email"), call);
   http().post(
@@ -176,6 +181,7 @@ TEST_F(Http, AReplyForAnEarlierPlayerNeverReachesTheNext) {
   client.http().answer("TypeValue", {200, ""});
   client.wait(0.05);
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(ends, 3) << "what waits on a dropped reply ends all the same";
 }
 
 TEST(ProbufData, DecodesOrGivesNothing) {

@@ -9,7 +9,6 @@
 #include "core/ui_common.h"
 #include "game.pb.h"
 #include "net/net.h"
-#include "net/request_guard.h"
 #include "support/log_lines.h"
 #include "support/test_app.h"
 
@@ -220,15 +219,14 @@ TEST_F(Hub, NoticesOfAKindAskOnceWhileTheirRequestIsOut) {
   EXPECT_EQ(asked(kPersonal), 0);
   EXPECT_EQ(asked(kFeedback), 0);
 
-  // A request whose reply is dropped unanswered still lets a later notice ask, after its limit.
+  // A request whose answer is dropped ends too: the next notice asks at once.
   client.net().receive(flood);
   client.wait(0.05);
   ASSERT_TRUE(client.http().answer(kPersonal, {200, "logout"}));
   client.wait(0.05);
+  EXPECT_EQ(asked(kPersonal), 0);
   client.net().receive(flood);
   client.wait(0.05);
-  EXPECT_EQ(asked(kPersonal), 0);
-  client.wait(RequestGuard::kLimit);
   EXPECT_EQ(asked(kPersonal), 1);
 }
 

@@ -50,6 +50,21 @@ TEST(FeedbackRecords, ServerAndLocalFormsAndTextsWithCommas) {
        "Hi, 2 bugs, see", "Thanks, fixed, ok", 9, 100, 200},
       {"a text just sent, with commas", "a, b,2026-12-29 10:00:00,12,300.5", "a, b", "", 12, 300.5,
        0},
+      {"a text with a range in it",
+       "I lost,2-3,help,2026-12-29 10:00:00,Thanks, we will look,2026-12-29 10:00:00,5,"
+       "1798538400,1798538400",
+       "I lost,2-3,help", "Thanks, we will look", 5, 1798538400, 1798538400},
+      {"a time typed in the text, in a server an hour ahead",
+       "Seen at,2026-12-29 09:00:00,again,2026-12-29 10:00:00,Ok,2026-12-29 10:30:00,6,"
+       "1798534800,1798536600",
+       "Seen at,2026-12-29 09:00:00,again", "Ok", 6, 1798534800, 1798536600},
+      {"a time in the reply",
+       "Hi,2026-12-29 10:00:00,Fixed in the update of,2026-12-30 08:00:00,enjoy,"
+       "2026-12-30 09:00:00,7,1798538400,1798621200",
+       "Hi", "Fixed in the update of,2026-12-30 08:00:00,enjoy", 7, 1798538400, 1798621200},
+      {"a text just sent with a time in it",
+       "x,2026-01-01 00:00:00,y,2026-12-29 10:00:00,12,1798538400.5", "x,2026-01-01 00:00:00,y", "",
+       12, 1798538400.5, 0},
   };
   for (const Case& test : cases) {
     const Fankuistruct entry = add_fankui_with_str(test.record);

@@ -248,6 +248,67 @@ TEST_F(Friends, PullsLoadPageAfterPageOnceEachToTheLast) {
   EXPECT_TRUE(asked("FriendList").empty()) << "the last page is held";
 }
 
+TEST_F(Friends, AListOrRecommendationDroppedUnreadTakesItsLoadingSignDown) {
+  const auto loading = [this] {
+    const Node* sign = client.find("FriendSystem.loading");
+    return sign && sign->visible_in_tree();
+  };
+  panel.show();
+  client.wait(0.2);
+  ASSERT_TRUE(loading());
+  ASSERT_TRUE(client.http().answer("pageIndex=1", {200, "logout"}));
+  client.wait(0.05);
+  EXPECT_FALSE(loading());
+  client.tap("FriendSystem.addfriend");
+  ASSERT_TRUE(loading());
+  ASSERT_TRUE(client.http().answer("action=FriendsRecommend", {200, "logout"}));
+  client.wait(0.05);
+  EXPECT_FALSE(loading());
+}
+
+// A page whose answer is dropped (a "logout" body, a reply for the player signed in before), or
+// one of an earlier showing, never keeps the list from loading its next page.
+TEST_F(Friends, APageThatEndsUnansweredOrEarlierLeavesPagingOpen) {
+  enum class Way { LogoutBody, NewLogin, NewShowing };
+  for (const Way way : {Way::LogoutBody, Way::NewLogin, Way::NewShowing}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    Scene::create();
+    panel.show();
+    client.wait(0.2);
+    answer("pageIndex=1", friends_page(2000, 10, 3));
+    const auto pull = [this] {
+      ListView* view = list();
+      if (!view) return ADD_FAILURE() << "no list";
+      view->jump_to_end();
+      client.driver().run("drag FriendSystem.friendlistview 0 400");
+      client.wait(1);
+    };
+    pull();
+    ASSERT_EQ(asked("FriendList").size(), 1u);
+    if (way == Way::LogoutBody) {
+      ASSERT_TRUE(client.http().answer("pageIndex=2", {200, "logout"}));
+    } else if (way == Way::NewLogin) {
+      the<UserInfoUtil>().new_session();
+      answer("pageIndex=2", friends_page(2010, 10, 3));
+    } else {
+      panel.hide();
+      client.wait(0.3);
+      panel.show();
+      client.wait(0.2);
+      answer("pageIndex=1", friends_page(2000, 10, 3));
+    }
+    client.wait(0.05);
+    EXPECT_EQ(rows(), 10u);
+    pull();
+    const auto next = asked("FriendList");
+    ASSERT_EQ(next.size(), way == Way::NewShowing ? 2u : 1u) << "the next pull asks again";
+    EXPECT_NE(next.back().find("pageIndex=2&"), std::string::npos);
+    while (client.http().answer("FriendList", {500, ""})) {
+    }
+    client.wait(0.05);
+  }
+}
+
 TEST_F(Friends, AddingSendsOneRequestToTheCheckedCardsOnce) {
   panel.show(1);
   client.wait(0.2);

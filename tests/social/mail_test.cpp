@@ -480,6 +480,13 @@ TEST_F(Mail, LateRepliesChangeTheStoreButNeverAnotherMailsView) {
   ASSERT_TRUE(client.http().answer("actionid=1&", {500, ""}));
   client.wait(0.05);
   EXPECT_FALSE(visible("Email.loading"));
+  // So does one whose answer is dropped unread.
+  client.tap("Email.email1");
+  client.tap("Email.emailInfo.btn2");
+  ASSERT_TRUE(visible("Email.loading"));
+  ASSERT_TRUE(client.http().answer("actionid=2&", {200, "logout"}));
+  client.wait(0.05);
+  EXPECT_FALSE(visible("Email.loading"));
 }
 
 TEST_F(Mail, ADeleteThatLeavesFewRowsAsksForTheNextPageAndScrollingAsksOnce) {

@@ -281,6 +281,45 @@ TEST_F(History, APullPastTheEndAsksForTheNextPageWhileTheTotalIsAhead) {
   EXPECT_TRUE(requested("?action=Buy_list&ver=var&page=2&id=4711"));
 }
 
+// A purchase credited while the history is open joins at the head: every row is numbered and
+// placed as a reopening shows them.
+TEST_F(History, APurchaseCreditedWhileOpenIsListedAsAReopeningListsIt) {
+  history().init();
+  history().request_shop_data(1);
+  answer("Buy_list", page({"2,1700000200,2.99,902", "201,1700000300,3.99,903"}, 2));
+  open_store();
+  client.tap("MarketScene.rail.btn_history");
+  client.wait(0.4);
+  const auto rows = [this] {
+    std::vector<std::string> shown;
+    const auto& list = client.at("MarketScene.paylist").child<ListView>("list");
+    for (std::size_t at = 0; at < list.item_count(); ++at) {
+      const Node& item = list.item(at);
+      shown.push_back(item.child<Label>("num").text() + " " + item.child<Label>("name").text());
+    }
+    return shown;
+  };
+  ASSERT_EQ(rows().size(), 2u);
+
+  the<PayDialog>().buy_shop(2, static_cast<int>(GoodsKind::Chips));
+  RequestData credited;
+  credited.set_msg("SUCCESS");
+  credited.set_gender(1);
+  credited.set_score(60000);
+  credited.set_goldcoin(kBalance + 60000);
+  answer("action=GooglePay", credited);
+  answer("Buy_list",
+         page({"1,1700000400,0.99,904", "2,1700000200,2.99,902", "201,1700000300,3.99,903"}, 3));
+  const std::vector<std::string> open = rows();
+  ASSERT_EQ(open.size(), 3u);
+  EXPECT_EQ(open[0].substr(0, 2), "1 ") << "the new purchase heads the list";
+  client.tap("MarketScene.paylist.btn_close");
+  client.wait(0.5);
+  client.tap("MarketScene.rail.btn_history");
+  client.wait(0.4);
+  EXPECT_EQ(open, rows());
+}
+
 // The video reward
 
 class PhoneStore : public StoreScreen {

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RequestData.pb.h"
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "core/text_util.h"
+#include "core/texts.h"
 #include "engine/files.h"
 #include "game.pb.h"
 #include "lobby/menu_scene.h"
@@ -24,6 +26,14 @@ namespace zerov {
 namespace {
 
 using testing::TestApp;
+
+/// The purchase requests on their way whose address holds `part`.
+std::size_t purchases_out(TestApp& client, std::string_view part = "action=GooglePay") {
+  return std::ranges::count_if(client.http().pending(), [part](const auto& pending) {
+    return pending.request.url.find("action=GooglePay") != std::string::npos &&
+           pending.request.url.find(part) != std::string::npos;
+  });
+}
 
 // Replies and host texts that must change nothing but what they answer.
 TEST(PayDialogReplies, ABadTextSendsNothingAndARepeatCreditsNothing) {
@@ -49,11 +59,11 @@ TEST(PayDialogReplies, ABadTextSendsNothingAndARepeatCreditsNothing) {
   repeat.set_goldcoin(999999);
   ASSERT_TRUE(client.http().answer("googleData=A", {200, repeat.SerializeAsString()}));
   client.wait(0.05);
-  EXPECT_EQ(UserInfo().goldCoin, 500);
+  EXPECT_EQ(UserInfo().goldCoin, 500) << "the balance follows the record, not the reply";
   EXPECT_EQ(UserInfo().has_pay, 0);
   EXPECT_EQ(client.store().get_text("googleData_userid42"), "42_3_1");
   EXPECT_EQ(client.store().get_text("42_3_1"), "&googleData=B") << "the next one took its place";
-  ASSERT_EQ(client.http().pending().size(), 1u);
+  ASSERT_EQ(purchases_out(client), 1u);
 
   RequestData refused;
   refused.set_msg("no");
@@ -64,36 +74,55 @@ TEST(PayDialogReplies, ABadTextSendsNothingAndARepeatCreditsNothing) {
 
   flow.buy_shop(2, static_cast<int>(GoodsKind::Chips));  // resends instead of buying
   client.wait(0.05);
-  ASSERT_EQ(client.http().pending().size(), 1u);
-  EXPECT_NE(client.http().pending()[0].request.url.find("googleData=B"), std::string::npos);
+  ASSERT_EQ(purchases_out(client), 1u);
+  EXPECT_EQ(purchases_out(client, "googleData=B"), 1u);
 }
 
-// A reply that the API client drops runs no callback: the round must end all the same.
-TEST(PayDialogReplies, AReplyDroppedUnansweredHoldsTheRoundOnlyUntilTheLimit) {
+// A purchase that gets no answer, lost or dropped unread, goes out again on its own after a wait
+// that doubles, until the server answers; a tap on a pack meanwhile says why it buys nothing, and
+// a "REPEAT" (the reply of a credit was lost) makes the balance follow the server's.
+TEST(PayDialogReplies, AnUnansweredPurchaseGoesOutAgainOnItsOwnUntilTheServerAnswers) {
   TestApp client({}, true);
   UserInfo().userId = 42;
+  UserInfo().sessionId = "t0ken";
+  UserInfo().goldCoin = 500;
+  the<UserInfoUtil>().new_session();
   auto& flow = the<PayDialog>();
-  const auto sent = [&] {
-    std::size_t count = 0;
-    for (const auto& pending : client.http().pending()) {
-      count += pending.request.url.find("&googleData=A") != std::string::npos;
-    }
-    return count;
-  };
   flow.deal_unconsume_purchase("42,3,1,&googleData=A");
   client.wait(0.05);
-  ASSERT_EQ(sent(), 1u);
-  ASSERT_TRUE(client.http().answer("googleData=A", {200, "logout"}));
-  client.wait(RequestGuard::kLimit - 1);
-  flow.dealGoogleData();
+  for (const auto& [answer, wait] : {std::pair{HttpResponse{0, ""}, 2.0},
+                                     {HttpResponse{200, "logout"}, 4.0},
+                                     {HttpResponse{500, ""}, 8.0}}) {
+    SCOPED_TRACE(wait);
+    ASSERT_EQ(purchases_out(client, "googleData=A"), 1u);
+    ASSERT_TRUE(client.http().answer("googleData=A", answer));
+    client.wait(wait - 0.1);
+    EXPECT_EQ(purchases_out(client), 0u) << "not yet";
+    client.wait(0.2);
+  }
+  ASSERT_EQ(purchases_out(client, "googleData=A"), 1u);
+
+  flow.buy_shop(2, static_cast<int>(GoodsKind::Chips));
   client.wait(0.05);
-  EXPECT_EQ(sent(), 0u) << "its request may still be answered";
-  client.wait(1.1);
-  EXPECT_EQ(sent(), 0u) << "given up on, it is not sent again at once";
-  flow.dealGoogleData();
+  const Node* toast = client.find("show_only");
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->children().back()->text(), String_table(Text::PurchaseStillUnconfirmed));
+  EXPECT_EQ(purchases_out(client), 1u) << "the one on its way is waited for";
+
+  RequestData repeat;
+  repeat.set_msg("REPEAT");
+  repeat.set_gender(3);
+  ASSERT_TRUE(client.http().answer("googleData=A", {200, repeat.SerializeAsString()}));
   client.wait(0.05);
-  EXPECT_EQ(sent(), 1u) << "the next lobby opening sends it again";
-  EXPECT_EQ(client.store().get_text("42_3_1"), "&googleData=A");
+  EXPECT_EQ(client.store().get_text("googleData_userid42"), "");
+  RequestData record;
+  record.set_goldcoin(80500);
+  ASSERT_TRUE(client.http().answer("action=Knockout&ver=var&id=42&type=1",
+                                   {200, record.SerializeAsString()}));
+  client.wait(0.05);
+  EXPECT_EQ(UserInfo().goldCoin, 80500);
+  client.wait(70);
+  EXPECT_EQ(purchases_out(client), 0u) << "answered, it is not sent again";
 }
 
 // The payload's buyer is not needed to send a purchase: one that does not read is never lost.

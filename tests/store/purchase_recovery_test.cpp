@@ -72,6 +72,22 @@ TEST_F(PurchaseRecovery, EachFaultEndsWithThePurchaseCreditedOnce) {
   }
 }
 
+// The server credits a purchase and its reply is lost on the way: the client sends it again on
+// its own, with no lobby opening, and the balance follows what the server credited.
+TEST_F(PurchaseRecovery, AReplyLostAfterTheCreditGoesOutAgainOnItsOwnAndTheBalanceFollows) {
+  auto client = start();
+  ASSERT_TRUE(client->login());
+  const std::int64_t user = UserInfo().userId;
+  const std::int64_t before = chips(user);
+  client->http.next = Fault::LoseReply;
+  the<PayDialog>().buy_shop(kPackRow, kChips);
+  ASSERT_TRUE(client->until([&] { return client->http.purchases_sent == 2; }));
+  ASSERT_TRUE(client->until([&] { return !client->waiting_purchases(); }));
+  ASSERT_TRUE(client->until([&] { return UserInfo().goldCoin == before + pack_chips(); }));
+  EXPECT_EQ(chips(user), before + pack_chips());
+  EXPECT_EQ(purchases(user), 1);
+}
+
 // Two purchases paid while no client took them: the host reports both at the registration, and
 // both go out, one after the other.
 TEST_F(PurchaseRecovery, TwoLeftoversAtOnceAreBothCreditedOnce) {

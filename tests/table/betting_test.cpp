@@ -120,6 +120,16 @@ TEST(Betting, TheLargestAmountsTheServerCanSendDoNotOverflow) {
   EXPECT_EQ(blinds_bet(5, kMost / 4), 9223372036850000000);
   EXPECT_TRUE(slider_amount(3, 100, kMost / 2, kMost - 1).all_in);
   EXPECT_EQ(slider_positions(kMost, 0, kMost / 2), 3);
+  // A raise to 2^62 + 100 over nothing: the street's sums and the least raise stay at the
+  // largest amount, and the panel opens at the stack.
+  constexpr Chips kHuge = (Chips{1} << 62) + 100;
+  const StreetBets raised = after_bet({100, 100}, 0, kHuge);
+  EXPECT_EQ(raised, (StreetBets{kHuge, kHuge - 100}));
+  EXPECT_EQ(after_bet(raised, kHuge, kHuge).round_chip, kMost);
+  EXPECT_EQ(min_raise(raised.round_chip, 100, raised.round_raise_chip), kMost);
+  EXPECT_EQ(opening_raise(kMost, 1900), 1900);
+  EXPECT_EQ(call_amount(0, std::numeric_limits<Chips>::min()), kMost);
+  EXPECT_EQ(opening_raise(-5, 1900), 0);
 }
 
 TEST(Betting, QuickBetsLieBetweenTheLeastRaiseAndTheStack) {

@@ -244,6 +244,27 @@ TEST_P(HandTest, TheSpotlightPointsAtEachSeatInTurn) {
   }
 }
 
+/// A raise far beyond every stack leaves the bar's arithmetic whole: the least raise is the own
+/// stack, as the panel shows and the second tap sends.
+TEST_F(TableTest, ARaiseNearTheLargestAmountLeavesTheRaisePanelAtTheStack) {
+  seven_seats();
+  constexpr Chips kHuge = (Chips{1} << 62) + 100;
+  arrive({hand_start({1, 2, 5}), action(Cmd::Call, 4, 100, 5), action(Cmd::Raise, 5, kHuge, 6)});
+  for (const int folded : {6, 7, 1, 2}) arrive({action(Cmd::Fold, folded, 0, folded % 7 + 1)});
+  arrive({action(Cmd::Fold, 3, 0, 4, {1, 2, 4, 5})});
+  ASSERT_TRUE(table().own_turn());
+  Node& bar = *table().speak_statu_widget;
+  client.wait(0.2);  // the bar slides in
+  client.tap("UIRoomScene.addcall");
+  EXPECT_EQ(table().min_rasie_chip, 1900);
+  EXPECT_EQ(bar.child("raise_widget.num_up.num").text(), "1900");
+  client.tap("UIRoomScene.addcall");
+  const std::vector<game> all = sent();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back().cmd(), static_cast<int>(Cmd::Raise));
+  EXPECT_EQ(all.back().call_amount(), 1900);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, HandTest,
                          ::testing::Values(std::pair{1280, 640}, std::pair{1280, 720},
                                            std::pair{1024, 768}));

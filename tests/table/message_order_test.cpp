@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "account/configuration.h"
 #include "engine/label.h"
 #include "table/table_fixture.h"
+#include "table/ui_card.h"
 #include "table/ui_chip_pool.h"
 #include "table/ui_player.h"
 #include "table/ui_player_brief_info.h"
@@ -272,6 +274,266 @@ TEST_P(BetWithTheStreetsEnd, StaysWithItsSeatLabelledAndCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, BetWithTheStreetsEnd, ::testing::Values(0.0, 0.06, 0.12));
+
+/// Whether a seat's bet label is drawn, and how opaque.
+double label_opacity(UIPlayer& player) {
+  Node* label = player.get_child("seat.chip");
+  return label && label->visible_in_tree() ? label->opacity() : 0;
+}
+
+// A second bet of the same seat while its label still fades in
+
+class SecondBet : public MessageOrder, public ::testing::WithParamInterface<double> {};
+
+TEST_P(SecondBet, LeavesTheLabelDrawnWhole) {
+  // The small blind of seat 2 posts 50 with the hand's start and puts 50 more in within the
+  // label's fade-in, or with it in one read.
+  const game call = action(Cmd::Call, 2, 50, 3);
+  if (GetParam() == 0) {
+    arrive({hand_start(), call});
+  } else {
+    arrive({hand_start()});
+    client.wait(GetParam());
+    arrive({call});
+  }
+  client.wait(1);
+  EXPECT_EQ(label_opacity(seat(2)), 255);
+  EXPECT_EQ(seat(2).get_child("seat.chip.num")->text(), "100");
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, SecondBet, ::testing::Values(0.0, 0.03));
+
+// A fold of the own seat while its cards are still dealt
+
+TEST_F(MessageOrder, AFoldDuringTheDealShadesTheOwnCardsWhenTheyLand) {
+  // Seven seats from position 1: the own seat's cards come 0.6 s and 1.65 s after the deal's
+  // start; the fold comes before the first, or between the two.
+  for (const Seconds fold_at : {0.3, 1.0}) {
+    SCOPED_TRACE(::testing::Message() << "fold at " << fold_at << " s");
+    receive(hand_start({1, 2, 5}));
+    game deal = message(Cmd::SendCard);
+    deal.add_back_card(12);
+    deal.add_back_card(25);
+    arrive({deal});
+    client.wait(fold_at);
+    arrive({action(Cmd::Fold, 4, 0, 5)});
+    client.wait(2);
+    ASSERT_EQ(seat(4).get_card_size(), 2);
+    for (const auto& card : seat(4).get_cards()) {
+      ASSERT_TRUE(card);
+      EXPECT_EQ(card->effect(), "res/temp/cardback_shadow.png");
+    }
+    receive(message(Cmd::GameOver));
+    client.wait(3);
+  }
+}
+
+TEST_F(MessageOrder, ASeatLeavingDuringTheDealLeavesTheOwnHandNamedAtItsEnd) {
+  receive(hand_start({1, 2, 5}));
+  game deal = message(Cmd::SendCard);
+  deal.add_back_card(12);
+  deal.add_back_card(25);
+  arrive({deal});
+  client.wait(0.3);
+  game stood = message(Cmd::StandUp);
+  stood.set_index(1);
+  stood.set_return_code(1);
+  arrive({stood});
+  client.wait(3);
+  ASSERT_EQ(seat(4).get_card_size(), 2);
+  EXPECT_TRUE(seat(4).get_child("seat.temp_patterns")->visible());
+}
+
+// A resume during the last hand's payout
+
+class ResumeInPayout : public MessageOrder {
+ protected:
+  /// The hand played to the flop and ended with two shares for seat 2 and one for seat 5, 1,000
+  /// in all: the payout runs 7.5 s; `wait` seconds of it have gone.
+  void pay_out(Seconds wait) {
+    to_the_flop();
+    game over = message(Cmd::GameOver);
+    over.add_user_list("2,200,5,200");
+    over.add_user_list("2,600");
+    arrive({street(2, {0, 14, 28}, {400}, 2), over});
+    client.wait(wait);
+    ASSERT_TRUE(table().allocation_chip);
+  }
+};
+
+TEST_F(ResumeInPayout, NamingTheNextHandEndsThePayout) {
+  pay_out(3);              // seat 2 has its 600, two shares are still to pay
+  game reply = resume(5);  // the next hand's pre-flop: pot 150, seat 2 on 900
+  arrive({reply});
+  client.wait(8);
+  EXPECT_FALSE(table().allocation_chip);
+  EXPECT_TRUE(table().win_player_list.empty());
+  EXPECT_TRUE(table().is_game);
+  ASSERT_TRUE(table().chip_pool_list.contains(1));
+  EXPECT_EQ(table().chip_pool_list.at(1)->get_chip(), 150);
+  EXPECT_EQ(table().chip_pool_list.size(), 1u);
+  EXPECT_EQ(seat(2).get_chip(), 900);
+  EXPECT_EQ(seat(5).get_chip(), 5000);
+  for (const int number : {2, 5}) {
+    EXPECT_FALSE(seat(number).get_child("seat.patterns")->visible()) << "seat " << number;
+  }
+}
+
+TEST_F(ResumeInPayout, NamingTheEndedHandLetsTheTableBeResetAfterIt) {
+  pay_out(1);
+  // The server still reports the ended hand's seats as playing, but names no seat to act.
+  game reply = resume(0);
+  reply.clear_button_list();
+  reply.clear_back_card();
+  reply.clear_amount();
+  arrive({reply});
+  EXPECT_FALSE(table().is_game);
+  client.wait(12);
+  EXPECT_TRUE(table().wait_panel->visible()) << "the table was reset after the payout";
+  game shown = message(Cmd::ShowCard);
+  shown.set_index(5);
+  shown.add_back_card(7);
+  shown.add_back_card(8);
+  arrive({shown});
+  EXPECT_EQ(seat(5).get_open_cards().size(), 2u);
+}
+
+// The own sit-down while a watched hand runs, which turns every seat
+
+class SitDownInWatchedHand : public TableTest, public ::testing::WithParamInterface<double> {
+ protected:
+  SitDownInWatchedHand() {
+    // Seats 4 and 7 are free; the player watches and then sits at seat 7, which turns the view
+    // by three positions.
+    enter(room_state({record(1, 11, "Lucy", 2, ",,5000,,,"), record(2, 12, "Bo", 2, ",,1000,,,"),
+                      record(3, 13, "Cy", 2, ",,1000,,,"), record(5, 15, "Dee", 2, ",,5000,,,"),
+                      record(6, 16, "Eve", 2, ",,3000,,,")}));
+  }
+
+  UIPlayer& seat(int number) { return *table().sit_player_list.at(number); }
+
+  static game start() {
+    game made = message(Cmd::StartGame);
+    for (const int number : kInHand) made.add_indexs(number);
+    for (const Chips posted : {0, 50, 100, 0, 0}) made.add_ante_circle(posted);
+    for (const Chips stack : {5000, 950, 900, 5000, 3000}) made.add_amount(stack);
+    made.set_banker(1);
+    made.set_small_blind(2);
+    made.set_big_blind(3);
+    made.set_next_user(5);
+    made.set_time(12000);
+    made.set_round_num(1);
+    return made;
+  }
+
+  static game sit_down_at_7() {
+    game sat = message(Cmd::SitDown);
+    sat.set_is_success(true);
+    sat.add_user_list("me.png,42000,Ann,7,4711,0,2,,,2000,,,");
+    return sat;
+  }
+
+  static constexpr int kInHand[] = {1, 2, 3, 5, 6};
+};
+
+TEST_P(SitDownInWatchedHand, DuringTheDealGivesEverySeatTwoCards) {
+  arrive({start()});
+  client.wait(GetParam());
+  arrive({sit_down_at_7()});
+  client.wait(3);
+  ASSERT_EQ(table().seat_id, 7);
+  for (const int number : kInHand) EXPECT_EQ(seat(number).get_card_size(), 2) << number;
+  EXPECT_EQ(seat(7).get_card_size(), 0);
+}
+
+TEST_P(SitDownInWatchedHand, DuringTheStreetsCollectionLeavesNoBetLabelUp) {
+  arrive({start()});
+  client.wait(2);
+  for (const int number : {5, 6, 1}) receive(action(Cmd::Call, number, 100, number % 7 + 1));
+  // The last call's chips still fly as the street ends; the sit-down comes with them, or while
+  // the street's chips fly to the pot.
+  const std::vector<game> end = {action(Cmd::Call, 2, 50, 3), action(Cmd::Check, 3, 0, 0),
+                                 street(2, {0, 14, 28}, {500}, 2)};
+  if (GetParam() == 0) {
+    std::vector<game> read = end;
+    read.push_back(sit_down_at_7());
+    arrive(read);
+  } else {
+    arrive(end);
+    client.wait(GetParam());
+    arrive({sit_down_at_7()});
+  }
+  client.wait(3);
+  for (const int number : kInHand) {
+    EXPECT_EQ(seat(number).get_round_chip(), 0) << number;
+    EXPECT_EQ(label_opacity(seat(number)), 0) << number;
+  }
+  ASSERT_EQ(table().chip_pool_list.size(), 1u);
+  EXPECT_EQ(table().chip_pool_list.at(1)->get_chip(), 500);
+
+  // The next street's bet shows whole at the turned seat.
+  receive(action(Cmd::Raise, 2, 200, 3));
+  client.wait(1);
+  EXPECT_EQ(label_opacity(seat(2)), 255);
+  EXPECT_EQ(seat(2).get_child("seat.chip.num")->text(), "200");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SitDownInWatchedHand, ::testing::Values(0.0, 0.5, 0.85, 1.2));
+
+TEST_F(SitDownInWatchedHand, TakesTheFoldedCardsStillFlyingOffTheTable) {
+  arrive({start()});
+  client.wait(2);
+  arrive({action(Cmd::Fold, 5, 0, 6)});
+  client.wait(0.05);
+  arrive({sit_down_at_7()});
+  const auto cards = [this] {
+    return std::ranges::count_if(seat(5).seat().children(), [](const auto& child) {
+      return dynamic_cast<const UICard*>(child.get()) != nullptr;
+    });
+  };
+  EXPECT_EQ(cards(), 0);
+}
+
+TEST_F(SitDownInWatchedHand, DuringThePayoutSendsTheWonChipsToTheWinnersNewPlace) {
+  arrive({start()});
+  client.wait(1);
+  game over = message(Cmd::GameOver);
+  over.add_user_list("5,150");
+  arrive({over});
+  // The chip that leaves the pot for seat 5 fades out on its way.
+  const auto flying = [this]() -> Node* {
+    if (!table().chip_pool_list.contains(1) || !table().chip_pool_list.at(1)) return nullptr;
+    for (const auto& chip : table().chip_pool_list.at(1)->child("chip_item").children()) {
+      if (chip->opacity() > 0 && chip->opacity() < 250) return chip.get();
+    }
+    return nullptr;
+  };
+  for (int frame = 0; frame < 400 && !flying(); ++frame) client.wait(1.0 / 40);
+  ASSERT_NE(flying(), nullptr);
+  const Vec2 old_head = seat(5).head_point();
+  arrive({sit_down_at_7()});
+  ASSERT_NE(seat(5).head_point(), old_head);
+  client.wait(0.85);
+  Node* chip = flying();
+  ASSERT_NE(chip, nullptr);
+  const Vec2 off = chip->screen_position() - seat(5).head_point();
+  EXPECT_LT(std::hypot(off.x, off.y), 10) << off.x << ", " << off.y;
+}
+
+TEST_F(MessageOrder, AHandsStartTakesAFlipStillTurningOffTheBoard) {
+  to_the_flop();
+  arrive({street(2, {0, 14, 28}, {400}, 2)});
+  const auto turning = [this] {
+    return std::ranges::count_if(table().back->children(), [](const auto& child) {
+      return dynamic_cast<const UICard*>(child.get()) != nullptr && child->visible() &&
+             child->scale().x > 1;
+    });
+  };
+  for (int frame = 0; frame < 40 && turning() == 0; ++frame) client.wait(1.0 / 40);
+  ASSERT_GT(turning(), 0);
+  arrive({hand_start()});
+  EXPECT_EQ(turning(), 0);
+}
 
 }  // namespace
 }  // namespace zerov::testing

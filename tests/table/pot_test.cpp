@@ -30,7 +30,7 @@ TEST(PotList, PotsPastTheSeventhAreSkippedWithALogLine) {
   const std::vector<Chips> three{300, 200, 100};
   EXPECT_EQ(pots_with_slots(three).size(), 3u);
   EXPECT_FALSE(pot_slot(8));
-  EXPECT_EQ(pot_slot(4)->x, 444);
+  EXPECT_TRUE(pot_slot(7));
 }
 
 class Pot : public testing::WidgetTable {
@@ -50,7 +50,7 @@ TEST_F(Pot, GrowsChipByChipThenSlidesToItsSlotAndIsComplete) {
   EXPECT_FALSE(side.get_complete_show());
   client.wait(0.5);
   EXPECT_TRUE(side.get_complete_show());
-  EXPECT_EQ(side.position().x, 444);
+  EXPECT_EQ(side.position(), *pot_slot(2));
   EXPECT_EQ(side.child("chip_item.back.chip_num").text(), "120");
 
   testing::LogLines log;

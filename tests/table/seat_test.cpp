@@ -12,6 +12,9 @@
 namespace zerov {
 namespace {
 
+/// How far a winning board card rises at the payout.
+constexpr double kWinningCardRise = 16;
+
 TEST(SeatText, StatusTextsPastTwelveBytesAreCut) {
   EXPECT_EQ(seat_status_text("twelve bytes"), "twelve bytes");
   EXPECT_EQ(seat_status_text("thirteen byte"), "thirteen byt...");
@@ -87,7 +90,7 @@ TEST_F(SeatLayout, EachPositionStandsAtItsPlaceAndOnTheScreen) {
 }
 
 /// A full table at each window size: every seat with a long name, a big stack, a bet, the dealer
-/// button and the all-in badge, the board and three pots.
+/// button and the all-in badge, the board and seven pots.
 class SeatCover : public testing::WidgetTable,
                   public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
@@ -97,7 +100,8 @@ class SeatCover : public testing::WidgetTable,
       UIPlayer& player = seat(position == 4 ? testing::kSelf : position, position, position);
       player.set_statu_text("Thinking Thinking");
       player.set_money_text(888'880'000);
-      player.bet_chip(5000, false);
+      constexpr Chips kBets[] = {12'345, 5000, 100, 888'880, 5000, 12'345, 888'880};
+      player.bet_chip(kBets[position - 1], false);
       player.set_Banker(true);
       player.set_AllIn(true);
       player.add_cards(UICard::create(position == 4 ? 14 : std::optional<int>{}, suit_type::Spades),
@@ -138,26 +142,39 @@ class SeatCover : public testing::WidgetTable,
     return false;
   }
 
-  /// Whatever lies over a name, a status, a stack or a head, or over a board card. A seat's own
-  /// cards and marks may lie over its head.
+  /// Whatever lies over a name, a status, a stack, a head, a bet, a mark or a board card; a pot
+  /// also over a winning board card raised at the payout. A seat's own cards and marks may lie
+  /// over its head, and the chips of its bet over the bet's label.
   std::vector<std::string> covers() {
     std::vector<std::pair<std::string, Rect>> kept;  // what must stay in sight
     std::vector<std::pair<std::string, Rect>> over;  // what is drawn above the board
-    for (std::size_t n = 0; n < board.size(); ++n)
-      kept.emplace_back("board card " + std::to_string(n + 1), board[n]->screen_box());
+    for (std::size_t n = 0; n < board.size(); ++n) {
+      Rect box = board[n]->screen_box();
+      kept.emplace_back("board card " + std::to_string(n + 1), box);
+      box.origin.y += kWinningCardRise;
+      kept.emplace_back("raised board card " + std::to_string(n + 1), box);
+    }
     for (auto& [number, player] : seats) {
       const std::string name = "seat " + std::to_string(number);
-      for (const char* line : {"text", "money", "head"})
-        kept.emplace_back(name + " " + line, player->child("seat").child(line).screen_box());
+      for (const char* part : {"text", "money", "head", "chip", "banker_image", "all_in_image"}) {
+        const Node& shown = player->child("seat").child(part);
+        if (shown.visible_in_tree()) kept.emplace_back(name + " " + part, shown.screen_box());
+      }
       boxes(*player, over, name);
     }
     for (Node* pot : pots) boxes(*pot, over, "pot");
     std::vector<std::string> found;
     for (const auto& [what, box] : kept) {
-      const std::string seat_of = what.substr(0, what.rfind(' '));
+      const std::string seat_of = what.substr(0, what.find(' ', 5));
+      const std::string kept_part = what.substr(what.rfind(' ') + 1);
       for (const auto& [part, part_box] : over) {
-        const bool own_part = part.starts_with(seat_of + ".");
-        if (own_part && (what.ends_with(" head") || under_own_texts(part))) continue;
+        if (what.starts_with("raised") && !part.starts_with("pot")) continue;
+        if (part.starts_with(seat_of + ".")) {
+          if (what.ends_with(" head") || under_own_texts(part)) continue;
+          const std::string body = seat_of + ".UIPlayer.seat.";
+          if (part.starts_with(body + kept_part)) continue;
+          if (kept_part == "chip" && part.starts_with(body + "chip_node")) continue;
+        }
         if (!box.intersection(part_box).empty()) found.push_back(part + " covers " + what + "\n");
       }
     }
@@ -168,15 +185,59 @@ class SeatCover : public testing::WidgetTable,
   std::vector<Node*> pots;
 };
 
-TEST_P(SeatCover, NothingLiesOverANameAStackOrABoardCard) {
+TEST_P(SeatCover, NothingLiesOverANameAStackABetAMarkOrABoardCard) {
   EXPECT_EQ(covers(), std::vector<std::string>{}) << "with hole cards";
+  // Each bet reads as its own seat's: it stands nearer its own head than any other.
   for (auto& [number, player] : seats) {
-    player->add_open_card(10, suit_type::Diamonds, 1);
-    player->add_open_card(11, suit_type::Clubs, 2);
+    const Vec2 bet = player->child("seat.chip").screen_box().centre();
+    const double own_distance = (player->head_point() - bet).length();
+    for (auto& [other, other_player] : seats) {
+      if (other == number) continue;
+      EXPECT_LT(own_distance, (other_player->head_point() - bet).length())
+          << "the bet of seat " << number << " against the head of seat " << other;
+    }
+  }
+  // The showdown: the bets have gone to the pots, and the others show their cards.
+  for (auto& [number, player] : seats) {
+    player->collect_chip();
+    if (number != own) {
+      player->add_open_card(10, suit_type::Diamonds, 1);
+      player->add_open_card(11, suit_type::Clubs, 2);
+    }
     player->set_patters_text("Three of a Kind wins");
   }
-  client.wait(1);
+  client.wait(1.5);
   EXPECT_EQ(covers(), std::vector<std::string>{}) << "with shown cards";
+}
+
+/// Every visible node below `node` in the order it is painted, back to front.
+void paint_order(const Node& node, std::vector<const Node*>& into) {
+  if (!node.visible()) return;
+  into.push_back(&node);
+  for (const auto& child : node.children()) paint_order(*child, into);
+}
+
+TEST_P(SeatCover, AHandResultPlateLiesOverEveryCard) {
+  // Winners without a showdown keep their backs; the own seat and two others show theirs.
+  for (auto& [number, player] : seats) {
+    if (number % 3 == 0) {
+      player->add_open_card(10, suit_type::Diamonds, 1);
+      player->add_open_card(11, suit_type::Clubs, 2);
+    }
+    player->set_patters_text(number % 2 ? "Winner" : "Three of a Kind Winner");
+  }
+  client.wait(1);
+  std::vector<const Node*> painted;
+  paint_order(*layer, painted);
+  for (std::size_t at = 0; at < painted.size(); ++at) {
+    if (painted[at]->name() != "patterns") continue;
+    const Rect plate = painted[at]->screen_box();
+    for (std::size_t later = at + 1; later < painted.size(); ++later) {
+      if (!dynamic_cast<const UICard*>(painted[later])) continue;
+      EXPECT_TRUE(painted[later]->screen_box().intersection(plate).empty())
+          << "a card is painted over the plate \"" << painted[at]->child("Label_13").text() << "\"";
+    }
+  }
 }
 
 TEST_P(SeatCover, AWinningAmountRisesWithinTheWindow) {

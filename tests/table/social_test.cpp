@@ -336,5 +336,35 @@ TEST_F(Social, TheChatButtonShowsAHiddenChatAsItWas) {
   EXPECT_EQ(history_rows(), 2u);
 }
 
+/// What a top seat says, and its emoticon, stay in the window when a resize takes room from its
+/// top, where the same line said at the new size would stand.
+TEST_F(TableTest, ATopSeatsBubbleAndEmoticonStayInTheWindowThroughAResize) {
+  enter(room_state({record(1, 10, "Lucy"), record(7, 11, "Bo")}));
+  const auto said = [](int seat, const std::string& text) {
+    game line = message(Cmd::Chat);
+    line.set_is_success(true);
+    line.set_index(seat);
+    line.set_msg(text);
+    return line;
+  };
+  const std::string words = "Well played, that was a very lucky river";
+  arrive({said(1, words), said(7, "#3#")});
+  Node& bubble = table().sit_player_list.at(1)->child("seat.chat");
+  const auto face = [this]() -> Node* {
+    for (const auto& part : table().sit_player_list.at(7)->child("seat").children())
+      if (part->picture() == "res/face/f3.png") return part.get();
+    return nullptr;
+  };
+  ASSERT_TRUE(bubble.visible() && face());
+  client.display().resize(1280, 640);
+  client.wait(0.1);
+  const double top = stage().size().height;
+  EXPECT_LE(bubble.screen_box().top(), top);
+  EXPECT_LE(face()->screen_box().top(), top);
+  const Rect resized = bubble.screen_box();
+  arrive({said(1, words)});
+  expect_same_places({resized}, {bubble.screen_box()});
+}
+
 }  // namespace
 }  // namespace zerov::testing

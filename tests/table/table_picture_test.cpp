@@ -29,7 +29,7 @@ TEST_P(WidgetPicture, SevenSeatsWithCardsBetsPotsAndTheBoard) {
 
   own = 4;
   const char* names[] = {"Olivia", "Mateo", "Sakura Tanaka", "Me", "Ben", "Chloé", "Aarav"};
-  const Chips bets[] = {200, 40, 0, 1200, 20, 5000, 120};
+  const Chips bets[] = {200, 40, 100, 1200, 100, 5000, 120};
   for (int position = 1; position <= 7; ++position) {
     UIPlayer& player =
         seat(position == 4 ? testing::kSelf : position, position, position, 25'000 * position);
@@ -51,17 +51,20 @@ TEST_P(WidgetPicture, SevenSeatsWithCardsBetsPotsAndTheBoard) {
   }
   seats[6]->flod_card(false);
   seats[5]->set_Banker(true);
+  seats[5]->set_AllIn(true);
   seats[1]->set_AllIn(true);
   seats[7]->talk("Nice hand!");
 
   const int board[] = {36, 11, 48, 3, 20};
+  std::vector<UICard*> desk;
   for (int slot = 0; slot < 5; ++slot) {
     const CardRecord card = *card_record(board[slot]);
     UICard& shown = layer->add(UICard::create(card));
     shown.set_position({kBoardX[slot], kBoardY});
+    desk.push_back(&shown);
   }
-  const std::vector<Chips> pots{4800, 1600, 600};
-  for (int id = 1; id <= 3; ++id) {
+  const std::vector<Chips> pots{4800, 1600, 600, 12'345, 880'000, 2'400, 1'250'000};
+  for (int id = 1; id <= kMaxPots; ++id) {
     auto made = UIChipPool::create(id, pots[id - 1], id > 1);
     made->set_position(pot_start());
     layer->add(std::move(made), 50 - id);
@@ -69,6 +72,18 @@ TEST_P(WidgetPicture, SevenSeatsWithCardsBetsPotsAndTheBoard) {
   client.wait(1.5);
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   client.driver().run("shot widgets_" + size + ".png");
+
+  // The payout: the bets are in the pots, the cards shown, two winning board cards raised.
+  for (auto& [number, player] : seats) {
+    player->collect_chip();
+    if (number == 4 || number == 2) continue;
+    player->add_open_card(9, suit_type::Spades, 1);
+    player->add_open_card(9, suit_type::Hearts, 2);
+  }
+  seats[2]->set_patters_text("Straight Winner");
+  for (const int raised : {0, 2}) desk[raised]->set_position({kBoardX[raised], kBoardY + 16});
+  client.wait(1.5);
+  client.driver().run("shot widgets_payout_" + size + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WidgetPicture,

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <tuple>
 
 #include "engine/files.h"
 
@@ -45,14 +47,22 @@ void furnish(devserver::Accounts& accounts, std::int64_t player) {
 
 }  // namespace
 
-std::int64_t resident_bytes() {
+namespace {
+
+/// A figure of /proc/self/status in kilobytes, as bytes.
+std::int64_t status_bytes(std::string_view key) {
   constexpr std::int64_t kKilobyte = 1024;
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6)) * kKilobyte;
+    if (line.starts_with(key)) return std::stoll(line.substr(key.size())) * kKilobyte;
   }
   return 0;
 }
+
+}  // namespace
+
+std::int64_t resident_bytes() { return status_bytes("VmRSS:"); }
+std::int64_t peak_resident_bytes() { return status_bytes("VmHWM:"); }
 
 std::vector<int> thread_ids() {
   std::vector<int> ids;
@@ -62,7 +72,8 @@ std::vector<int> thread_ids() {
   return ids;
 }
 
-TourClient::TourClient(Size window, double speed, bool on_screen) : folder_(fresh_folder()) {
+TourClient::TourClient(Size window, double speed, bool on_screen, const Front& front)
+    : folder_(fresh_folder()) {
   const std::string database = folder_ + "/server.sqlite";
   server_ = std::make_unique<devserver::DevServer>(
       devserver::DevServerOptions{.api_port = 0,
@@ -86,8 +97,13 @@ TourClient::TourClient(Size window, double speed, bool on_screen) : folder_(fres
   LaunchOptions options;
   options.data_dir = data;
   options.phone = true;
-  options.api_url = "http://127.0.0.1:" + std::to_string(server_->api_port()) + "/Qelva/api.php";
-  options.game_address = "127.0.0.1:" + std::to_string(server_->game_port());
+  if (front) {
+    std::tie(options.api_url, options.game_address) =
+        front(server_->api_port(), server_->game_port());
+  } else {
+    options.api_url = "http://127.0.0.1:" + std::to_string(server_->api_port()) + "/Qelva/api.php";
+    options.game_address = "127.0.0.1:" + std::to_string(server_->game_port());
+  }
   launcher_ = std::make_unique<Launcher>(options);
   display_ = on_screen
                  ? Display::open_window(launcher_->assets(), "Zerov", int(window.width),

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/launcher.h"
@@ -29,6 +30,8 @@ class TourClient;
 
 /// The resident memory of this process, in bytes.
 std::int64_t resident_bytes();
+/// The most resident memory that this process has had, in bytes.
+std::int64_t peak_resident_bytes();
 /// The ids of this process's threads.
 std::vector<int> thread_ids();
 
@@ -49,9 +52,15 @@ const std::vector<Stop>& stops();
 /// on it, started, before its first frame. One lives at a time: the modules are reached globally.
 class TourClient {
  public:
+  /// What stands between the client and the server: given the server's API and game ports, the
+  /// API's address (ending in api.php) and the game server's HOST:PORT that the client is to use.
+  using Front = std::function<std::pair<std::string, std::string>(int api_port, int game_port)>;
+
   /// `window` in pixels; the game clock runs `speed` times faster than real time. `on_screen`:
   /// in a real window with the renderer the client picks, else offscreen on the software one.
-  explicit TourClient(Size window, double speed = 4, bool on_screen = false);
+  /// Without a front the client speaks to the server itself.
+  explicit TourClient(Size window, double speed = 4, bool on_screen = false,
+                      const Front& front = {});
   ~TourClient();
 
   Driver& driver() { return *driver_; }
