@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text_layout.h"
 #include "engine/utf8.h"
 
 namespace zerov {
@@ -15,8 +16,6 @@ constexpr int kStepsPerPixel = 4;  // sizes are whole points, so a low DPI gives
 constexpr int kDpi = 72 / kStepsPerPixel;
 constexpr std::size_t kMostOpenFonts = 48;
 constexpr std::size_t kMostWidths = 4096;
-/// More characters than fit across the screen.
-constexpr std::size_t kLongestLine = 400;
 
 }  // namespace
 
@@ -56,7 +55,7 @@ std::vector<Fonts::Stretch> Fonts::split_by_font(std::string_view line, const st
     return font;
   };
   std::vector<Stretch> stretches;
-  for (std::size_t at = 0, count = 0; at < line.size() && count < kLongestLine; ++count) {
+  for (std::size_t at = 0, count = 0; at < line.size() && count < kLongestMeasuredLine; ++count) {
     const std::size_t start = at;
     const char32_t code = utf8::next(line, at);
     // A variation selector or a joiner only asks how emoji around it are drawn: in one colour
