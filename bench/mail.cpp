@@ -60,7 +60,10 @@ class Mailbox {
     store.init();
     for (const EmailKind kind : {EmailCodes::actor_type, EmailCodes::system_type}) {
       const int first = kind == EmailCodes::actor_type ? 1 : 1 + each_list;
-      store.merge_reply(kind, page_of(first, each_list).SerializeAsString());
+      for (int page = first; page < first + each_list; page += kMostMailsAReply) {
+        const int count = std::min(kMostMailsAReply, first + each_list - page);
+        store.merge_reply(kind, page_of(page, count).SerializeAsString());
+      }
       for (int id = first; id < first + each_list; ++id) {
         store.set_email_context(id, "A body of a mail, " + std::to_string(id));
       }

@@ -76,15 +76,19 @@ foreach(recipe IN LISTS recipes)
   list(APPEND built_res ${PROJECT_BINARY_DIR}/${output})
 endforeach()
 
-# Fonts, from fonts-inter and fonts-wqy-microhei. The English-device font is Inter too, under both
-# of the names that the screens use for it.
+# Fonts, from fonts-inter, fonts-wqy-microhei and fonts-symbola. The English-device font is Inter
+# too, under both of the names that the screens use for it.
 find_file(inter_regular Inter-Regular.otf PATH_SUFFIXES opentype/inter REQUIRED
           PATHS /usr/share/fonts)
 find_file(inter_bold Inter-Bold.otf PATH_SUFFIXES opentype/inter REQUIRED PATHS /usr/share/fonts)
 find_file(wqy_microhei wqy-microhei.ttc PATH_SUFFIXES truetype/wqy REQUIRED PATHS /usr/share/fonts)
+# Emoji from fonts-symbola: outlines in one colour, which SDL2_ttf draws at any size in the text's
+# colour like any other font.
+find_file(symbola Symbola_hint.ttf PATH_SUFFIXES truetype/ancient-scripts REQUIRED
+          PATHS /usr/share/fonts)
 foreach(font IN ITEMS "system.otf;${inter_regular}" "bold.otf;${inter_bold}"
-                      "fallback.ttc;${wqy_microhei}" "mangal.ttf;${inter_regular}"
-                      "mangal.otf;${inter_regular}")
+                      "fallback.ttc;${wqy_microhei}" "emoji.ttf;${symbola}"
+                      "mangal.ttf;${inter_regular}" "mangal.otf;${inter_regular}")
   list(GET font 0 name)
   list(GET font 1 installed)
   set(output ${PROJECT_BINARY_DIR}/res/fonts/${name})

@@ -10,6 +10,8 @@
 
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/text_layout.h"
+#include "engine/utf8.h"
 
 namespace zerov {
 namespace {
@@ -80,7 +82,14 @@ std::optional<int> hex_pair(std::string_view pair) {
 
 void omit(double width, double measured, Label& label) {
   if (measured <= width) return;
-  const std::string text = label.text();
+  std::string text = label.text();
+  // A longer line measures as its first characters alone: the cut is in proportion to those.
+  if (utf8::count(text) > kLongestMeasuredLine) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < kLongestMeasuredLine; ++n) utf8::next(text, end);
+    text.resize(end);
+    measured = std::max(text_width(text, label.style().font), width);
+  }
   const auto keep = static_cast<std::size_t>(std::floor(text.size() * width / measured));
   const std::string cut = get_bytestr(text, keep) + "..";
   label.set_text(cut);

@@ -7,6 +7,8 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/stage.h"
+#include "engine/text_layout.h"
 
 namespace zerov {
 namespace {
@@ -27,10 +29,20 @@ constexpr Seconds kSlide = 0.5;
 constexpr Seconds kBannerStay = 2;
 constexpr int kLeavingTag = 1;  ///< a reconnect banner that is sliding away
 
-/// A line of text on the stretched picture, both centred on the node's origin.
+/// The widest that a toast's text may be, and its most lines: a text from a server may be of
+/// any length, and the toast stays on the screen.
+constexpr double kToastMostWidth = 1100;
+constexpr int kToastMostLines = 4;
+/// The banner's text keeps this far from the ends of its picture, which never grows.
+constexpr double kBannerMargin = 40;
+
+/// A line of text on the stretched picture, both centred on the node's origin. A text too wide
+/// for the screen wraps, and one too long is cut with "..".
 std::unique_ptr<Node> make_toast(const std::string& text, Color colour, double pad) {
   auto toast = std::make_unique<Node>();
-  auto label = std::make_unique<Label>(text, kToastFontSize);
+  auto label = std::make_unique<Label>(
+      text, TextStyle{.font = {.size = kToastFontSize}, .max_lines = kToastMostLines});
+  if (label->size().width > kToastMostWidth) label->set_wrap_width(kToastMostWidth);
   label->set_color(colour);
   auto& picture = toast->emplace<Image>(kToastPicture);
   picture.set_slice(kToastEnds);  // keeps the pill's round ends round however far it stretches
@@ -52,6 +64,11 @@ void put_toast(std::unique_ptr<Node> toast, const char* name, Node& parent, Vec2
 }
 
 }  // namespace
+
+std::string banner_name(std::string_view name) {
+  constexpr double kNameWidth = 400;
+  return cut_to_width(name, {.size = kBannerFontSize}, kNameWidth);
+}
 
 void UIShowString::show(const std::optional<std::string>& text, ToastOptions options) {
   if (!text) return;
@@ -77,10 +94,20 @@ void UIShowString::show_only(const std::optional<std::string>& text, ToastOption
 
 void UIShowString::show_game_tip(const std::string& text) {
   Scene& scene = MainScene();
+  // The same tip again in the frame that put it up changes nothing that shows: many refusals
+  // in one read make one banner.
+  if (tip_ && tip_->parent() == &scene && tip_frame_ == stage().frame_number() &&
+      tip_text_ == text) {
+    return;
+  }
   scene.remove_child(kGameTipName);
   auto banner = std::make_unique<Image>(kBannerPicture);
   banner->set_name(kGameTipName);
-  banner->emplace<Label>(text, kBannerFontSize).set_position(banner->size().centre());
+  // One line across the picture, cut with ".." where a player's name makes it longer.
+  const TextStyle style{.font = {.size = kBannerFontSize},
+                        .wrap_width = banner->size().width - 2 * kBannerMargin,
+                        .max_lines = 1};
+  banner->emplace<Label>(text, style).set_position(banner->size().centre());
   setCascadeOpacityAndChildEnabled(banner.get(), true);  // the text fades with its picture
   const Size screen = screenSize();
   const double half = banner->size().height / 2;
@@ -89,6 +116,9 @@ void UIShowString::show_game_tip(const std::string& text) {
   Node& added = scene.add(std::move(banner), kBannerDepth);
   added.run(act::sequence({act::move_to(kSlide, {screen.width / 2, screen.height - half}),
                            act::delay(kBannerStay), act::fade_out(kFade), act::remove()}));
+  tip_ = &added;
+  tip_frame_ = stage().frame_number();
+  tip_text_ = text;
 }
 
 void UIShowString::hide_top_ui() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/module.h"
 #include "engine/node.h"
@@ -28,7 +29,16 @@ class UIShowString : public Module {
   void show_game_tip(const std::string& text);
   /// Slides away the reconnect banner, if it is up.
   void hide_top_ui();
+
+ private:
+  Handle<> tip_;  ///< the banner of `show_game_tip`, and the frame that put it up
+  std::uint64_t tip_frame_ = 0;
+  std::string tip_text_;
 };
+
+/// A player's name as a banner's sentence holds it: cut with ".." to half the banner, so that the
+/// rest of the sentence still shows however long a name the server sends.
+std::string banner_name(std::string_view name);
 
 /// Depths on the running scene itself, whose first child, the panel layer, stands at 0: reward
 /// effects go in front of the panels, banners in front of the effects, toasts in front of all.

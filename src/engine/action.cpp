@@ -60,6 +60,19 @@ Action change(Seconds duration, Ease ease, T (Node::*get)() const, void (Node::*
   });
 }
 
+/// Takes the position from where it stands at the start to what `target` makes of that. Both
+/// ends move with the node when a resize of its parent moves it, so the resize's place holds.
+template <class Target>
+Action move(Seconds duration, Ease ease, Target target) {
+  return timed(duration, ease, [=](Node& node) {
+    const Vec2 from = node.position();
+    return [&node, from, to = target(from), shifted = node.resize_shift()](double t) {
+      const Vec2 shift = node.resize_shift() - shifted;
+      node.set_position((t == 1 ? to : from + (to - from) * t) + shift);
+    };
+  });
+}
+
 template <class T>
 auto constant(T value) {
   return [value](T) { return value; };
@@ -77,11 +90,11 @@ Action tween(Seconds duration, Apply apply, Ease ease) {
 }
 
 Action move_to(Seconds duration, Vec2 position, Ease ease) {
-  return change(duration, ease, &Node::position, &Node::set_position, constant(position));
+  return move(duration, ease, constant(position));
 }
 
 Action move_by(Seconds duration, Vec2 offset, Ease ease) {
-  return change(duration, ease, &Node::position, &Node::set_position, plus(offset));
+  return move(duration, ease, plus(offset));
 }
 
 Action scale_to(Seconds duration, double scale, Ease ease) {

@@ -56,6 +56,16 @@ void Label::lay_out() {
     lines_.push_back({std::string(line), text_width(line, style_.font)});
     if (style_.wrap_width <= 0) block_width_ = std::max(block_width_, lines_.back().width);
   }
+  if (style_.max_lines > 0 && lines_.size() > static_cast<std::size_t>(style_.max_lines)) {
+    lines_.resize(static_cast<std::size_t>(style_.max_lines));
+    Line& last = lines_.back();
+    last.text = with_cut_mark(last.text, style_.font, style_.wrap_width);
+    last.width = text_width(last.text, style_.font);
+    if (style_.wrap_width <= 0) {
+      block_width_ = 0;
+      for (const Line& line : lines_) block_width_ = std::max(block_width_, line.width);
+    }
+  }
   const bool too_wide = style_.max_width > 0 && block_width_ > style_.max_width;
   shrink_ = too_wide ? style_.max_width / block_width_ : 1;
   set_size({block_width_ * shrink_, line_height() * lines_.size() * shrink_});

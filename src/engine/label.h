@@ -11,6 +11,9 @@ struct TextStyle {
   Font font;
   double wrap_width = 0;  ///< above 0: the label is this wide, and longer lines wrap
   double max_width = 0;   ///< above 0: a wider text is drawn smaller, to fit
+  /// Above 0: the lines past it are left out, and the last line shown ends in "..", cut so that
+  /// it stays within `wrap_width`.
+  int max_lines = 0;
   Align align = Align::Centre;
   double outline = 0;
   Color outline_color = kBlack;

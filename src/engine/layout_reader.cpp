@@ -155,6 +155,7 @@ void read_label(Keys& keys, Label& label, const char* color_key) {
   label.set_style({.font = read_font(keys, style.font),
                    .wrap_width = keys.get("wrap", 0.0),
                    .max_width = keys.get("max_width", 0.0),
+                   .max_lines = keys.get("max_lines", 0),
                    .align = keys.get("align", style.align),
                    .outline = keys.get("outline", 0.0),
                    .outline_color = keys.get("outline_color", style.outline_color),

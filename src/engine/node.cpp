@@ -81,7 +81,9 @@ void Node::set_size(Size size) {
   const Size growth{size.width - look_.size.width, size.height - look_.size.height};
   look_.size = size;
   for (const auto& child : children_) {
-    child->set_position(child->position() + growth.at(child->look_.pin));
+    const Vec2 shift = growth.at(child->look_.pin);
+    child->set_position(child->position() + shift);
+    child->look_.resize_shift = child->look_.resize_shift + shift;
     const Vec2 extra = growth.at(child->look_.stretch);
     if (extra == Vec2{}) continue;
     child->set_size({child->size().width + extra.x, child->size().height + extra.y});

@@ -175,6 +175,9 @@ class Node {
   Vec2 pin() const { return look_.pin; }
   /// The share of the parent's growth by which the node grows too. None by default.
   void set_stretch(Vec2 fraction) { look_.stretch = fraction; }
+  /// How far the parent's resizes have moved the node by its pin, in all: a slide under way
+  /// follows that, so that it ends where the resized screen puts its end.
+  Vec2 resize_shift() const { return look_.resize_shift; }
 
   /// The box in the parent's space, scale and rotation included.
   Rect bounding_box() const { return Node::local_transform().apply(box()); }
@@ -259,6 +262,7 @@ class Node {
     double rotation = 0;
     Vec2 pin;
     Vec2 stretch;
+    Vec2 resize_shift;
     Color color;
     Color background{0, 0, 0, 0};
     double opacity = 255;

@@ -101,6 +101,7 @@ void Stage::focus(TextField* field) {
 const DrawList& Stage::finish_frame() {
   // Taken out first: a node's destructor may remove further nodes.
   std::exchange(removed_, {}).clear();
+  ++frames_;
   draw_list_.clear();
   guarded([this] { root_.visit({&draw_list_, {}, {{}, size()}}); });
   return draw_list_;

@@ -49,6 +49,8 @@ class Stage {
   void type(std::string_view text);
   /// Frees the nodes removed in this frame, and lists what is to be drawn.
   const DrawList& finish_frame();
+  /// The frames finished so far: what happens between two finishes belongs to one frame.
+  std::uint64_t frame_number() const { return frames_; }
 
   TextField* focused_field() const;
   /// Gives the keyboard to `field`, or to none.
@@ -79,6 +81,7 @@ class Stage {
   std::vector<std::pair<Handle<>, std::function<void(Node&)>>> placed_;
   DrawList draw_list_;
   Seconds frame_time_ = 1.0 / 60;
+  std::uint64_t frames_ = 0;
   bool quitting_ = false;
 };
 

@@ -77,4 +77,25 @@ std::vector<std::string_view> wrap_text(std::string_view text, const Font& font,
   return lines;
 }
 
+std::string with_cut_mark(std::string_view line, const Font& font, double width) {
+  constexpr std::string_view kMark = "..";
+  std::size_t end = line.size();
+  std::string cut = std::string(line) + std::string(kMark);
+  while (end > 0 && width > 0 && text_width(cut, font) > width) {
+    end = utf8::previous(line, end);
+    cut = std::string(without_trailing_blanks(line.substr(0, end))) + std::string(kMark);
+  }
+  return cut;
+}
+
+std::string cut_to_width(std::string_view text, const Font& font, double width) {
+  // No line holds more than this; the rest of a long text is never measured.
+  constexpr std::size_t kMostBytesOfALine = 1024;
+  const std::string clean = utf8::sanitized(text.substr(0, kMostBytesOfALine));
+  const std::vector<std::string_view> lines = wrap_text(clean, font, width);
+  const bool whole = lines.size() == 1 && text.size() <= kMostBytesOfALine;
+  if (lines.empty() || whole) return clean;
+  return with_cut_mark(without_trailing_blanks(lines.front()), font, width);
+}
+
 }  // namespace zerov

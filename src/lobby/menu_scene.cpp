@@ -94,7 +94,14 @@ void bind_phases(Node* node, std::function<void(const Touch&)> handler) {
 /// The player's finger is on the button: its animation or badge steps aside until it lifts.
 }  // namespace
 
-MenuScene::MenuScene() : Panel({.ui_name = "MenuScene", .layout = "res/ui/MenuScene/menuscene"}) {
+MenuScene::MenuScene()
+    : Panel({.ui_name = "MenuScene", .layout = "res/ui/MenuScene/menuscene"}),
+      personal_mail_notice_(
+          [](auto on_end) { the<Emaildata>().request_actor_data(1, std::move(on_end)); }),
+      system_mail_notice_(
+          [](auto on_end) { the<Emaildata>().request_system_data(1, std::move(on_end)); }),
+      feedback_notice_(
+          [](auto on_end) { the<Fankuidata>().request_funkui_data(1, std::move(on_end)); }) {
   // The hub's notices reach the hooks whether or not the lobby is shown.
   the<SocketServer>().on_notice([this](Notice notice) {
     switch (notice) {
@@ -381,9 +388,8 @@ bool MenuScene::firstpay_need_show() const {
 
 void MenuScene::newEmail(int kind) {
   // The reply lights the badge at the next tick.
-  auto& mail = the<Emaildata>();
-  if (kind == kPersonalMail) mail.request_actor_data(1);
-  if (kind == kSystemMail) mail.request_system_data(1);
+  if (kind == kPersonalMail) personal_mail_notice_.ask();
+  if (kind == kSystemMail) system_mail_notice_.ask();
 }
 
 void MenuScene::newTaskFinish() {
@@ -428,7 +434,7 @@ void MenuScene::show_task_badge(bool visible) {
 }
 
 void MenuScene::newfeedback() {
-  the<Fankuidata>().request_funkui_data(1);
+  feedback_notice_.ask();
   has_new_fankui = true;
   set_fankui_statu(true);
 }

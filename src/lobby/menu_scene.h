@@ -8,6 +8,7 @@
 #include "core/panel.h"
 #include "engine/node.h"
 #include "lobby/rankdata.h"
+#include "net/request_guard.h"
 
 namespace zerov {
 
@@ -70,7 +71,8 @@ class MenuScene : public Panel {
   /// The first-purchase offer is due: not bought, not closed in this login, and the sign-in
   /// reward taken today or closed in this login.
   bool firstpay_need_show() const;
-  /// A mail notice: `kind` 0 personal mail, 1 system mail.
+  /// A mail notice: `kind` 0 personal mail, 1 system mail. Asks for page 1 of that list, unless
+  /// a notice's request of it is out: then once more after that one ends.
   void newEmail(int kind);
   void newTaskFinish();
   void stopNewTask();
@@ -78,7 +80,7 @@ class MenuScene : public Panel {
   void getNewTask();
   /// Asks the server whether a finished task waits, and sets the badge by its answer.
   void httpGetNewTask();
-  /// A feedback reply arrived.
+  /// A feedback reply arrived: page 1 of the history is asked for as a mail notice asks.
   void newfeedback();
   /// Shows or hides the feedback badge; absent hides it.
   void set_fankui_statu(std::optional<bool> value);
@@ -152,6 +154,10 @@ class MenuScene : public Panel {
   Seconds httptime = 0;
   Running sheudle;
   Running store_hides;  ///< the delay after which the store hides the lobby
+  /// What the notices ask for, one request of each kind at a time however many notices come.
+  CoalescedRequest personal_mail_notice_;
+  CoalescedRequest system_mail_notice_;
+  CoalescedRequest feedback_notice_;
 };
 
 }  // namespace zerov

@@ -304,24 +304,33 @@ nroomlist::nroomlist() {
   the<SocketServer>().on(Cmd::RoomList, [this](const game& msg) { room_list(msg); });
 }
 
-std::vector<template_room>* nroomlist::list_for(int tier) {
+std::optional<nroomlist::Tier> nroomlist::tier_of(int tier) {
   switch (tier) {
-    case UIRoomList::simple_room_id: return &simple_list;
-    case UIRoomList::middle_room_id: return &middle_list;
-    case UIRoomList::higher_room_id: return &higher_list;
-    default: return nullptr;
+    case UIRoomList::simple_room_id: return Tier{&simple_list, &simple_places_};
+    case UIRoomList::middle_room_id: return Tier{&middle_list, &middle_places_};
+    case UIRoomList::higher_room_id: return Tier{&higher_list, &higher_places_};
+    default: return std::nullopt;
   }
 }
 
 void nroomlist::add_list(const template_room& record, int tier) {
-  std::vector<template_room>* list = list_for(tier);
-  if (!list) return;
-  const auto known = std::ranges::find(*list, record.id, &template_room::id);
-  if (known != list->end()) {
-    known->plyer = record.plyer;
+  const std::optional<Tier> held = tier_of(tier);
+  if (!held) return;
+  const auto [place, added] = held->places->try_emplace(record.id, held->list->size());
+  if (added) {
+    held->list->push_back(record);
   } else {
-    list->push_back(record);
+    (*held->list)[place->second].plyer = record.plyer;
   }
+}
+
+void nroomlist::cut(Tier tier) {
+  std::vector<template_room>& list = *tier.list;
+  if (list.size() <= kMostRoomsATier) return;
+  list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(kMostRoomsATier));
+  tier.places->clear();
+  for (std::size_t place = 0; place < list.size(); ++place)
+    tier.places->emplace(list[place].id, place);
 }
 
 void nroomlist::room_list(const game& msg) {
@@ -330,9 +339,12 @@ void nroomlist::room_list(const game& msg) {
   if (tier == UIRoomList::simple_room_id) simple_total_page = msg.value();
   if (tier == UIRoomList::middle_room_id) middle_total_page = msg.value();
   if (tier == UIRoomList::higher_room_id) higher_total_page = msg.value();
-  const std::vector<std::int64_t> values(msg.values().begin(), msg.values().end());
-  const std::vector<template_room> records = room_records(values);
+  // Read up to the tier's bound: what lies past it would only push its own records out.
+  const std::span<const std::int64_t> values(msg.values().data(), msg.values().size());
+  const std::vector<template_room> records =
+      room_records(values.first(std::min(values.size(), 3 * kMostRoomsATier)));
   for (const template_room& record : records) add_list(record, tier);
+  if (const std::optional<Tier> held = tier_of(tier)) cut(*held);
   if (has<UIRoomList>() && the<UIRoomList>().is_up()) {
     the<UIRoomList>().updata_room_list(records, tier, msg.value());
   }

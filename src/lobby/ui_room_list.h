@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "core/module.h"
@@ -83,18 +84,32 @@ class UIRoomList : public Panel {
 /// the whole run; no screen reads them.
 class nroomlist : public Module {
  public:
+  /// The rooms held a tier, at most: far more than a server keeps open in one tier. Past it, the
+  /// rooms first heard of make way, so that a server that reports ever new rooms cannot make the
+  /// list grow without end.
+  static constexpr std::size_t kMostRoomsATier = 1000;
+
   nroomlist();
 
-  /// The handler of cmd 28.
+  /// The handler of cmd 28: each record merged, then the tier's list cut to its bound.
   void room_list(const game& msg);
   /// Merges one record into the tier's list: a known room id only takes the new player count.
+  /// The room is found by its id at once, however long the list.
   void add_list(const template_room& record, int tier);
 
   std::vector<template_room> simple_list, middle_list, higher_list;
   std::int64_t simple_total_page = 0, middle_total_page = 0, higher_total_page = 0;
 
  private:
-  std::vector<template_room>* list_for(int tier);
+  struct Tier {
+    std::vector<template_room>* list;
+    std::unordered_map<std::int64_t, std::size_t>* places;  ///< room id to its place in `list`
+  };
+  std::optional<Tier> tier_of(int tier);
+  /// Keeps the newest `kMostRoomsATier` rooms of the tier.
+  void cut(Tier tier);
+
+  std::unordered_map<std::int64_t, std::size_t> simple_places_, middle_places_, higher_places_;
 };
 
 /// The records of a room-list message's `values`, three numbers each; one or two numbers left

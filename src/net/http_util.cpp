@@ -115,7 +115,7 @@ bool HttpUtil::php_send(const ApiQuery& query, Call call) {
   if (const std::string& login_token = token(); !login_token.empty()) {
     address += "&token=" + percent_encoded(login_token);
   }
-  return httpSend(address, std::move(call));
+  return send(address, std::move(call), kLargestReply);
 }
 
 bool HttpUtil::admit(const std::optional<std::string>& key, std::optional<Seconds> window) {
@@ -133,11 +133,15 @@ bool HttpUtil::admit(const std::optional<std::string>& key, std::optional<Second
 }
 
 bool HttpUtil::httpSend(const std::string& address, Call call) {
+  return send(address, std::move(call), kLargestHttpBody);
+}
+
+bool HttpUtil::send(const std::string& address, Call call, std::size_t most_bytes) {
   const auto key = throttle_key(address);
   if (!admit(key, call.delay_time)) return false;
   if (key) cclogtojava(time_stamp() + "请求Api：" + *key);
   services().http().send(
-      {.url = address, .timeout = HttpUtil::kRequestTimeout},
+      {.url = address, .timeout = HttpUtil::kRequestTimeout, .most_bytes = most_bytes},
       [call = std::move(call), same = same_player()](const HttpResponse& response) {
         if (!same()) {
           log_trace("a reply for the player signed in before is dropped");
@@ -157,7 +161,7 @@ void HttpUtil::post(const ApiQuery& query, std::string body, Reply on_reply, Fai
   // The token goes even when empty: the upload's address always names it.
   std::string address = php_URL_ + query.text() + "&token=" + percent_encoded(token());
   services().http().send(
-      {.url = std::move(address), .body = std::move(body)},
+      {.url = std::move(address), .body = std::move(body), .most_bytes = kLargestReply},
       [on_reply = std::move(on_reply), on_failure = std::move(on_failure),
        same = same_player()](const HttpResponse& response) {
         if (!same()) return log_trace("an upload reply for the player signed in before is dropped");

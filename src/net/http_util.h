@@ -64,12 +64,17 @@ class HttpUtil : public Module {
 
   /// A request that has no answer by then fails.
   static constexpr Seconds kRequestTimeout = 20;
+  /// The longest API reply taken; a longer one fails. A page of records is a few kilobytes; a
+  /// quarter of a mebibyte leaves room for a hundred such pages and keeps the decoding of one
+  /// reply near a millisecond.
+  static constexpr std::size_t kLargestReply = 256 << 10;
 
   HttpUtil();
 
   /// Sends the query to the API address, with the login token once logged in, with a 20-second
-  /// time-out. False when the throttle refused it: then a tip shows and no callback ever runs. A
-  /// body that is exactly "logout" runs neither `on_reply` nor `on_failure`.
+  /// time-out and a reply of at most `kLargestReply` bytes. False when the throttle refused it:
+  /// then a tip shows and no callback ever runs. A body that is exactly "logout" runs neither
+  /// `on_reply` nor `on_failure`.
   bool php_send(const ApiQuery& query, Call call = {});
   /// The same for a whole address, such as a head picture's.
   bool httpSend(const std::string& address, Call call = {});
@@ -89,6 +94,7 @@ class HttpUtil : public Module {
  private:
   /// Enters the key for the window, or refuses with the tip when its window runs.
   bool admit(const std::optional<std::string>& key, std::optional<Seconds> window);
+  bool send(const std::string& address, Call call, std::size_t most_bytes);
 
   std::map<std::string, Timer> schedule_list_;
   std::string php_URL_;

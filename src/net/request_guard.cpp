@@ -20,4 +20,19 @@ bool RequestGuard::release(int ticket) {
   return true;
 }
 
+void CoalescedRequest::ask() {
+  if (guard_.held()) {
+    again_ = true;
+    return;
+  }
+  const int ticket = guard_.take([this] { ended(); });
+  send_([this, ticket] {
+    if (guard_.release(ticket)) ended();
+  });
+}
+
+void CoalescedRequest::ended() {
+  if (std::exchange(again_, false)) ask();
+}
+
 }  // namespace zerov

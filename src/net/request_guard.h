@@ -34,4 +34,25 @@ class RequestGuard {
   Timer limit_;
 };
 
+/// A request that many events may ask for: it is out once at a time, and a request asked for
+/// while one is out goes once more after it ends, so that what changed meanwhile is fetched too.
+/// However many events come, at most one is out and one waits.
+class CoalescedRequest {
+ public:
+  /// Sends the request; `on_end` must run when it ends, by its reply or its failure.
+  using Send = std::function<void(std::function<void()> on_end)>;
+
+  explicit CoalescedRequest(Send send) : send_(std::move(send)) {}
+
+  void ask();
+  bool out() const { return guard_.held(); }
+
+ private:
+  void ended();
+
+  Send send_;
+  RequestGuard guard_;
+  bool again_ = false;
+};
+
 }  // namespace zerov

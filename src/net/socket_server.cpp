@@ -18,6 +18,8 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/stage.h"
+#include "engine/text_layout.h"
 #include "game.pb.h"
 #include "lobby/menu_scene.h"
 #include "lobby/setting.h"
@@ -95,6 +97,9 @@ constexpr Seconds kWaitRemoval = 60;
 constexpr Seconds kBusyRemoval = 8;
 constexpr double kBannerFontSize = 30;
 constexpr Seconds kBannerSlide = 0.5;
+/// The inviter's name at the size of the dialog's message: at most about half of its line.
+constexpr double kInviterNameFont = 28;
+constexpr double kInviterNameWidth = 320;
 /// A seat's think time; the watchdog's limits are counted in it.
 constexpr std::int64_t kSpeakAllTime = 12;
 constexpr std::int64_t kSilenceBeforeClose = 3 * kSpeakAllTime;
@@ -196,8 +201,18 @@ void SocketServer::server_retruncode(int cmd, std::int64_t return_code) {
 }
 
 void SocketServer::to_lobby() {
-  Scene::create(SceneType::Normal);
+  // Refusals that arrive together each say "to the lobby": the lobby that the first one opened in
+  // this frame, with nothing opened over it since, is that lobby already.
+  const Scene* running = the<Scenes>().running();
+  if (lobby_scene_ && lobby_scene_.get() == running && lobby_frame_ == stage().frame_number() &&
+      running->show_list().size() == lobby_panels_) {
+    return;
+  }
+  Scene& lobby = Scene::create(SceneType::Normal);
   the<MenuScene>().show(false);
+  lobby_scene_ = &lobby;
+  lobby_frame_ = stage().frame_number();
+  lobby_panels_ = lobby.show_list().size();
 }
 
 void SocketServer::server_heart(const game&) {
@@ -208,12 +223,18 @@ void SocketServer::broadcast1(const game& message) {
   _log(fmt::format("msgid:{} value:{}", message.msgid(), message.value()));
   if (message.msgid() == kBalancePush) the<UserInfoUtil>().updata_goldcoin(message.value());
   if (message.msgid() == kForcedLogout) push_out_logout();
+  // Each kind once, at its first place: a notice says that something is new, and repeating it
+  // in one message says nothing more, however long the list.
+  std::vector<Notice> kinds;
   for (const int index : message.indexs()) {
     const auto notice = static_cast<Notice>(index);
     if (notice != Notice::TaskFinish && notice != Notice::FeedbackReply &&
         notice != Notice::PersonalMail && notice != Notice::SystemMail) {
       continue;
     }
+    if (std::ranges::find(kinds, notice) == kinds.end()) kinds.push_back(notice);
+  }
+  for (const Notice notice : kinds) {
     // A copy: a listener may add another.
     for (const auto& listener : std::vector(notice_listeners_)) {
       guarded([&] { listener(notice); });
@@ -230,8 +251,11 @@ void SocketServer::push_out_logout() {
 
 void SocketServer::invite(const game& message) {
   if (!message.is_success()) return;
-  const std::string text =
-      "'" + message.msg() + "'" + std::string(String_table(Text::InvitationMessage));
+  // The inviter's name is cut, so that the question after it stays in the dialog however long
+  // a name the server sends.
+  const std::string name =
+      cut_to_width(message.msg(), {.size = kInviterNameFont}, kInviterNameWidth);
+  const std::string text = "'" + name + "'" + std::string(String_table(Text::InvitationMessage));
   the<UICommon>().show(text, std::string(String_table(Text::InvitationDecline)),
                        std::string(String_table(Text::InvitationJoin)), {},
                        [inviter = message.user_id()] {

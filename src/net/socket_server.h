@@ -51,8 +51,8 @@ class SocketServer : public Module {
 
   /// The handler of a command, replacing an earlier one of that command.
   void on(Cmd cmd, Handler handler);
-  /// Called for each notice of a broadcast, in their order; kinds the client does not know are
-  /// skipped. The lobby's badges listen here.
+  /// Called for each kind of notice of a broadcast, once, in the order of their first places;
+  /// kinds the client does not know are skipped. The lobby's badges listen here.
   void on_notice(std::function<void(Notice)> listener);
 
   /// One arrived body. One that does not decode changes nothing.
@@ -104,6 +104,10 @@ class SocketServer : public Module {
   void to_lobby();
   void show_sign(std::unique_ptr<Node> sign, Seconds removal);
 
+  /// The lobby that `to_lobby` opened last, in which frame, and how many panels were shown then.
+  Handle<> lobby_scene_;
+  std::uint64_t lobby_frame_ = 0;
+  std::size_t lobby_panels_ = 0;
   std::map<int, Handler> handlers_;
   std::vector<std::function<void(Notice)>> notice_listeners_;
   Handle<> _wait;

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text_layout.h"
 #include "engine/utf8.h"
 
 namespace zerov {
 namespace {
 
-constexpr char kFallbackFont[] = "res/fonts/fallback.ttc";
+/// Where a character that the font lacks comes from, in this order: Chinese, then emoji.
+constexpr const char* kFallbackFonts[] = {"res/fonts/fallback.ttc", "res/fonts/emoji.ttf"};
 constexpr double kMeasuringSize = 64;
 constexpr int kStepsPerPixel = 4;  // sizes are whole points, so a low DPI gives fractions
 constexpr int kDpi = 72 / kStepsPerPixel;
 constexpr std::size_t kMostOpenFonts = 48;
 constexpr std::size_t kMostWidths = 4096;
-/// More characters than fit across the screen.
-constexpr std::size_t kLongestLine = 400;
 
 }  // namespace
 
@@ -47,12 +47,21 @@ std::vector<Fonts::Stretch> Fonts::split_by_font(std::string_view line, const st
   const auto has = [this](const std::string& path, char32_t code) {
     return TTF_GlyphIsProvided32(&open(path, kMeasuringSize, 0), code) != 0;
   };
+  const auto font_for = [&](char32_t code) -> std::string_view {
+    if (code < 0x80 || has(font, code)) return font;
+    for (const char* fallback : kFallbackFonts) {
+      if (has(fallback, code)) return fallback;
+    }
+    return font;
+  };
   std::vector<Stretch> stretches;
-  for (std::size_t at = 0, count = 0; at < line.size() && count < kLongestLine; ++count) {
+  for (std::size_t at = 0, count = 0; at < line.size() && count < kLongestMeasuredLine; ++count) {
     const std::size_t start = at;
     const char32_t code = utf8::next(line, at);
-    const bool borrowed = code >= 0x80 && !has(font, code) && has(kFallbackFont, code);
-    const std::string_view wanted = borrowed ? kFallbackFont : std::string_view(font);
+    // A variation selector or a joiner only asks how emoji around it are drawn: in one colour
+    // and one by one here. None of the fonts has a glyph for it.
+    if (code == 0x200D || (code >= 0xFE00 && code <= 0xFE0F)) continue;
+    const std::string_view wanted = font_for(code);
     if (stretches.empty() || stretches.back().font != wanted) {
       stretches.push_back({std::string(wanted), ""});
     }

@@ -1,11 +1,13 @@
 #include "platform/http.h"
 
 #include <curl/curl.h>
+#include <fmt/core.h>
 
+#include <deque>
 #include <map>
-#include <vector>
 
 #include "engine/log.h"
+#include "platform/delivery_budget.h"
 
 namespace zerov {
 namespace {
@@ -20,8 +22,13 @@ struct Transfer {
 };
 
 std::size_t append_body(char* bytes, std::size_t, std::size_t count, void* target) {
-  std::string& body = *static_cast<std::string*>(target);
-  if (body.size() + count > kLargestHttpBody) return 0;
+  Transfer& transfer = *static_cast<Transfer*>(target);
+  std::string& body = transfer.response.body;
+  if (body.size() + count > transfer.request.most_bytes) {
+    log_warning(
+        fmt::format("a reply longer than {} bytes is refused", transfer.request.most_bytes));
+    return 0;
+  }
   body.append(bytes, count);
   return count;
 }
@@ -37,7 +44,7 @@ void configure(CURL* easy, Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);  // a time-out does not wait for a stuck lookup
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, append_body);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.response.body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   if (request.body) {
     // Sent as they are, under curl's own type for a POST body: a form.
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
@@ -62,27 +69,30 @@ class CurlHttp final : public Http {
     CURL* easy = curl_easy_init();
     if (!easy) throw std::bad_alloc();
     configure(easy, transfers_[easy] = {std::move(request), std::move(done)});
+    // On its way at the next poll: moving every transfer on here would walk all those in flight
+    // again for each new one.
     curl_multi_add_handle(multi_, easy);
-    perform();  // so that the request is on its way before the next frame
   }
 
   void poll() override {
-    if (transfers_.empty()) return;
-    perform();
-    std::vector<Transfer> finished;
+    if (!transfers_.empty()) perform();
     int left = 0;
     while (const CURLMsg* message = curl_multi_info_read(multi_, &left)) {
       long status = 0;
       if (message->data.result == CURLE_OK) {
         curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
       }
-      finished.push_back(take(message->easy_handle));
-      HttpResponse& response = finished.back().response;
+      finished_.push_back(take(message->easy_handle));
+      HttpResponse& response = finished_.back().response;
       response.status = static_cast<int>(status);
       if (status == 0)
         response.body.clear();  // a part, such as a body cut at the cap, is no answer
     }
-    for (const Transfer& transfer : finished) guarded([&] { transfer.done(transfer.response); });
+    for (DeliveryBudget budget; !finished_.empty() && budget.admit();) {
+      const Transfer transfer = std::move(finished_.front());
+      finished_.pop_front();
+      guarded([&] { transfer.done(transfer.response); });
+    }
   }
 
  private:
@@ -106,6 +116,8 @@ class CurlHttp final : public Http {
 
   CURLM* multi_;
   std::map<CURL*, Transfer> transfers_;
+  /// Ended, their callbacks still to run, oldest first.
+  std::deque<Transfer> finished_;
 };
 
 }  // namespace

@@ -15,6 +15,8 @@ struct HttpRequest {
   std::string url;
   std::optional<std::string> body;  ///< makes it a POST, of application/x-www-form-urlencoded
   Seconds timeout = 60;
+  /// A longer body fails the request, as no answer.
+  std::size_t most_bytes = kLargestHttpBody;
 };
 
 struct HttpResponse {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/log.h"
+#include "platform/delivery_budget.h"
 #include "platform/framing.h"
 
 namespace zerov {
@@ -32,6 +33,9 @@ struct Link {
   std::array<char, 16384> chunk;
   std::string writing;
   std::string queued;
+  /// Whole messages wait in the reader for a later poll, and nothing more is read meanwhile: the
+  /// server's writes wait in the socket.
+  bool held = false;
 };
 
 class TcpClient final : public NetClient {
@@ -73,6 +77,8 @@ class TcpClient final : public NetClient {
   }
 
   void poll() override {
+    budget_ = DeliveryBudget();
+    if (link_ && link_->held) hand_over();
     io_.restart();
     for (int events = 0; events < kMostEventsAPoll && io_.poll_one() > 0;) ++events;
     const auto now = Steady::now();
@@ -98,9 +104,21 @@ class TcpClient final : public NetClient {
   }
 
   void deliver(std::size_t count) {
+    link_->reader.feed({link_->chunk.data(), count});
+    hand_over();
+  }
+
+  /// The messages read, as many as this poll's budget allows; then the next read.
+  void hand_over() {
     const std::shared_ptr<Link> link = link_;
-    link->reader.feed({link->chunk.data(), count});
-    while (const auto body = link->reader.next()) {
+    link->held = false;
+    for (;;) {
+      if (!budget_.admit()) {
+        link->held = true;
+        return;
+      }
+      const auto body = link->reader.next();
+      if (!body) break;
       NetStream stream;
       stream.writeUserData(*body);
       guarded([&, handler = handlers_.on_message] { handler(stream); });
@@ -141,6 +159,7 @@ class TcpClient final : public NetClient {
   asio::io_context io_;
   std::shared_ptr<Link> link_;
   Handlers handlers_;
+  DeliveryBudget budget_;
   NetClientState state_ = NetClientState::Disconnect;
   Steady::time_point began_;
   std::optional<Steady::time_point> report_at_;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 #include "engine/files.h"
@@ -24,7 +25,10 @@ class Store::Database {
     sqlite3_open(file.c_str(), &handle_);
     sqlite3_busy_timeout(handle_, 200);
   }
-  ~Database() { sqlite3_close(handle_); }
+  ~Database() {
+    for (const auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close(handle_);
+  }
 
   /// SQLITE_OK, or why the file cannot serve.
   int set_up() {
@@ -40,7 +44,7 @@ class Store::Database {
 
   Outcome run(const char* sql, std::initializer_list<std::string_view> values = {}) {
     sqlite3_stmt* statement = nullptr;
-    Outcome outcome{sqlite3_prepare_v2(handle_, sql, -1, &statement, nullptr)};
+    Outcome outcome{prepared(sql, statement)};
     if (outcome.code != SQLITE_OK) return outcome;
     int index = 0;
     for (const std::string_view value : values) {
@@ -52,7 +56,9 @@ class Store::Database {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
       outcome.value.emplace(bytes ? bytes : "", sqlite3_column_bytes(statement, 0));
     }
-    sqlite3_finalize(statement);
+    // Kept for the next run of the same text: a list of a thousand keys is read at a login.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
     return outcome;
   }
 
@@ -75,6 +81,19 @@ class Store::Database {
 
  private:
   bool in_transaction() const { return sqlite3_get_autocommit(handle_) == 0; }
+
+  /// The statement of a text, prepared once: the texts are the store's own few.
+  int prepared(const char* sql, sqlite3_stmt*& statement) {
+    if (const auto found = statements_.find(sql); found != statements_.end()) {
+      statement = found->second;
+      return SQLITE_OK;
+    }
+    const int code = sqlite3_prepare_v2(handle_, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) statements_.emplace(sql, statement);
+    return code;
+  }
+
+  std::map<std::string, sqlite3_stmt*> statements_;
 
   sqlite3* handle_ = nullptr;
   bool failed_ = false;

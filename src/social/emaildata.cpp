@@ -1,5 +1,7 @@
 #include "social/emaildata.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 
 #include "account/user_info.h"
@@ -93,14 +95,23 @@ void Emaildata::init() {
 
 void Emaildata::load(EmailKind kind) {
   const Store& store = services().store();
-  for (const std::string& record :
-       read_records(store, user_key(owner_, kind == actor_type ? kActorKey : kSystemKey))) {
+  const std::vector<std::string> records =
+      read_records(store, user_key(owner_, kind == actor_type ? kActorKey : kSystemKey));
+  Places held_places = places();
+  for (const std::string& record : records) {
+    // A list stored before it had a bound: its first mails, and the list is stored so cut.
+    if (list(kind).size() == kMostMailsEachList) {
+      log_warning(fmt::format("a stored mail list of {} records keeps its first {}", records.size(),
+                              kMostMailsEachList));
+      save(kind);
+      break;
+    }
     auto mail = parse_email(record);
     if (!mail) {
       log_warning("a stored mail record does not read; it is skipped");
       continue;
     }
-    Emailstruct& held = add_email(kind, std::move(*mail));
+    Emailstruct& held = add_email(kind, std::move(*mail), held_places);
     held.email_context = store.get_text(body_key(owner_, held.email_id));
     stored_bodies_.insert(held.email_id);
   }
@@ -145,16 +156,27 @@ bool Emaildata::merge_reply(EmailKind kind, const std::string& body) {
   const auto reply = probufData(body);
   if (!reply) return false;
   (kind == actor_type ? total_actor_page : total_system_page) = reply->totalnum();
-  for (const std::string& record : reply->arr()) {
+  const int taken = std::min(reply->arr_size(), kMostMailsAReply);
+  if (taken < reply->arr_size()) {
+    log_warning(fmt::format("a mail page of {} records is read up to its first {}",
+                            reply->arr_size(), taken));
+  }
+  Places held_places = places();
+  for (int n = 0; n < taken; ++n) {
+    const std::string& record = reply->arr(n);
     // An empty record ends the page: what came before stays in memory, unsaved.
-    if (record.empty()) return false;
+    if (record.empty()) {
+      cut(kind);
+      return false;
+    }
     auto mail = parse_email(record);
     if (!mail) {
       log_warning("a mail record does not read; it is skipped");
       continue;
     }
-    add_email(kind, std::move(*mail));
+    add_email(kind, std::move(*mail), held_places);
   }
+  cut(kind);
   save(kind);
   return true;
 }
@@ -203,6 +225,45 @@ Emailstruct& Emaildata::add_email(EmailKind kind, Emailstruct mail) {
     return found->mail;
   }
   return list(kind).emplace_back(std::move(mail));
+}
+
+Emaildata::Places Emaildata::places() const {
+  Places found;
+  // The personal list last, so that it wins where both hold an id, as `get_email` searches it
+  // first.
+  for (const EmailKind kind : {system_type, actor_type}) {
+    const auto& held = list(kind);
+    for (std::size_t place = 0; place < held.size(); ++place) {
+      found.insert_or_assign(held[place].email_id, std::pair{kind, place});
+    }
+  }
+  return found;
+}
+
+Emailstruct& Emaildata::add_email(EmailKind kind, Emailstruct mail, Places& held_places) {
+  if (const auto found = held_places.find(mail.email_id); found != held_places.end()) {
+    Emailstruct& held = list(found->second.first)[found->second.second];
+    updata_email_data(held, std::move(mail));
+    return held;
+  }
+  auto& into = list(kind);
+  held_places.emplace(mail.email_id, std::pair{kind, into.size()});
+  return into.emplace_back(std::move(mail));
+}
+
+bool Emaildata::cut(EmailKind kind) {
+  auto& held = list(kind);
+  if (held.size() <= kMostMailsEachList) return false;
+  log_warning(fmt::format("a mail list of {} keeps its first {} in the mailbox's order",
+                          held.size(), kMostMailsEachList));
+  sort_emails(held);
+  const auto first_gone = held.begin() + static_cast<std::ptrdiff_t>(kMostMailsEachList);
+  for (auto gone = first_gone; gone != held.end(); ++gone) {
+    services().store().remove(body_key(owner_, gone->email_id));
+    stored_bodies_.erase(gone->email_id);
+  }
+  held.erase(first_gone, held.end());
+  return true;
 }
 
 void Emaildata::updata_email_data(Emailstruct& held, Emailstruct arrived) {

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/module.h"
@@ -73,6 +75,14 @@ inline constexpr int kLoginPagesAtMost = 5;
 /// count's pages, at most `kLoginPagesAtMost` in all.
 std::vector<int> login_pages(bool list_empty, int unread);
 
+/// The mails a list holds at most: the mailbox opens 1,000 a list within its time (the speed
+/// check holds that many). Past it a list keeps its first mails in the mailbox's order, unread
+/// and newest first; the others leave the store with their bodies.
+inline constexpr std::size_t kMostMailsEachList = 1000;
+/// The records of one page reply that are read: ten pages' worth, where a page holds 10. It
+/// bounds what one reply costs, its saving included, to about a millisecond.
+inline constexpr int kMostMailsAReply = 100;
+
 /// The signed-in player's two mail lists, in memory and in the key-value store under keys that
 /// begin with the player's id. Pages come from "EmailList" and are merged by mail id; the mailbox
 /// reads, sorts and changes them.
@@ -129,7 +139,8 @@ class Emaildata : public Module, public EmailCodes {
   }
   /// The held mail takes the arrived one's fields and record; it keeps its body, list and place.
   static void updata_email_data(Emailstruct& held, Emailstruct arrived);
-  /// Merges one page; an empty record ends it unsaved. False when it ended so.
+  /// Merges one page, up to `kMostMailsAReply` records, each found by its id at once; an empty
+  /// record ends it unsaved. False when it ended so.
   bool merge_reply(EmailKind kind, const std::string& body);
   void set_email_statu(std::int64_t id, int status);
   void set_email_context(std::int64_t id, std::string body);
@@ -142,7 +153,14 @@ class Emaildata : public Module, public EmailCodes {
   void save_email_content(const Emailstruct& mail);
 
  private:
+  /// Where each held mail stands, by id: for many additions at once.
+  using Places = std::unordered_map<std::int64_t, std::pair<EmailKind, std::size_t>>;
+
   void load(EmailKind kind);
+  Places places() const;
+  Emailstruct& add_email(EmailKind kind, Emailstruct mail, Places& places);
+  /// Cuts a list to `kMostMailsEachList`; true when it held more.
+  bool cut(EmailKind kind);
 
   std::vector<Emailstruct> actor_email_list;
   std::vector<Emailstruct> system_email_list;

@@ -19,6 +19,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
+#include "engine/stage.h"
 #include "engine/text_field.h"
 #include "lobby/menu_scene.h"
 #include "net/http_util.h"
@@ -158,7 +159,12 @@ void FriendSystem::ctor(Node& panel) {
   hiding_ = false;
   bind_box(panel);
   if (!bg) return;
-  bg->set_y(bg->position().y - kBoxDrop);
+  // Below the centre, but on a short window never past the bottom edge.
+  stage().keep_placed(*bg, [](Node& box) {
+    const double height = box.size().height;
+    const double room = std::max(0.0, (screenSize().height - height) / 2);
+    box.set_y(screenSize().height / 2 + height * (box.anchor().y - 0.5) - std::min(kBoxDrop, room));
+  });
   if (Node* close = bg->get_child("close")) close->on_tap([this](Node&) { hide(); });
   set_label_text(bg->get_child("head"), String_table(Text::Str_friend_friends));
   initCheck();

@@ -109,8 +109,8 @@ void UIChat::ctor(Node& panel) {
   bg = panel.get_child("bg");
   input = dynamic_cast<TextField*>(panel.get_child("bg.input"));
   if (input) {
+    // Over the layout's dark field, so the text keeps the light colour of every other field.
     input->set_picture(kTransparent);
-    input->options().text_color = {0, 0, 0};
     input->options().max_length = kMaxInput;
   }
   if (auto* send = dynamic_cast<Button*>(panel.get_child("bg.btn_send"))) {

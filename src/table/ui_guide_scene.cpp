@@ -376,6 +376,11 @@ void UIGuideScene::show_paterren() {
   Table& room = table();
   room.btn_cardtype_touch();
   set_tips(false);
+  // The chart comes in over the board's bubble, whose words it would cut: the bubble goes now,
+  // and the frame with step 8.
+  if (Node* said = temp_back ? temp_back->get_child("board_bubble") : nullptr) {
+    said->set_visible(false);
+  }
   if (room.patterns) {
     room.patterns->remove_child("frame");
     auto& frame = room.patterns->add(std::make_unique<Image>(kChartFrame), 1);

@@ -32,6 +32,19 @@ constexpr std::size_t kLongestName = 9;
 constexpr int kFemale = 0;
 constexpr int kPercent = 100;
 
+/// Muted, the button turns red and its mark, a struck speaker, stands in place of the speaker
+/// that plays.
+void draw_mute(Node* button, bool muted) {
+  if (!button) return;
+  if (auto* face = dynamic_cast<Button*>(button)) {
+    face->set_picture(muted ? "res/common/btn_red.png" : "res/common/btn_blue.png");
+    face->set_pressed_picture(muted ? "res/common/btn_red_pressed.png"
+                                    : "res/common/btn_blue_pressed.png");
+  }
+  if (Node* mark = button->get_child("mask")) mark->set_visible(muted);
+  if (Node* icon = button->get_child("icon")) icon->set_visible(!muted);
+}
+
 }  // namespace
 
 std::string card_name(std::string_view name) {
@@ -72,9 +85,7 @@ void UIPlayerBriefInfo::ctor(Node& panel) {
     }
   }
   if (Node* vip = panel.get_child("bg.vip")) vip->set_visible(false);
-  if (Node* mark = panel.get_child("bg.mask.mask")) {
-    mark->set_visible(the<configuration>().get_is_masker(user_id));
-  }
+  draw_mute(panel.get_child("bg.mask"), the<configuration>().get_is_masker(user_id));
   set_touch_end(panel.get_child("bg.close"), [this](Node&) { hide(); });
   if (!own) {
     set_touch_end(panel.get_child("bg.add_freind"), [this](Node&) { add_freind_touch(); });
@@ -180,7 +191,7 @@ void UIPlayerBriefInfo::mask_touch() {
   } else {
     settings.add_masker(user_id);
   }
-  if (Node* mark = _panel ? _panel->get_child("bg.mask.mask") : nullptr) mark->set_visible(!muted);
+  draw_mute(_panel ? _panel->get_child("bg.mask") : nullptr, !muted);
 }
 
 void UIPlayerBriefInfo::hide() {

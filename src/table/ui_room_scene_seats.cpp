@@ -124,7 +124,8 @@ void UIRoomScene::sit_down(const game& msg) {
     const UserRecord record = *parse_user_record(fields);
     add_player(fields, position_of(record.seat));
     if (record.seat != seat_id) {
-      the<UIShowString>().show_game_tip(format_text(Text::PlayerSatDown, record.nickname));
+      the<UIShowString>().show_game_tip(
+          format_text(Text::PlayerSatDown, banner_name(record.nickname)));
     }
   }
   if (is_sng) refresh_sng_wait();
@@ -215,7 +216,8 @@ void UIRoomScene::exit(const game& msg) {
   const auto found = sit_player_list.find(seat);
   UIPlayer* player = found == sit_player_list.end() ? nullptr : found->second.get();
   if (seat != seat_id && player) {
-    the<UIShowString>().show_game_tip(format_text(Text::PlayerLeft, player->get_name()));
+    the<UIShowString>().show_game_tip(
+        format_text(Text::PlayerLeft, banner_name(player->get_name())));
     bein_player_list.erase(player->get_pos_id());
   }
   if (is_sng && is_sng_game) return;

@@ -65,7 +65,7 @@ void UIRoomScene::player_stand_up(int seat, int return_code, Chips value) {
     const int position = found->second->get_pos_id();
     remove_player(seat);
     bein_player_list.erase(position);
-    the<UIShowString>().show_game_tip(format_text(Text::PlayerLeft, name));
+    the<UIShowString>().show_game_tip(format_text(Text::PlayerLeft, banner_name(name)));
   }
   updata_btn_sitdown();
   updata_btn_invite();

@@ -6,10 +6,13 @@
 
 #include "core/null_bk.h"
 #include "core/panel.h"
+#include "core/text_util.h"
+#include "core/texts.h"
 #include "core/ui.h"
 #include "core/ui_common.h"
 #include "core/ui_show_string.h"
 #include "core/util.h"
+#include "engine/label.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -240,6 +243,39 @@ TEST_F(SceneTest, GameTipSlidesInFromBehindTheTopEdge) {
   EXPECT_NEAR(tip->screen_box().top(), screenSize().height, 0.5);
   client.wait(3.1);
   EXPECT_EQ(client.find("game_tips"), nullptr);
+}
+
+TEST_F(SceneTest, TextsOfAnyLengthStayOnTheScreenAndInTheirBanner) {
+  // Names and replies from a server may be of any length, and hold line breaks.
+  std::string flood;
+  while (flood.size() < 8000) flood += "Wolfgang Amadeus\n";
+  auto& toasts = the<UIShowString>();
+  toasts.show(flood);
+  toasts.show_only(std::string(8000, 'W'));
+  toasts.show_game_tip(format_text(Text::PlayerSatDown, banner_name(flood)));
+  client.wait(0.6);
+  const Rect screen{{0, 0}, screenSize()};
+  for (const char* name : {"tips", "show_only", "game_tips"}) {
+    const Rect box = client.at(name).children().back()->screen_box();
+    EXPECT_GE(box.origin.x, screen.origin.x) << name;
+    EXPECT_LE(box.right(), screen.right()) << name;
+    EXPECT_GE(box.origin.y, screen.origin.y) << name;
+    EXPECT_LE(box.top(), screen.top()) << name;
+  }
+  const Node& banner = client.at("game_tips");
+  const Rect text = banner.children().back()->screen_box();
+  EXPECT_GT(text.origin.x, banner.screen_box().origin.x);
+  EXPECT_LT(text.right(), banner.screen_box().right());
+  EXPECT_TRUE(banner.children().back()->text().ends_with(".. sat down."))
+      << "the sentence after the name is whole";
+
+  // A name cut for a row, in proportion, also when it is longer than a line is measured.
+  for (const std::size_t length : {std::size_t{40}, std::size_t{8000}}) {
+    Label name(std::string(length, 'W'), 28);
+    getOmitText(200, name);
+    EXPECT_TRUE(name.text().ends_with("W..")) << length;
+    EXPECT_LT(name.size().width, 200 + 20) << length << ": its mark may stand past the width";
+  }
 }
 
 }  // namespace

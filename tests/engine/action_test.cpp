@@ -63,6 +63,35 @@ TEST_F(ActionTest, TimedActionsReachTheirTargetExactlyAtTheirEnd) {
   }
 }
 
+TEST_F(ActionTest, ASlideCaughtByAResizeEndsWhereTheResizedParentPutsItsEnd) {
+  const struct {
+    const char* name;
+    Action slide;
+    Vec2 end;  // before the resize
+  } cases[] = {
+      {"move_to", act::move_to(0.4, {300, 500}, Ease::Out), {300, 500}},
+      {"move_by", act::move_by(0.4, {200, 400}), {300, 500}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node& parent = place(std::make_unique<Node>(Size{1280, 720}), {});
+    Node& node = parent.emplace<Node>();
+    node.set_pin({0.5, 1});
+    node.set_position({100, 100});
+    (void)node.run(c.slide);
+    wait(0.2);
+    const Vec2 before = node.position();
+    parent.set_size({1024, 960});  // the top centre moves by (-128, 240)
+    EXPECT_EQ(node.position(), (before + Vec2{-128, 240}));
+    frame();
+    // It goes on from its new place, not from where the old size had it.
+    EXPECT_GT(node.position().y, before.y + 240);
+    wait(0.3);
+    EXPECT_EQ(node.position(), (c.end + Vec2{-128, 240}));
+    parent.remove();
+  }
+}
+
 TEST_F(ActionTest, SequenceCarriesTheTimeLeftOverIntoItsNextStep) {
   Node& node = place(std::make_unique<Node>(), {});
   (void)node.run(act::sequence({act::move_to(0.25, {100, 0}), act::move_by(1, {0, 100})}));

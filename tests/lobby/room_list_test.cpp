@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "lobby/lobby_fixture.h"
 #include "lobby/menu_scene.h"
 #include "lobby/ui_room_list.h"
+#include "net/net.h"
 #include "net/socket_server.h"
 #include "store/market_scene.h"
 #include "table/ui_wait_panel.h"
@@ -126,6 +128,52 @@ TEST_F(RoomPicker, TheRoomListMessageFillsTheTiersStore) {
                                         {.id = 10, .plyer = 1, .type_id = 123}}));
   EXPECT_TRUE(store.simple_list.empty());
   EXPECT_TRUE(store.higher_list.empty());
+}
+
+TEST_F(RoomPicker, EverNewRoomsKeepTheNewestAtTheTiersBound) {
+  the<net>().startNet("127.0.0.1", 1);
+  client.net().accept();
+  client.wait(0.05);
+  // Four messages of 80,000 rooms each, never the same room twice.
+  constexpr std::int64_t kEach = 80'000;
+  constexpr std::int64_t kMessages = 4;
+  for (std::int64_t m = 0; m < kMessages; ++m) {
+    game message;
+    message.set_cmd(static_cast<int>(Cmd::RoomList));
+    message.set_room(UIRoomList::simple_room_id);
+    for (std::int64_t n = 0; n < kEach; ++n) {
+      for (const std::int64_t value : {m * kEach + n, std::int64_t{3}, std::int64_t{111}}) {
+        message.add_values(value);
+      }
+    }
+    client.net().receive(message.SerializeAsString());
+  }
+  const auto start = std::chrono::steady_clock::now();
+  client.wait(0.05);
+  // Linear: the flood costs about what its decoding does, even in this build.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+  // Each message is read up to the bound, and the list keeps the newest.
+  const auto& rooms = the<nroomlist>().simple_list;
+  const std::int64_t last_first = (kMessages - 1) * kEach;
+  ASSERT_EQ(rooms.size(), nroomlist::kMostRoomsATier);
+  EXPECT_EQ(rooms.front().id, last_first);
+  EXPECT_EQ(rooms.back().id, last_first + std::int64_t{nroomlist::kMostRoomsATier} - 1);
+
+  // A known room still takes only its new player count, in its place.
+  game update;
+  update.set_cmd(static_cast<int>(Cmd::RoomList));
+  update.set_room(UIRoomList::simple_room_id);
+  for (const std::int64_t value : {rooms.back().id, std::int64_t{6}, std::int64_t{112}}) {
+    update.add_values(value);
+  }
+  client.net().receive(update.SerializeAsString());
+  client.wait(0.05);
+  EXPECT_EQ(rooms.size(), nroomlist::kMostRoomsATier);
+  EXPECT_EQ(rooms.back(),
+            (template_room{.id = last_first + std::int64_t{nroomlist::kMostRoomsATier} - 1,
+                           .plyer = 6,
+                           .type_id = 111}));
 }
 
 }  // namespace

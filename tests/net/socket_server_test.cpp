@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "RequestData.pb.h"
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "core/texts.h"
+#include "core/ui_common.h"
+#include "core/ui_show_string.h"
 #include "game.pb.h"
 #include "net/net.h"
 #include "support/log_lines.h"
@@ -40,6 +43,15 @@ class Hub : public ::testing::Test {
 
   TestApp client;
 };
+
+// The reconnection banner and a game tip slide in at the top edge; a resize on their way ends
+// them at the new top.
+TEST(Banners, AResizeWhileABannerSlidesInEndsItUnderTheNewTop) {
+  testing::expect_resize_while_coming_in(
+      [](TestApp&) { the<SocketServer>().showLoading("Connecting"); }, kReconnectBannerName);
+  testing::expect_resize_while_coming_in(
+      [](TestApp&) { the<UIShowString>().show_game_tip("Seat taken"); }, kGameTipName);
+}
 
 TEST_F(Hub, DispatchesAfterTheCentralReaction) {
   std::vector<std::string> seen;
@@ -109,6 +121,31 @@ TEST_F(Hub, ReturnCodes) {
   }
 }
 
+TEST_F(Hub, RefusalsInOneReadOpenTheLobbyOnce) {
+  the<net>().startNet(hub()._ip, hub()._port);
+  client.net().accept();
+  client.wait(0.05);
+  int scene_changes = 0;
+  the<Scenes>().on_change([&] { ++scene_changes; });
+  const std::size_t asked_before = client.http().pending().size();
+  for (int n = 0; n < 10'000; ++n) client.net().receive(message(Cmd::JoinTable, 20010));
+  client.wait(0.05);
+  EXPECT_EQ(scene_changes, 1);
+  EXPECT_TRUE(client.find("MenuScene"));
+  EXPECT_EQ(game_tip(), String_table(Text::RequestRefused));
+  const std::size_t asked_by_one = client.http().pending().size() - asked_before;
+
+  // A later frame, or a panel opened over that lobby since, makes the next refusal open it
+  // afresh.
+  hub().on(Cmd::SitDown, [](const game&) { the<UICommon>().show("A question", {}, {}, {}, {}); });
+  client.net().receive(message(Cmd::SitDown, 20010));
+  client.net().receive(message(Cmd::JoinTable, 20015));
+  client.wait(0.05);
+  EXPECT_EQ(scene_changes, 3);
+  EXPECT_FALSE(client.find("UICommon"));
+  EXPECT_EQ(client.http().pending().size() - asked_before, 3 * asked_by_one);
+}
+
 TEST_F(Hub, Broadcasts) {
   std::vector<Notice> notices;
   hub().on_notice([&](Notice notice) { notices.push_back(notice); });
@@ -125,9 +162,9 @@ TEST_F(Hub, Broadcasts) {
   for (const int index : {15, 15, 13, 7, 16, 14}) push.add_indexs(index);
   hub().processMessage(push.SerializeAsString());
   EXPECT_EQ(UserInfo().goldCoin, 1500);
-  EXPECT_EQ(notices,
-            (std::vector<Notice>{Notice::PersonalMail, Notice::PersonalMail, Notice::TaskFinish,
-                                 Notice::SystemMail, Notice::FeedbackReply}));
+  // Each kind once, in the order of its first place.
+  EXPECT_EQ(notices, (std::vector<Notice>{Notice::PersonalMail, Notice::TaskFinish,
+                                          Notice::SystemMail, Notice::FeedbackReply}));
 
   // A forced logout: the login screen for a guest, the socket closed for good, the notices still.
   UserInfo().userId = 4242;
@@ -157,6 +194,52 @@ TEST_F(Hub, Broadcasts) {
             std::string::npos);
 }
 
+TEST_F(Hub, NoticesOfAKindAskOnceWhileTheirRequestIsOut) {
+  the<net>().startNet(hub()._ip, hub()._port);
+  client.net().accept();
+  client.wait(0.05);
+  const auto asked = [&](std::string_view part) {
+    return std::ranges::count_if(client.http().pending(), [&](const auto& pending) {
+      return pending.request.url.find(part) != std::string::npos;
+    });
+  };
+  constexpr std::string_view kPersonal = "action=EmailList&ver=email&id=-1&type=0&pageIndex=1";
+  constexpr std::string_view kSystem = "action=EmailList&ver=email&id=-1&type=1&pageIndex=1";
+  constexpr std::string_view kFeedback = "action=backlist";
+  game push;
+  push.set_cmd(static_cast<int>(Cmd::Broadcast));
+  for (int n = 0; n < 20'000; ++n) push.add_indexs(n % 2 == 0 ? 15 : 14);
+  const std::string flood = push.SerializeAsString();
+  for (int n = 0; n < 3; ++n) client.net().receive(flood);
+  client.wait(0.05);
+  EXPECT_EQ(asked(kPersonal), 1);
+  EXPECT_EQ(asked(kFeedback), 1);
+  EXPECT_EQ(asked(kSystem), 0);
+
+  // Notices that came while a request was out ask once more when it ends, by a reply or a
+  // failure, so that what they announced is fetched.
+  ASSERT_TRUE(client.http().answer(kPersonal, {200, RequestData().SerializeAsString()}));
+  ASSERT_TRUE(client.http().answer(kFeedback, {500, ""}));
+  client.wait(0.05);
+  EXPECT_EQ(asked(kPersonal), 1);
+  EXPECT_EQ(asked(kFeedback), 1);
+  ASSERT_TRUE(client.http().answer(kPersonal, {200, RequestData().SerializeAsString()}));
+  ASSERT_TRUE(client.http().answer(kFeedback, {200, RequestData().SerializeAsString()}));
+  client.wait(0.05);
+  EXPECT_EQ(asked(kPersonal), 0);
+  EXPECT_EQ(asked(kFeedback), 0);
+
+  // A request whose answer is dropped ends too: the next notice asks at once.
+  client.net().receive(flood);
+  client.wait(0.05);
+  ASSERT_TRUE(client.http().answer(kPersonal, {200, "logout"}));
+  client.wait(0.05);
+  EXPECT_EQ(asked(kPersonal), 0);
+  client.net().receive(flood);
+  client.wait(0.05);
+  EXPECT_EQ(asked(kPersonal), 1);
+}
+
 TEST_F(Hub, Invitations) {
   game offer;
   offer.set_cmd(static_cast<int>(Cmd::Invite));
@@ -175,6 +258,21 @@ TEST_F(Hub, Invitations) {
   client.tap("UICommon.back.btn_shop");
   EXPECT_NE(&MainScene(), before);
   EXPECT_FALSE(client.find("UICommon"));
+
+  // A name of any length leaves the question whole, and the text within the dialog's box.
+  offer.set_msg(std::string(8000, 'W'));
+  hub().processMessage(offer.SerializeAsString());
+  client.wait(0.05);
+  const std::string shown = client.at("UICommon.back.Label_2").text();
+  EXPECT_TRUE(shown.ends_with("W..'" + std::string(String_table(Text::InvitationMessage))))
+      << shown;
+  const auto boxes = client.boxes_of({"UICommon.back", "UICommon.back.Label_2"});
+  const Rect& dialog = boxes[0];
+  const Rect& label = boxes[1];
+  EXPECT_GE(label.origin.x, dialog.origin.x);
+  EXPECT_GE(label.origin.y, dialog.origin.y);
+  EXPECT_LE(label.origin.x + label.size.width, dialog.origin.x + dialog.size.width);
+  EXPECT_LE(label.origin.y + label.size.height, dialog.origin.y + dialog.size.height);
 }
 
 TEST_F(Hub, SystemErrorOnlyAtTheTable) {

@@ -1,11 +1,16 @@
 #include "platform/http.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <mutex>
 
+#include "tests/platform/loopback.h"
 #include "tests/platform/polling.h"
 
 namespace zerov {
@@ -205,14 +210,56 @@ TEST_F(HttpTest, StalledServerTimesOutWithoutBlockingAFrame) {
 }
 
 TEST_F(HttpTest, BodiesAboveTheCapAreRefused) {
-  for (const std::size_t size : {kLargestHttpBody, kLargestHttpBody + 1}) {
-    const auto url = peer.url("/sized?bytes=" + std::to_string(size));
-    const Fetched fetched = fetch(*http, {.url = url});
-    ASSERT_TRUE(fetched.response) << size;
-    const bool fits = size <= kLargestHttpBody;
-    EXPECT_EQ(fetched.response->status, fits ? 200 : 0) << size;
-    EXPECT_EQ(fetched.response->body.size(), fits ? size : 0) << size;
+  constexpr std::size_t kOwnCap = 1000;
+  for (const std::size_t cap : {kLargestHttpBody, kOwnCap}) {
+    for (const std::size_t size : {cap, cap + 1}) {
+      const auto url = peer.url("/sized?bytes=" + std::to_string(size));
+      const Fetched fetched = fetch(*http, {.url = url, .most_bytes = cap});
+      ASSERT_TRUE(fetched.response) << size;
+      const bool fits = size <= cap;
+      EXPECT_EQ(fetched.response->status, fits ? 200 : 0) << size;
+      EXPECT_EQ(fetched.response->body.size(), fits ? size : 0) << size;
+    }
   }
+}
+
+TEST_F(HttpTest, ANewRequestDoesNotMoveThoseInFlightOn) {
+  // A port that takes connections and never answers: every transfer stays in flight.
+  int port = 0;
+  const int listener = loopback_listener(port);
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
+  constexpr int kRequests = 400;
+  const auto start = Steady::now();
+  for (int n = 0; n < kRequests; ++n) {
+    http->send({.url = url, .timeout = 5}, [](const HttpResponse&) {});
+  }
+  // Each new one walked all those in flight: 37 ms for the 400th alone.
+  EXPECT_LT(Steady::now() - start, 1s);
+  http.reset();
+  close(listener);
+}
+
+TEST_F(HttpTest, CallbacksOfTransfersThatEndTogetherSpreadOverPolls) {
+  constexpr int kRequests = 30;
+  constexpr auto kSlowCallback = 3ms;
+  int answered = 0;
+  for (int n = 0; n < kRequests; ++n) {
+    http->send({.url = peer.url("/hello")}, [&](const HttpResponse& response) {
+      EXPECT_EQ(response.status, 200);
+      ++answered;
+      std::this_thread::sleep_for(kSlowCallback);
+    });
+  }
+  // Polls far apart, so that many answers wait for each.
+  int most_a_poll = 0;
+  for (const auto end = Steady::now() + 5s; answered < kRequests && Steady::now() < end;) {
+    const int before = answered;
+    http->poll();
+    most_a_poll = std::max(most_a_poll, answered - before);
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(answered, kRequests);
+  EXPECT_LT(most_a_poll, 6);
 }
 
 }  // namespace

@@ -9,28 +9,13 @@
 #include <vector>
 
 #include "platform/framing.h"
+#include "tests/platform/loopback.h"
 #include "tests/platform/polling.h"
 
 namespace zerov {
 namespace {
 
 constexpr auto kShortestFailure = 500ms;
-
-/// A listening socket on 127.0.0.1 with a port of the system's choice; bound, so a port to connect
-/// to, or closed at once, so a port that refuses.
-int loopback_listener(int& port) {
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  auto* generic = reinterpret_cast<sockaddr*>(&address);
-  socklen_t size = sizeof address;
-  EXPECT_EQ(bind(listener, generic, size), 0);
-  EXPECT_EQ(listen(listener, 4), 0);
-  EXPECT_EQ(getsockname(listener, generic, &size), 0);
-  port = ntohs(address.sin_port);
-  return listener;
-}
 
 /// Reads what reached `socket`; true once the other end has closed.
 bool drained(int socket, std::string& received) {
@@ -101,6 +86,9 @@ class NetClientTest : public testing::Test {
   /// What reached the server's end; true once the client has closed its end.
   bool drain(std::string& received) { return drained(peer_, received); }
 
+  /// The server's end of the link, which the fixture keeps.
+  int peer() const { return peer_; }
+
   /// The server's end of the link, which the fixture then forgets.
   int take_peer() { return std::exchange(peer_, -1); }
 
@@ -168,6 +156,33 @@ TEST_F(NetClientTest, SplitAndJoinedFramesArriveWhole) {
   ASSERT_TRUE(poll_until([&] { return messages.size() == 5; }));
   EXPECT_EQ(messages, (std::vector<std::string>{"one", "two", "", "slowly", huge}));
   EXPECT_EQ(states, std::vector{NetClientState::Connected});
+}
+
+TEST_F(NetClientTest, AFloodOfMessagesInOneWriteIsHandedOverAFewAPoll) {
+  link();
+  client->listen({.on_message = [&](const NetStream& stream) {
+    messages.push_back(stream.getReadData());
+    std::this_thread::sleep_for(1ms);  // a handler that costs something
+  }});
+  constexpr int kMessages = 200;
+  std::string flood;
+  std::vector<std::string> sent;
+  for (int n = 0; n < kMessages; ++n) {
+    sent.push_back(std::to_string(n));
+    flood += framed(sent.back());
+  }
+  ASSERT_EQ(::send(peer(), flood.data(), flood.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(flood.size()));
+  std::size_t most_a_poll = 0;
+  ASSERT_TRUE(zerov::poll_until([] {},
+                                [&] {
+                                  const std::size_t before = messages.size();
+                                  client->poll();
+                                  most_a_poll = std::max(most_a_poll, messages.size() - before);
+                                  return messages.size() == sent.size();
+                                }));
+  EXPECT_EQ(messages, sent);
+  EXPECT_LT(most_a_poll, 20u);
 }
 
 TEST_F(NetClientTest, OversizedOrCutFramesDropTheConnection) {

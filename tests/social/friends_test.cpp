@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,29 @@ RequestData friends_page(int first_id, int count, int pages) {
   }
   reply.set_totalnum(pages);
   return reply;
+}
+
+// The box stands 40 below the centre where the window has room for that, and within a short
+// window whether it was opened there or resized to it.
+TEST(FriendsBox, StaysWithinAShortWindowOpenedOrResized) {
+  const struct {
+    int height;
+    std::optional<int> resized_to;
+    double centre;  // of the box, on the screen
+  } cases[] = {{720, {}, 320}, {640, {}, 288}, {720, 640, 288}, {640, 720, 320}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.height << " to " << c.resized_to.value_or(c.height));
+    testing::TestApp client({}, false, 1280, c.height);
+    Scene::create();
+    the<FriendSystem>().show();
+    client.wait(0.3);
+    if (c.resized_to) client.display().resize(1280, *c.resized_to);
+    client.wait(0.1);
+    const Rect box = client.at("FriendSystem.bg").screen_box();
+    EXPECT_GE(box.origin.y, 0);
+    EXPECT_LE(box.top(), c.resized_to.value_or(c.height));
+    EXPECT_NEAR(box.centre().y, c.centre, 0.5);
+  }
 }
 
 class Friends : public ::testing::Test {

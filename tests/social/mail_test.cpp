@@ -23,6 +23,7 @@
 #include "social/emaildata.h"
 #include "store/ui_firstpay.h"
 #include "support/found.h"
+#include "support/log_lines.h"
 #include "support/test_app.h"
 
 namespace zerov {
@@ -202,6 +203,48 @@ TEST_F(Mail, PagesMergeByIdAndAreSavedForThePlayer) {
   sign_in(99);
   EXPECT_EQ(store.get_email_num(), 0u);
   EXPECT_EQ(store.total_page(Codes::system_type), 4) << "totals outlive a login";
+}
+
+TEST_F(Mail, AListHoldsItsBoundAndAHugeReplyIsRefused) {
+  const auto records = [](std::int64_t first, std::int64_t count, int status) {
+    std::vector<std::string> made;
+    for (std::int64_t id = first; id < first + count; ++id)
+      made.push_back(record(id, 0, status, id));
+    return made;
+  };
+  testing::LogLines log;
+  // 200,000 records, 6.9 MB: past what one reply may be, refused as no answer.
+  store.request_actor_data(1);
+  answer_list(0, 1, page(records(1, 200'000, Codes::None), 9));
+  EXPECT_EQ(store.get_email_num(), 0u);
+
+  // A page is read up to its bound.
+  hold(records(1, 150, Codes::Read));
+  EXPECT_EQ(store.get_email_num(), static_cast<std::size_t>(kMostMailsAReply));
+  EXPECT_EQ(log.count("a mail page of 150 records is read up to its first 100"), 1u);
+
+  // Read mail first, then unread: the list keeps the unread and the newest, in the mailbox's
+  // order, and a dropped mail's body goes with it.
+  store.set_email_context(1, "Old");
+  for (std::int64_t first = 101; first < 900; first += 100) hold(records(first, 100, Codes::Read));
+  for (std::int64_t first = 1001; first < 1300; first += 100) {
+    hold(records(first, 100, Codes::None));
+  }
+  const auto& held = store.list(Codes::actor_type);
+  ASSERT_EQ(held.size(), kMostMailsEachList);
+  EXPECT_EQ(held.front().email_id, 1300) << "the newest unread first";
+  EXPECT_EQ(held.back().email_id, 201) << "then the newest read";
+  EXPECT_EQ(stored("_1"), "");
+  EXPECT_EQ(read_records(client.store(), user_key(kPlayer, "_actor_emaildata")).size(),
+            kMostMailsEachList);
+
+  // A list stored before it had a bound comes back cut, and is stored so.
+  std::vector<std::string> flood = records(1, 5000, Codes::Read);
+  write_records(client.store(), user_key(kPlayer, "_actor_emaildata"), flood);
+  store.init();
+  EXPECT_EQ(store.list(Codes::actor_type).size(), kMostMailsEachList);
+  EXPECT_EQ(read_records(client.store(), user_key(kPlayer, "_actor_emaildata")).size(),
+            kMostMailsEachList);
 }
 
 TEST(MailAtLogin, TheUnreadCountsAskForTheirPages) {

@@ -191,6 +191,20 @@ TEST_F(History, AnotherPlayersReplyNeverEntersTheCache) {
   EXPECT_EQ(services().store().get_text("4711_shop_data"), "");
 }
 
+TEST(HistoryResized, AResizeWhileTheHistorySlidesInEndsItAtTheNewCentre) {
+  testing::expect_resize_while_coming_in(
+      [](testing::TestApp& client) {
+        Scene::create();
+        UserInfo().userId = 4711;
+        UserInfo().sessionId = "t0ken";
+        the<UserInfoUtil>().new_session();
+        the<MarketScene>().show();
+        client.wait(0.3);
+        client.tap("MarketScene.rail.btn_history");
+      },
+      "MarketScene.paylist");
+}
+
 TEST_F(History, ThePanelWaitsForPageOneThenShowsTheListOrItsEmptyNotice) {
   history().init();
   open_store();

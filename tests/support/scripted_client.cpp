@@ -37,6 +37,8 @@ bool ScriptedHttp::answer(std::string_view part, HttpResponse response) {
     return pending.request.url.find(part) != std::string::npos;
   });
   if (found == pending_.end()) return false;
+  // As the real client: a body past the request's bound is no answer.
+  if (response.body.size() > found->request.most_bytes) response = {};
   due_.emplace_back(std::move(found->done), std::move(response));
   pending_.erase(found);
   return true;

@@ -3,6 +3,8 @@
 #include "account/user_info.h"
 #include "core/scene.h"
 #include "net/net.h"
+#include "net/socket_server.h"
+#include "table/ui_wait_panel.h"
 
 namespace zerov::testing {
 
@@ -21,10 +23,26 @@ void sign_in(ScriptedClient& client) {
   Scene::create();
 }
 
+void watch_lucys_table(ScriptedClient& client) {
+  sign_in(client);
+  the<UIWaitPanel>().show();
+  std::string body;
+  room_state({record(2, 10, "Lucy")}).SerializeToString(&body);
+  the<SocketServer>().processMessage(body);
+  client.wait(0.1);
+}
+
 game message(Cmd cmd) {
   game made;
   made.set_cmd(static_cast<int>(cmd));
   return made;
+}
+
+game own_cards(int first, int second) {
+  game deal = message(Cmd::SendCard);
+  deal.add_back_card(first);
+  deal.add_back_card(second);
+  return deal;
 }
 
 game action(Cmd cmd, int seat, Chips amount, int next_user, std::vector<int> buttons) {

@@ -16,6 +16,8 @@ inline constexpr std::int64_t kOwnId = 4711;
 /// Signs the player in as Ann with 50,000 coins and connects the scripted socket, on a fresh
 /// scene: ready to be sent to a table.
 void sign_in(ScriptedClient& client);
+/// Signs in and watches a table where Lucy sits at seat 2, through the joining screen.
+void watch_lucys_table(ScriptedClient& client);
 
 // The server's table messages, as a script writes them.
 
@@ -30,6 +32,8 @@ game room_state(std::vector<std::string> players, int next_user = 0);
 /// button at seat 1, the blinds of 50 and 100 posted by seats 2 and 3, and seat 4 to act with the
 /// buttons given.
 game hand_start(std::vector<int> buttons = {});
+/// The own hole cards, which start the deal.
+game own_cards(int first, int second);
 /// The room state of six players around the free seat 4, whose stacks `hand_start` posts from.
 game six_around_seat_4();
 /// The own sit-down at seat 4: Ann, user 4711, with 2,000.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace zerov::testing {
 
@@ -26,6 +27,26 @@ void expect_same_places(const std::vector<Rect>& resized, const std::vector<Rect
     EXPECT_EQ(resized[n].empty(), built[n].empty()) << n;
     EXPECT_NEAR(resized[n].origin.x, built[n].origin.x, 0.5) << n;
     EXPECT_NEAR(resized[n].origin.y, built[n].origin.y, 0.5) << n;
+  }
+}
+
+void expect_resize_while_coming_in(const std::function<void(TestApp&)>& open, const char* path) {
+  constexpr Seconds kMoving = 0.1, kSettled = 1;
+  for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 640}}) {
+    SCOPED_TRACE(::testing::Message() << path << " resized to " << width << "x" << height);
+    Rect built;
+    {
+      TestApp client({}, false, width, height);
+      open(client);
+      client.wait(kSettled);
+      built = client.at(path).screen_box();
+    }
+    TestApp client;
+    open(client);
+    client.wait(kMoving);
+    client.display().resize(width, height);
+    client.wait(kSettled);
+    expect_same_places({client.at(path).screen_box()}, {built});
   }
 }
 

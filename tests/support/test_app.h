@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,10 @@ class TestApp : public ScriptedClient {
 /// Expects each box of a resized screen where the screen built at that size has it, and one
 /// that the built screen lacks missing too.
 void expect_same_places(const std::vector<Rect>& resized, const std::vector<Rect>& built);
+
+/// Expects the node at `path`, which `open` brings in on a fresh client (a slide, a growth), to
+/// end where a client built at 1024x768 and at 1280x640 puts it when a client built at 1280x720
+/// is resized to that size 0.1 s after `open`, while it still moves.
+void expect_resize_while_coming_in(const std::function<void(TestApp&)>& open, const char* path);
 
 }  // namespace zerov::testing

@@ -354,6 +354,62 @@ TEST_F(Panels, LeavingATableFromThePickerReturnsToItsTier) {
   EXPECT_FALSE(the<MenuScene>().panel()->visible());
 }
 
+// A resize while the menu, the chart or the buy-in panel slides in: each ends where a table built
+// at the new size has it.
+TEST(PanelsResized, WhileTheMenuTheChartAndTheBuyInSlideInTheyEndWhereTheNewSizePutsThem) {
+  const struct {
+    const char* path;
+    std::function<void()> open;
+  } slides[] = {
+      {"UIRoomScene.Image_3", [] { the<UIRoomScene>().btn_unfold_touch(); }},
+      {"UIRoomScene.patterns", [] { the<UIRoomScene>().btn_cardtype_touch(); }},
+      {"UISetting.back", [] { the<UISetting>().show(true, 2000, 10000, 42000, 3); }},
+  };
+  for (const auto& slide : slides) {
+    expect_resize_while_coming_in(
+        [&](TestApp& client) {
+          watch_lucys_table(client);
+          slide.open();
+        },
+        slide.path);
+  }
+}
+
+// Each pre-action's text ends before the next box, and the last one within the window.
+TEST_F(Panels, EveryPreActionsTextStaysWithinItsOwnPlace) {
+  seven_seats();
+  receive(hand_start({1, 2, 5}));
+  receive(own_cards(12, 25));
+  client.wait(2.5);
+  receive(action(Cmd::Call, 4, 100, 5));
+  const struct {
+    const char* what;
+    game message;
+  } moments[] = {
+      {"call", action(Cmd::Raise, 5, 300, 6)},       // call 200, fold, call any
+      {"check", street(2, {0, 14, 28}, {1200}, 5)},  // check/fold, check, call any
+  };
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(moment.what);
+    receive(moment.message);
+    client.wait(0.5);
+    ASSERT_TRUE(table().pre_speak_statu_widget->visible_in_tree());
+    std::vector<const Node*> boxes;
+    for (const auto& child : table().pre_speak_statu_widget->children()) {
+      if (child->visible() && child->get_child("label")) boxes.push_back(child.get());
+    }
+    ASSERT_EQ(boxes.size(), 3u);
+    std::ranges::sort(boxes, {}, [](const Node* box) { return box->screen_box().origin.x; });
+    for (std::size_t n = 0; n < boxes.size(); ++n) {
+      const Node& label = boxes[n]->child("label");
+      EXPECT_FALSE(label.text().empty());
+      const double end = n + 1 < boxes.size() ? boxes[n + 1]->screen_box().origin.x : 1280;
+      EXPECT_LT(label.screen_box().right(), end) << label.text();
+    }
+    client.driver().run(std::string("shot pre_actions_") + moment.what + ".png");
+  }
+}
+
 TEST_F(Panels, TheChartAndTheMenuSlideInAndOut) {
   enter(room_state({}));
   table().btn_cardtype_touch();

@@ -8,6 +8,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
+#include "engine/text_field.h"
 #include "table/table_fixture.h"
 #include "table/ui_chat.h"
 #include "table/ui_invite.h"
@@ -133,6 +134,8 @@ TEST_F(Social, ChatSendsPhrasesTextAndEmoticons) {
   client.wait(0.5);
   the<UIChat>().show();
   client.wait(0.5);
+  // Typed text reads light on the dark field, as in every other field.
+  EXPECT_EQ(client.at("UIChat.bg.input").as<TextField>().options().text_color, kWhite);
   client.tap("UIChat.bg.btn_at");
   client.tap("UIChat.bg.at_panel.list_at.at_item#" + std::to_string(kBob));
   the<UIChat>().btn_back_touch();
@@ -142,6 +145,8 @@ TEST_F(Social, ChatSendsPhrasesTextAndEmoticons) {
   client.wait(0.5);
   the<UIChat>().show();
   the<UIChat>().set_input_text("gl all");
+  client.wait(0.4);
+  client.driver().run("shot chat_typed.png");  // into the build folder, to look at
   the<UIChat>().btn_send_touch();
   const std::string phrase(String_table(Text::FirstChatPhrase));
   EXPECT_EQ(sent_lines(), (std::vector<std::string>{"@Bob " + phrase, "gl all"}));
@@ -236,6 +241,7 @@ TEST_F(Social, APlayerCardTakesOnlyTheProfileOfItsOwnPlayer) {
   auto* rate = dynamic_cast<Label*>(client.find("UIPlayerBriefInfo.bg.rate"));
   ASSERT_TRUE(rate);
   EXPECT_EQ(rate->text(), "30%");
+  client.driver().run("shot player_card.png");  // into the build folder, to look at
 }
 
 TEST_F(Social, MutingFromTheCardIsStoredAndFollowsTheMark) {
@@ -243,15 +249,24 @@ TEST_F(Social, MutingFromTheCardIsStoredAndFollowsTheMark) {
   Node* button = client.find("UIPlayerBriefInfo.bg.mask");
   ASSERT_TRUE(button);
   Node* mark = button->get_child("mask");
-  ASSERT_TRUE(mark);
+  Node* speaker = button->get_child("icon");
+  ASSERT_TRUE(mark && speaker);
   EXPECT_FALSE(mark->visible());
+  EXPECT_TRUE(speaker->visible());
+  client.driver().run("shot player_card_heard.png");  // into the build folder, to look at
   client.tap("UIPlayerBriefInfo.bg.mask");
+  // Muted, the button turns red and the struck speaker stands in place of the one that plays.
   EXPECT_TRUE(mark->visible());
+  EXPECT_FALSE(speaker->visible());
+  EXPECT_EQ(button->picture(), "res/common/btn_red.png");
+  client.driver().run("shot player_card_muted.png");
   EXPECT_TRUE(the<configuration>().get_is_masker(kBob));
   the<configuration>().init();
   EXPECT_TRUE(the<configuration>().get_is_masker(kBob));
   client.tap("UIPlayerBriefInfo.bg.mask");
   EXPECT_FALSE(mark->visible());
+  EXPECT_TRUE(speaker->visible());
+  EXPECT_EQ(button->picture(), "res/common/btn_blue.png");
   the<configuration>().init();
   EXPECT_FALSE(the<configuration>().get_is_masker(kBob));
   the<UIPlayerBriefInfo>().hide();

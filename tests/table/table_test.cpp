@@ -139,14 +139,6 @@ std::vector<Rect> caption_places(TestApp& client) {
 }
 
 TEST(TableResize, TheCaptionAndTheActionBarLieAsOnATableBuiltAtTheNewSize) {
-  const auto enter_table = [](TestApp& client) {
-    sign_in(client);
-    the<UIWaitPanel>().show();
-    std::string body;
-    room_state({record(2, 10, "Lucy")}).SerializeToString(&body);
-    the<SocketServer>().processMessage(body);
-    client.wait(0.1);
-  };
   for (const Size window : {Size{1024, 768}, Size{1280, 640}, Size{1600, 900}}) {
     SCOPED_TRACE(::testing::Message() << window.width << "x" << window.height);
     const int width = static_cast<int>(window.width), height = static_cast<int>(window.height);
@@ -154,13 +146,13 @@ TEST(TableResize, TheCaptionAndTheActionBarLieAsOnATableBuiltAtTheNewSize) {
     std::pair<Vec2, Vec2> built_call;  // scale and position
     {
       TestApp client({}, false, width, height);
-      enter_table(client);
+      watch_lucys_table(client);
       built = caption_places(client);
       const Node& call = the<UIRoomScene>().speak_statu_widget->child("call");
       built_call = {call.scale(), call.position()};
     }
     TestApp client;
-    enter_table(client);
+    watch_lucys_table(client);
     client.display().resize(width, height);
     client.wait(0.1);
     // On a tall window the caption clears the dealer whole: it has no second half.

@@ -129,6 +129,15 @@ class Tutorial : public TableTest {
           << "step " << step << ": the bubble covers " << part->name() << " \"" << part->text()
           << "\"";
     }
+    // The hand chart and the tutorial's bubbles never cover each other.
+    const Node* chart = client.find("UIRoomScene.patterns");
+    for (const char* path : {"UIRoomScene.Image_9", "guide_board.board_bubble"}) {
+      const Node* other = client.find(path);
+      if (chart && other) {
+        EXPECT_TRUE(chart->screen_box().intersection(other->screen_box()).empty())
+            << "step " << step << ": the chart and " << path;
+      }
+    }
   }
   void shot(const std::string& step) {
     expect_bubble_clear(step);

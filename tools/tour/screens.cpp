@@ -1,7 +1,8 @@
 // Takes the tour at each screen size and writes a screenshot of every stop:
 // OUT_DIR/WIDTHxHEIGHT/NN-name.png. With --resize-check it writes none: it takes the tour once
 // at each size, and once more at another size, resized to that size at every stop and back, and
-// tells where a resized screen differs from the one built at the size.
+// tells where a resized screen differs from the one built at the size; with --while-moving the
+// resize comes while each stop's panel still comes in.
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "tools/tour/tour.h"
@@ -66,36 +68,50 @@ bool same_place(const Rect& a, const Rect& b) {
          std::abs(a.size.height - b.size.height) <= kSlack;
 }
 
+/// The places of the nodes that stand still over a moment from now.
+Places still_places(tour::TourClient& client) {
+  Places first = places(client);
+  client.driver().run("wait 0.3");
+  const Places later = places(client);
+  std::erase_if(first, [&](const auto& entry) {
+    const auto there = later.find(entry.first);
+    return there == later.end() || !same_place(entry.second.first, there->second.first);
+  });
+  return first;
+}
+
 std::string size_text(Size size) { return fmt::format("{}x{}", size.width, size.height); }
 
 /// The tour built at `built` and resized at every stop to `target`, against the tour built at
 /// `target`; the number of nodes found elsewhere. Only what both tours show alike is compared:
 /// nodes of the same text that stood still over a moment of the built tour (no rows that the
-/// server fills differently, no animation, no seat whose player acted otherwise).
-int check_resize(Size built, Size target) {
-  constexpr char kMoment[] = "wait 0.3";
+/// server fills differently, no animation, no seat whose player acted otherwise). `moving`: the
+/// resize comes 0.1 s after each stop's panel appears, while it still slides or grows in, and the
+/// stop is compared once it has settled, where it stands still too.
+int check_resize(Size built, Size target, bool moving) {
   std::vector<Places> expected;
   {
     tour::TourClient client(target);
     for (const tour::Stop& stop : tour::stops()) {
       client.go(stop);
-      Places first = places(client);
-      client.driver().run(kMoment);
-      const Places later = places(client);
-      std::erase_if(first, [&](const auto& entry) {
-        const auto there = later.find(entry.first);
-        return there == later.end() || !same_place(entry.second.first, there->second.first);
-      });
-      expected.push_back(std::move(first));
+      expected.push_back(still_places(client));
     }
   }
   tour::TourClient client(built);
   int misplaced = 0;
   std::size_t number = 0;
+  bool resized = false;
+  if (moving) {
+    client.set_while_moving([&] {
+      if (!std::exchange(resized, true)) client.driver().run("size " + size_text(target));
+    });
+  }
   for (const tour::Stop& stop : tour::stops()) {
+    resized = false;
     client.go(stop);
-    client.driver().run("size " + size_text(target));
-    const Places found = places(client);
+    if (!resized) client.driver().run("size " + size_text(target));
+    // Settled after a resize on the way, it too is compared only where it stands still.
+    const Places found = resized ? still_places(client) : places(client);
     client.driver().run("size " + size_text(built));
     for (const auto& [path, place] : found) {
       const auto there = expected[number].find(path);
@@ -135,6 +151,10 @@ int main(int argc, char** argv) {
   command_line.add_option("--resize-check", resize_from,
                           "Builds each screen at this size, WxH, resizes it to the others and "
                           "compares; saves no screenshot");
+  bool while_moving = false;
+  command_line.add_flag("--while-moving", while_moving,
+                        "With --resize-check: resizes 0.1 s after each panel appears, while it "
+                        "still moves in, and compares once it has settled");
   CLI11_PARSE(command_line, argc, argv);
   if (!resize_from.empty()) {
     try {
@@ -142,7 +162,7 @@ int main(int argc, char** argv) {
       std::vector<Size> targets(std::begin(kSizes), std::end(kSizes));
       if (!size.empty()) targets = {parse_size(size)};
       int misplaced = 0;
-      for (const Size target : targets) misplaced += check_resize(built, target);
+      for (const Size target : targets) misplaced += check_resize(built, target, while_moving);
       if (misplaced) std::fprintf(stderr, "zerov-screens: %d nodes misplaced\n", misplaced);
       return misplaced ? 1 : 0;
     } catch (const std::exception& error) {

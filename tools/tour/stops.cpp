@@ -60,7 +60,7 @@ std::string first_named(TourClient& client, const std::string& path, const std::
 std::function<void(TourClient&)> shown(std::function<void()> show) {
   return [show = std::move(show)](TourClient& client) {
     show();
-    client.driver().run(kSettle);
+    client.settle(kSettle);
   };
 }
 
@@ -146,7 +146,7 @@ const std::vector<Stop>& stops() {
          [](TourClient& client) {
            client.driver().run(
                tap("Email.emailList." + first_named(client, "Email.emailList", "email")));
-           client.driver().run("wait 1");
+           client.settle("wait 1");
          }},
         {"mail-compose", open("Email.emailInfo.btn1", "EmailSend")},
         {"friends",

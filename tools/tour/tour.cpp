@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -125,8 +126,25 @@ TourClient::~TourClient() {
   std::filesystem::remove_all(folder_, fault);
 }
 
+void TourClient::settle(const std::string& wait) {
+  constexpr double kMoving = 0.1;
+  const double seconds = std::stod(wait.substr(std::string_view("wait ").size()));
+  if (!while_moving_ || seconds <= kMoving) {
+    driver_->run(wait);
+    return;
+  }
+  driver_->run("wait " + std::to_string(kMoving));
+  while_moving_();
+  driver_->run("wait " + std::to_string(seconds - kMoving));
+}
+
 bool TourClient::go(const Stop& stop) {
   for (const std::string& command : stop.commands) {
+    // The last wait of a stop is the one that lets its panel come in.
+    if (&command == &stop.commands.back() && command.starts_with("wait ")) {
+      settle(command);
+      continue;
+    }
     const auto answer = driver_->run(command);
     // A dump in a stop is for whoever mends the tour: it goes to standard error.
     if (command.starts_with("dump")) std::fprintf(stderr, "%s\n", answer.dump(1).c_str());

@@ -79,6 +79,11 @@ class TourClient {
   /// Runs the stop's commands and its act; false, with the reason on standard error, when one
   /// fails.
   bool go(const Stop& stop);
+  /// Runs the wait that lets a stop's panel come in: a driver's "wait SECONDS". With a hook set,
+  /// the hook runs 0.1 s into it, while the panel still moves.
+  void settle(const std::string& wait);
+  /// Runs at every settling of a stop, once its panel has moved for 0.1 s; none by default.
+  void set_while_moving(std::function<void()> hook) { while_moving_ = std::move(hook); }
 
  private:
   std::string folder_;
@@ -93,6 +98,7 @@ class TourClient {
   std::unique_ptr<SteppedClock> clock_;
   std::unique_ptr<App> app_;
   std::unique_ptr<Driver> driver_;
+  std::function<void()> while_moving_;
 };
 
 }  // namespace zerov::tour
