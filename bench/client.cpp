@@ -37,9 +37,7 @@ constexpr Seconds kFrame = 1.0 / 40;
 
 constexpr double kStartLimitMs = 90;
 constexpr int kStarts = 5;
-constexpr double kPanelFrameLimitMs = 16;
 constexpr int kTableHands = 3;
-constexpr double kResidentLimitMb = 120;
 constexpr double kHandGrowthLimitMb = 2;
 constexpr double kIdleCoreLimit = 0.02;
 
@@ -50,6 +48,8 @@ constexpr int kFirstCountedHand = 100;
 constexpr int kLastHand = 1000;
 constexpr Seconds kIdleSpan = 4;
 
+using bench::kClientMemoryLimitMb;
+using bench::kFrameLimitMs;
 using bench::within;
 
 /// From the start of the client to the end of the first frame that shows its login screen, in
@@ -122,9 +122,9 @@ bool left_alone(const std::string& name, App& app, Display& display, SteppedCloc
 /// holds now and the most it held.
 bool window_memory(const std::string& name) {
   const bool now = within(name + ", resident", double(tour::resident_bytes()) / kMegabyte,
-                          kResidentLimitMb, "MB");
-  return within(name + ", peak", double(tour::peak_resident_bytes()) / kMegabyte, kResidentLimitMb,
-                "MB") &&
+                          kClientMemoryLimitMb, "MB");
+  return within(name + ", peak", double(tour::peak_resident_bytes()) / kMegabyte,
+                kClientMemoryLimitMb, "MB") &&
          now;
 }
 
@@ -296,7 +296,7 @@ bool every_screen() {
     const double resident = double(tour::resident_bytes()) / kMegabyte;
     std::printf("%-40s %10.2f MB\n", "of which before the client started",
                 double(client.resident_before_client()) / kMegabyte);
-    memory = within("resident after every screen", resident, kResidentLimitMb, "MB");
+    memory = within("resident after every screen", resident, kClientMemoryLimitMb, "MB");
   }
   std::ranges::sort(slowest, std::greater<>());
   std::printf("slowest frames of the %zu stops of the tour, once their pictures are made:",
@@ -305,7 +305,7 @@ bool every_screen() {
     std::printf(" %s %.1f ms%s", slowest[n].second.c_str(), slowest[n].first, n < 4 ? "," : "\n");
   }
   const bool frames =
-      within("slowest frame of any screen", slowest.front().first, kPanelFrameLimitMs, "ms");
+      within("slowest frame of any screen", slowest.front().first, kFrameLimitMs, "ms");
   const double table = full_table_frame();
   std::printf("%-40s %10.2f ms\n", "painted frame at a full table, median", table);
   // Told, not bounded: that frame too paints what stood still from a kept picture, so that it

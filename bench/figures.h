@@ -19,6 +19,11 @@
 
 namespace zerov::bench {
 
+/// The client's bounds, for every check that runs it: its memory, and the slowest frame that a
+/// screen or any input may cost.
+inline constexpr double kClientMemoryLimitMb = 120;
+inline constexpr double kFrameLimitMs = 16;
+
 inline double milliseconds(std::chrono::steady_clock::duration span) {
   return std::chrono::duration<double, std::milli>(span).count();
 }

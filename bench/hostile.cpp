@@ -47,13 +47,11 @@ namespace zerov {
 namespace {
 
 using Steady = std::chrono::steady_clock;
+using bench::kClientMemoryLimitMb;
+using bench::kFrameLimitMs;
 using bench::within;
 
 constexpr double kMegabyte = 1024.0 * 1024.0;
-/// The client's bounds, as the tour's: its memory with the local server in its process, and one
-/// frame of 40 a second with room to draw.
-constexpr double kClientPeakLimitMb = 120;
-constexpr double kFrameLimitMs = 16;
 /// The local server's memory, whatever its peers do: its own dozen MB, with room for a few peers
 /// that each hold a few MiB of replies or of a frame.
 constexpr double kServerPeakLimitMb = 64;
@@ -753,7 +751,8 @@ int main(int argc, char** argv) {
       good = false;
       continue;
     }
-    const bool peak = within("  " + c.name + ", peak", figures->peak_mb, kClientPeakLimitMb, "MB");
+    const bool peak =
+        within("  " + c.name + ", peak", figures->peak_mb, kClientMemoryLimitMb, "MB");
     const bool frame =
         within("  " + c.name + ", slowest frame", figures->slowest_frame_ms, kFrameLimitMs, "ms");
     good = peak && frame && good;
